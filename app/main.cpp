@@ -1,0 +1,20 @@
+// roomclean: the desktop window, or the headless harness with --headless.
+#include "app/GameApp.h"
+#include "app/globals.h"
+#include "app/room_registry.h"
+#include "engine/launcher.h"
+
+int main(int argc, char** argv) {
+    // Rooms register here as they are built, e.g.
+    // registerRoomScene(2, PlayGround::createScene);
+    eng::GameHooks hooks;
+    hooks.entryPoint = nativeEntryPoint;
+    hooks.flags = [] {
+        return std::vector<std::pair<std::string, bool>>{{"isExitShow", isExitShow},
+                                                          {"isEndPopShow", isEndPopShow},
+                                                          {"isVideoPlay1", isVideoPlay[1]},
+                                                          {"isVideoPlay2", isVideoPlay[2]},
+                                                          {"isIphone5", isIphone5}};
+    };
+    return eng::runEngine(argc, argv, hooks);
+}

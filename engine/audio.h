@@ -1,0 +1,41 @@
+// Sound effects. Ids are non-zero and unique in the process; stopping an
+// unknown or finished id does nothing. The device behind it is the
+// platform's (a real mixer on the desktop, silence in the harness).
+#pragma once
+
+#include <string>
+
+namespace eng {
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual void play(int id, const std::string& path, bool loop, float pitch, float pan, float gain) = 0;
+    virtual void stop(int id) = 0;
+    virtual void stopAll() = 0;
+    virtual void pauseAll() = 0;
+    virtual void resumeAll() = 0;
+    virtual void pauseMusic() {}
+    virtual void resumeMusic() {}
+};
+
+class Audio {
+public:
+    static Audio& instance();
+    void setDevice(AudioDevice* device) { device_ = device; }
+
+    int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                   float gain = 1.0f);
+    void stopEffect(int id);
+    void stopAllEffects();
+    void pauseAllEffects();
+    void resumeAllEffects();
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+
+private:
+    AudioDevice* device_ = nullptr;
+    int nextId_ = 1;
+};
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+// Starting the engine from main(): parses the command line, picks the face
+// (a desktop window, or the headless harness with --headless), calls the
+// game's entry point, then its launch-finished callback, and runs the loop.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace eng {
+
+struct GameHooks {
+    // Called once before launch, as the host calls a library's entry point.
+    std::function<void()> entryPoint;
+    // Named process-wide flags, for the harness's `flags` command.
+    std::function<std::vector<std::pair<std::string, bool>>()> flags;
+};
+
+struct LaunchOptions {
+    bool headless = false;
+    std::string script;       // --script FILE, "-" for standard input
+    std::string traceFile;    // --trace FILE; empty: standard output
+    uint32_t seed = 1;        // --seed N
+    bool seedGiven = false;
+    Size frameSize{1024, 768};  // --frame-size WxH
+    std::string assets;       // --assets DIR; empty: the project's resources/
+    std::string settingsFile;  // --settings FILE; empty: headless in memory, desktop in the user's data folder
+    bool noHost = false;      // --no-host: every host look-up fails
+    bool noAds = false;       // --no-ads: the desktop host skips its stand-in interstitials
+    std::string recordFile;   // --record FILE: the desktop writes its input as a harness script
+    std::vector<std::string> extra;  // options a face understands on its own
+};
+
+// Parses argv; on a bad option writes a message to *error and returns false.
+bool parseLaunchOptions(int argc, char** argv, LaunchOptions& out, std::string* error);
+
+// Returns the process exit status.
+int runEngine(int argc, char** argv, const GameHooks& hooks);
+
+}  // namespace eng

@@ -1,0 +1,79 @@
+// The action manager and the scheduler: what one frame runs, in order.
+//
+// A frame (Director::stepFrame): a pending scene switch takes effect; running
+// actions step; per-frame updates run; due one-shot timers fire. Entries are
+// kept in the order they were started. Anything started during a frame (or
+// between frames) first runs in the next frame, so a call-back that starts
+// an action or a timer never makes the current loop run longer. Entries whose
+// node is not in a running scene wait. Stopping removes an entry at once; a
+// stopped entry never calls back again.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/action.h"
+
+namespace eng {
+
+class Node;
+
+class ActionManager {
+public:
+    static ActionManager& instance();
+    void add(Node* target, ActionPtr action);
+    void removeAllFor(Node* target);
+    std::size_t countFor(const Node* target) const;
+    void step(double dt, uint64_t frame);
+    std::size_t size() const { return entries_.size(); }
+    void clear();
+
+private:
+    struct Entry {
+        Node* target;
+        ActionPtr action;
+        uint64_t bornFrame;
+        bool started = false;
+        bool dead = false;
+    };
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::size_t deadCount_ = 0;
+    bool stepping_ = false;
+};
+
+class Scheduler {
+public:
+    static Scheduler& instance();
+    void scheduleUpdate(Node* target);
+    void unscheduleUpdate(Node* target);
+    // Returns false (and adds nothing) when the key is already pending.
+    bool scheduleOnce(Node* target, const std::string& key, std::function<void()> fn, double delay);
+    bool isScheduled(const Node* target, const std::string& key) const;
+    void unscheduleAll(Node* target);
+    void runUpdates(float dt, uint64_t frame);
+    void runTimers(double dt, uint64_t frame);
+    void clear();
+
+private:
+    struct Update {
+        Node* target;
+        uint64_t bornFrame;
+        bool dead = false;
+    };
+    struct Timer {
+        Node* target;
+        std::string key;
+        std::function<void()> fn;
+        double delay;
+        double elapsed = 0;
+        uint64_t bornFrame;
+        bool dead = false;
+    };
+    std::vector<Update> updates_;
+    std::vector<std::unique_ptr<Timer>> timers_;
+};
+
+}  // namespace eng
