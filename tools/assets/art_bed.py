@@ -1,0 +1,2 @@
+"""Art: bed."""
+from svgkit import *  # noqa: F401,F403

@@ -1,0 +1,2 @@
+"""Art: class."""
+from svgkit import *  # noqa: F401,F403

@@ -1,0 +1,2 @@
+"""Art: fx."""
+from svgkit import *  # noqa: F401,F403

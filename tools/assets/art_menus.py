@@ -1,0 +1,2 @@
+"""Art: menus."""
+from svgkit import *  # noqa: F401,F403

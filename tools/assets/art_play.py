@@ -1,0 +1,2 @@
+"""Art: play."""
+from svgkit import *  # noqa: F401,F403

@@ -1,0 +1,2 @@
+"""Art: title."""
+from svgkit import *  # noqa: F401,F403

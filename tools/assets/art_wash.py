@@ -1,0 +1,2 @@
+"""Art: wash."""
+from svgkit import *  # noqa: F401,F403

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Regenerates every image, sound and particle description of the game into
+# resources/ from the text sources in tools/assets/. Rerunnable on a fresh
+# Debian machine: missing tools are installed with apt-get (as root).
+#
+# usage: tools/assets/make_assets.sh [NAME.png ...]   (names: rebuild only those)
+set -euo pipefail
+
+HERE=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(cd "$HERE/../.." && pwd)
+OUT=$ROOT/resources
+BUILD=${ASSET_BUILD_DIR:-${TMPDIR:-/tmp}/room_clean_assets}
+
+need=()
+command -v rsvg-convert >/dev/null || need+=(librsvg2-bin)
+command -v sox >/dev/null || need+=(sox)
+sox -h 2>/dev/null | grep -q 'mp3' || need+=(libsox-fmt-mp3)
+command -v espeak-ng >/dev/null || need+=(espeak-ng)
+command -v lame >/dev/null || need+=(lame)
+command -v python3 >/dev/null || need+=(python3)
+command -v optipng >/dev/null || need+=(optipng)
+if [ ${#need[@]} -gt 0 ]; then
+    echo "installing: ${need[*]}"
+    SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
+    $SUDO apt-get update
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${need[@]}"
+fi
+
+mkdir -p "$OUT" "$BUILD"
+
+if [ $# -gt 0 ]; then
+    python3 "$HERE/gen_images.py" "$OUT" "$BUILD" "$@"
+    exit 0
+fi
+
+python3 "$HERE/gen_images.py" "$OUT" "$BUILD"
+find "$OUT" -name '*.png' -print0 | xargs -0 -P "$(nproc)" -n 8 optipng -quiet -o2 -strip all
+python3 "$HERE/gen_particles.py" "$OUT"
+bash "$HERE/gen_sounds.sh" "$OUT" "$BUILD"
+
+# resources/ must hold exactly the manifest
+python3 - "$OUT" "$HERE/manifest.txt" <<'PY'
+import os, sys
+out, man = sys.argv[1], sys.argv[2]
+want = {l.strip() for l in open(man) if l.strip()}
+have = set(os.listdir(out))
+missing, extra = sorted(want - have), sorted(have - want)
+if missing:
+    sys.exit("missing from resources/: " + ", ".join(missing))
+if extra:
+    print("not in manifest (left alone): " + ", ".join(extra))
+print(f"resources/: {len(want)} files, all present")
+PY
+du -sh "$OUT"

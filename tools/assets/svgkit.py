@@ -1,0 +1,353 @@
+"""Small helpers for writing the game's SVG art as text.
+
+Every picture is a function that returns an Art(name, w, h, body, defs).
+Coordinates are SVG ones (origin top-left, y down). Randomness always comes
+from a Random seeded with the picture's name, so a rerun draws the same art.
+"""
+import math
+import random
+
+INK = "#3b2a20"          # the dark outline every shape shares
+INK_SOFT = "#5a4636"
+WHITE = "#ffffff"
+
+
+class Art:
+    def __init__(self, name, w, h, body, defs=""):
+        self.name, self.w, self.h, self.body, self.defs = name, w, h, body, defs
+
+    def svg(self):
+        return (
+            f'<svg xmlns="http://www.w3.org/2000/svg" '
+            f'xmlns:xlink="http://www.w3.org/1999/xlink" '
+            f'width="{self.w}" height="{self.h}" viewBox="0 0 {self.w} {self.h}">\n'
+            f"<defs>{self.defs}</defs>\n{self.body}\n</svg>\n"
+        )
+
+
+def rng(name):
+    return random.Random(sum((i + 1) * ord(c) for i, c in enumerate(name)))
+
+
+def f(v):
+    """Compact number formatting."""
+    return ("%.2f" % v).rstrip("0").rstrip(".")
+
+
+# ---------------------------------------------------------------- gradients
+class Defs:
+    """Collects gradient / filter definitions with unique ids per picture."""
+
+    def __init__(self, prefix):
+        self.prefix, self.items, self.n = prefix, [], 0
+
+    def _id(self):
+        self.n += 1
+        return f"{self.prefix}{self.n}"
+
+    def lin(self, c1, c2, x1=0, y1=0, x2=0, y2=1, stops=None):
+        gid = self._id()
+        st = stops or [(0, c1), (1, c2)]
+        s = "".join(f'<stop offset="{f(o)}" stop-color="{c}"/>' for o, c in st)
+        self.items.append(
+            f'<linearGradient id="{gid}" x1="{f(x1)}" y1="{f(y1)}" x2="{f(x2)}" y2="{f(y2)}">{s}</linearGradient>')
+        return f"url(#{gid})"
+
+    def rad(self, c1, c2, cx=0.5, cy=0.5, r=0.5, fx=None, fy=None, stops=None, o1=1, o2=1):
+        gid = self._id()
+        st = stops or [(0, c1, o1), (1, c2, o2)]
+        s = "".join(
+            f'<stop offset="{f(x[0])}" stop-color="{x[1]}" stop-opacity="{f(x[2] if len(x) > 2 else 1)}"/>' for x in st)
+        fxy = f' fx="{f(fx)}" fy="{f(fy)}"' if fx is not None else ""
+        self.items.append(
+            f'<radialGradient id="{gid}" cx="{f(cx)}" cy="{f(cy)}" r="{f(r)}"{fxy}>{s}</radialGradient>')
+        return f"url(#{gid})"
+
+    def blur(self, sd):
+        gid = self._id()
+        self.items.append(
+            f'<filter id="{gid}" x="-50%" y="-50%" width="200%" height="200%">'
+            f'<feGaussianBlur stdDeviation="{f(sd)}"/></filter>')
+        return f"url(#{gid})"
+
+    def clip(self, inner):
+        gid = self._id()
+        self.items.append(f'<clipPath id="{gid}">{inner}</clipPath>')
+        return f"url(#{gid})"
+
+    def text(self):
+        return "".join(self.items)
+
+
+# ---------------------------------------------------------------- primitives
+def _st(fill, stroke, sw, extra):
+    s = f' fill="{fill}"'
+    if stroke:
+        s += f' stroke="{stroke}" stroke-width="{f(sw)}" stroke-linejoin="round" stroke-linecap="round"'
+    return s + (" " + extra if extra else "")
+
+
+def path(d, fill="none", stroke=INK, sw=4, extra=""):
+    return f'<path d="{d}"{_st(fill, stroke, sw, extra)}/>'
+
+
+def circle(cx, cy, r, fill="none", stroke=INK, sw=4, extra=""):
+    return f'<circle cx="{f(cx)}" cy="{f(cy)}" r="{f(r)}"{_st(fill, stroke, sw, extra)}/>'
+
+
+def ellipse(cx, cy, rx, ry, fill="none", stroke=INK, sw=4, extra=""):
+    return f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(rx)}" ry="{f(ry)}"{_st(fill, stroke, sw, extra)}/>'
+
+
+def rect(x, y, w, h, rx=0, fill="none", stroke=INK, sw=4, extra=""):
+    return (f'<rect x="{f(x)}" y="{f(y)}" width="{f(w)}" height="{f(h)}" rx="{f(rx)}"'
+            f'{_st(fill, stroke, sw, extra)}/>')
+
+
+def line(x1, y1, x2, y2, stroke=INK, sw=4, extra=""):
+    return (f'<line x1="{f(x1)}" y1="{f(y1)}" x2="{f(x2)}" y2="{f(y2)}" stroke="{stroke}" '
+            f'stroke-width="{f(sw)}" stroke-linecap="round" {extra}/>')
+
+
+def poly(pts, fill="none", stroke=INK, sw=4, closed=True, extra=""):
+    d = "M" + " L".join(f"{f(x)},{f(y)}" for x, y in pts) + (" Z" if closed else "")
+    return path(d, fill, stroke, sw, extra)
+
+
+def group(inner, transform="", extra=""):
+    t = f' transform="{transform}"' if transform else ""
+    return f"<g{t} {extra}>{inner}</g>"
+
+
+def shadow(cx, cy, rx, ry, op=0.25):
+    return ellipse(cx, cy, rx, ry, fill="#000000", stroke=None, extra=f'opacity="{f(op)}"')
+
+
+def gloss(cx, cy, rx, ry, op=0.45, rot=0):
+    t = f'transform="rotate({f(rot)} {f(cx)} {f(cy)})" ' if rot else ""
+    return ellipse(cx, cy, rx, ry, fill=WHITE, stroke=None, extra=f'{t}opacity="{f(op)}"')
+
+
+# ---------------------------------------------------------------- curves
+def smooth_closed(pts):
+    """Catmull-Rom through the points, as a closed cubic Bezier path."""
+    n = len(pts)
+    d = f"M{f(pts[0][0])},{f(pts[0][1])}"
+    for i in range(n):
+        p0, p1, p2, p3 = pts[i - 1], pts[i], pts[(i + 1) % n], pts[(i + 2) % n]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        d += f" C{f(c1[0])},{f(c1[1])} {f(c2[0])},{f(c2[1])} {f(p2[0])},{f(p2[1])}"
+    return d + " Z"
+
+
+def smooth_open(pts):
+    n = len(pts)
+    d = f"M{f(pts[0][0])},{f(pts[0][1])}"
+    for i in range(n - 1):
+        p0 = pts[i - 1] if i > 0 else pts[i]
+        p1, p2 = pts[i], pts[i + 1]
+        p3 = pts[i + 2] if i + 2 < n else pts[i + 1]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        d += f" C{f(c1[0])},{f(c1[1])} {f(c2[0])},{f(c2[1])} {f(p2[0])},{f(p2[1])}"
+    return d
+
+
+def blob(r, cx, cy, rx, ry, n=9, jitter=0.22):
+    pts = []
+    off = r.random() * math.tau
+    for i in range(n):
+        a = off + i * math.tau / n
+        k = 1 + r.uniform(-jitter, jitter)
+        pts.append((cx + math.cos(a) * rx * k, cy + math.sin(a) * ry * k))
+    return smooth_closed(pts)
+
+
+def star_pts(cx, cy, ro, ri, n=5, rot=-90):
+    pts = []
+    for i in range(n * 2):
+        a = math.radians(rot + i * 180 / n)
+        rr = ro if i % 2 == 0 else ri
+        pts.append((cx + math.cos(a) * rr, cy + math.sin(a) * rr))
+    return pts
+
+
+def rounded_star(cx, cy, ro, ri, n=5, rot=-90):
+    return smooth_closed(star_pts(cx, cy, ro, ri, n, rot))
+
+
+def star(cx, cy, ro, ri=None, fill="#ffd23f", stroke=INK, sw=4, n=5, rot=-90):
+    ri = ri if ri is not None else ro * 0.5
+    return poly(star_pts(cx, cy, ro, ri, n, rot), fill, stroke, sw)
+
+
+# ---------------------------------------------------------------- dirt
+def splat(r, cx, cy, rx, ry, fill, dark, drops=5, op=0.92):
+    """A muddy splash: a wobbly blob, darker core and a few droplets."""
+    out = [path(blob(r, cx, cy, rx, ry, n=11, jitter=0.28), fill, dark, 3, f'opacity="{f(op)}"')]
+    out.append(path(blob(r, cx - rx * 0.1, cy + ry * 0.05, rx * 0.55, ry * 0.5, n=8, jitter=0.3),
+                    dark, None, 0, 'opacity="0.35"'))
+    for _ in range(drops):
+        a = r.random() * math.tau
+        d = r.uniform(1.05, 1.3)
+        rr = r.uniform(0.07, 0.14) * min(rx, ry)
+        out.append(circle(cx + math.cos(a) * rx * d, cy + math.sin(a) * ry * d, rr, fill, dark, 2,
+                          f'opacity="{f(op)}"'))
+    # dull highlight so it reads as wet mud, not a hole
+    out.append(ellipse(cx - rx * 0.3, cy - ry * 0.35, rx * 0.22, ry * 0.12, "#ffffff", None, 0,
+                       'opacity="0.18"'))
+    return "".join(out)
+
+
+def cobweb(r, cx, cy, R, spokes=9, rings=5, color="#7d8590", anchor=None):
+    """A grey cobweb: radial threads, sagging rings and a faint haze."""
+    out = [circle(cx, cy, R * 0.95, "#dfe3e8", None, 0, 'opacity="0.28"')]
+    angs = [i * math.tau / spokes + r.uniform(-0.15, 0.15) for i in range(spokes)]
+    ends = [(cx + math.cos(a) * R * r.uniform(0.9, 1.0), cy + math.sin(a) * R * r.uniform(0.9, 1.0)) for a in angs]
+    for (x, y) in ends:
+        out.append(line(cx, cy, x, y, "#4f5660", 3.2))
+        out.append(line(cx, cy, x, y, "#ffffff", 1.2, 'opacity="0.7"'))
+    for k in range(1, rings + 1):
+        t = k / (rings + 0.5)
+        d = ""
+        for i in range(spokes + 1):
+            a0 = angs[i % spokes]
+            a1 = angs[(i + 1) % spokes] + (math.tau if i + 1 >= spokes else 0)
+            if i == spokes:
+                break
+            p0 = (cx + (ends[i][0] - cx) * t, cy + (ends[i][1] - cy) * t)
+            j = (i + 1) % spokes
+            p1 = (cx + (ends[j][0] - cx) * t, cy + (ends[j][1] - cy) * t)
+            mx, my = (p0[0] + p1[0]) / 2, (p0[1] + p1[1]) / 2
+            # sag toward the centre
+            mx += (cx - mx) * 0.18
+            my += (cy - my) * 0.18
+            if i == 0:
+                d += f"M{f(p0[0])},{f(p0[1])}"
+            d += f" Q{f(mx)},{f(my)} {f(p1[0])},{f(p1[1])}"
+        out.append(path(d, "none", "#4f5660", 3))
+        out.append(path(d, "none", "#ffffff", 1.1, 'opacity="0.7"'))
+    # a little spider dangling off one thread so children see it is a web
+    sx, sy = cx + R * 0.35, cy + R * 0.55
+    out.append(line(sx, cy + R * 0.1, sx, sy - 6, "#4f5660", 1.6))
+    out.append(ellipse(sx, sy, 7, 8, "#3b3540", INK, 2))
+    out.append(circle(sx, sy - 9, 5, "#3b3540", INK, 2))
+    for s in (-1, 1):
+        for k in range(3):
+            out.append(path(f"M{f(sx)},{f(sy - 2 + k * 4)} q{f(s * 7)},{f(-4)} {f(s * 11)},{f(3)}", "none", INK, 1.6))
+    out.append(circle(sx - 2, sy - 10, 1.4, WHITE, None, 0))
+    out.append(circle(sx + 2, sy - 10, 1.4, WHITE, None, 0))
+    return "".join(out)
+
+
+def crack(r, x0, y0, x1, y1, w=7, branches=3, color="#2a1e18"):
+    """A dark jagged crack with side branches and a light chipped edge."""
+    n = 7
+    pts = []
+    for i in range(n + 1):
+        t = i / n
+        x = x0 + (x1 - x0) * t
+        y = y0 + (y1 - y0) * t
+        if 0 < i < n:
+            nx, ny = -(y1 - y0), (x1 - x0)
+            L = math.hypot(nx, ny) or 1
+            k = r.uniform(-1, 1) * 14
+            x += nx / L * k
+            y += ny / L * k
+        pts.append((x, y))
+    out = []
+    # the crack as a tapered polygon: wide in the middle, sharp at the ends
+    left, right = [], []
+    for i, (x, y) in enumerate(pts):
+        t = i / n
+        ww = w * (0.25 + math.sin(math.pi * t) * 0.9)
+        if i < n:
+            dx, dy = pts[i + 1][0] - x, pts[i + 1][1] - y
+        else:
+            dx, dy = x - pts[i - 1][0], y - pts[i - 1][1]
+        L = math.hypot(dx, dy) or 1
+        left.append((x - dy / L * ww, y + dx / L * ww))
+        right.append((x + dy / L * ww, y - dx / L * ww))
+    shape = left + right[::-1]
+    out.append(poly([(x + 2, y + 2) for x, y in shape], "#ffffff", None, 0, extra='opacity="0.35"'))
+    out.append(poly(shape, color, color, 2))
+    for b in range(branches):
+        i = r.randint(1, n - 1)
+        x, y = pts[i]
+        a = math.atan2(y1 - y0, x1 - x0) + r.choice((-1, 1)) * r.uniform(0.6, 1.2)
+        L = r.uniform(18, 34)
+        mx, my = x + math.cos(a) * L * 0.5 + r.uniform(-4, 4), y + math.sin(a) * L * 0.5 + r.uniform(-4, 4)
+        ex, ey = x + math.cos(a) * L, y + math.sin(a) * L
+        out.append(poly([(x, y), (mx, my), (ex, ey)], "none", color, 3.5, closed=False))
+    return "".join(out)
+
+
+# ---------------------------------------------------------------- letters
+# Chunky cartoon letters as stroke skeletons on a 10 x 14 cell.
+GLYPHS = {
+    "R": ["M1,14 L1,1 L6,1 Q10,1 10,4.5 Q10,8 6,8 L1,8", "M5.5,8 L10,14"],
+    "O": ["M5.5,1 Q10,1 10,7.5 Q10,14 5.5,14 Q1,14 1,7.5 Q1,1 5.5,1 Z"],
+    "M": ["M1,14 L1,1 L5.5,8 L10,1 L10,14"],
+    "C": ["M10,3 Q8.5,1 5.8,1 Q1,1 1,7.5 Q1,14 5.8,14 Q8.5,14 10,12"],
+    "L": ["M1.5,1 L1.5,14 L9.5,14"],
+    "E": ["M9.5,1 L1.5,1 L1.5,14 L9.5,14", "M1.5,7.5 L8,7.5"],
+    "A": ["M1,14 L5.5,1 L10,14", "M2.8,9.5 L8.2,9.5"],
+    "N": ["M1.5,14 L1.5,1 L9.5,14 L9.5,1"],
+    "Q": ["M5.5,1 Q10,1 10,7.5 Q10,14 5.5,14 Q1,14 1,7.5 Q1,1 5.5,1 Z", "M7,11 L10.5,14.5"],
+    "U": ["M1.5,1 L1.5,9.5 Q1.5,14 5.5,14 Q9.5,14 9.5,9.5 L9.5,1"],
+    "I": ["M5.5,1 L5.5,14"],
+    "T": ["M1,1 L10,1", "M5.5,1 L5.5,14"],
+    "?": ["M1.5,4 Q1.5,1 5.5,1 Q9.5,1 9.5,4.5 Q9.5,7 5.5,8.5 L5.5,10"],
+}
+GLYPH_W = {"I": 5, "?": 10, "M": 11}
+
+
+def word(text, x, y, scale, colors, outline=INK, thick=2.6, rot_seed=None, tilt=6):
+    """Draws a word with bubbly letters; returns (svg, width)."""
+    r = rng(rot_seed or text)
+    out, cx = [], x
+    for i, ch in enumerate(text):
+        if ch == " ":
+            cx += 5 * scale
+            continue
+        w = GLYPH_W.get(ch, 11) * scale
+        c = colors[i % len(colors)]
+        ang = r.uniform(-tilt, tilt)
+        bob = r.uniform(-1, 1) * scale * 0.5
+        offx = cx - (2 if ch == "I" else 0) * scale
+        t = f"translate({f(offx)},{f(y + bob)}) rotate({f(ang)} {f(5.5 * scale)} {f(7.5 * scale)}) scale({f(scale)})"
+        strokes = GLYPHS[ch]
+        layer = ""
+        for d in strokes:
+            layer += path(d, "none", "#000000", thick + 1.6, 'opacity="0.25" transform="translate(0.5,0.7)"')
+        for d in strokes:
+            layer += path(d, "none", outline, thick + 1.3)
+        for d in strokes:
+            layer += path(d, "none", c, thick)
+        for d in strokes:
+            layer += path(d, "none", "#ffffff", thick * 0.28, 'opacity="0.55" transform="translate(-0.35,-0.45)"')
+        if ch == "?":
+            layer += circle(5.5, 13.2, 1.1, c, outline, 0.65)
+        out.append(group(layer, t))
+        cx += w + 1.5 * scale
+    return "".join(out), cx - x
+
+
+# ---------------------------------------------------------------- registry
+REG = {}
+
+
+def art(name, w, h):
+    """Registers a picture: fn(d: Defs, r: Random, w, h) -> SVG body text."""
+    def deco(fn):
+        REG[name] = (w, h, fn)
+        return fn
+    return deco
+
+
+def build(name):
+    w, h, fn = REG[name]
+    d = Defs("g")
+    body = fn(d, rng(name), w, h)
+    return Art(name, w, h, body, d.text())
