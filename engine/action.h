@@ -35,6 +35,12 @@ public:
     virtual double duration() const = 0;
     Node* target() const { return target_; }
 
+    // True once the action being stepped has been stopped by a call-back of
+    // its own; composite actions check it after each child so that nothing
+    // of a stopped action runs on.
+    static bool stoppedWhileStepping();
+    static void setSteppingFlag(const bool* stopped);
+
 protected:
     Node* target_ = nullptr;
 };

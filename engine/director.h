@@ -109,6 +109,7 @@ private:
     Scene* pending_ = nullptr;
     float pendingFade_ = 0;
     FadeState fade_;
+    uint64_t fadeStartFrame_ = 0;
     bool animating_ = true;
     bool ended_ = false;
     uint64_t frames_ = 0;

@@ -58,14 +58,17 @@ public:
 private:
     struct Entry {
         uint64_t id;
-        Node* owner;
+        Node* owner;  // null once removed
         bool isTouch;
         TouchListener touch;
         KeyListener key;
     };
-    std::vector<Entry*> ordered(bool touch);
+    std::vector<uint64_t> ordered(bool touch);
+    Entry* find(uint64_t id);
+    void sweep();
     std::vector<std::unique_ptr<Entry>> listeners_;
     uint64_t nextId_ = 1;
+    int dispatching_ = 0;
     bool enabled_ = true;
 };
 

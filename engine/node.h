@@ -120,9 +120,11 @@ public:
     Node() = default;
     ~Node() override;
 
-protected:
-    // Stops actions, timers and listeners of this node and its subtree.
+    // Stops actions, timers and listeners of this node and its subtree
+    // (done for you when a node leaves the graph).
     void cleanup();
+
+protected:
     virtual void onCleanup() {}
 
 private:
@@ -145,6 +147,9 @@ private:
     int tag_ = -1;
     std::string name_;
     std::size_t actionCount_ = 0;
+    bool everScheduled_ = false;
+    bool everListened_ = false;
+    friend class EventDispatcher;
 };
 
 // Full-screen container; content size is the window size.
