@@ -1,0 +1,384 @@
+// The engine's frame, action, timer, dispatch and transform semantics.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/scheduler.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+// A running scene with one plain layer to hang test nodes on.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::instance().reset();
+        scene = Scene::create();
+        layer = Layer::create();
+        scene->addChild(layer);
+        Director::instance().runWithScene(scene);
+        frames(1);
+    }
+    void TearDown() override { Director::instance().reset(); }
+
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) Director::instance().stepFrame(kFrame);
+    }
+    Node* addNode(Size size = {100, 50}) {
+        Node* n = Node::create();
+        n->setContentSize(size);
+        layer->addChild(n);
+        return n;
+    }
+
+    Scene* scene = nullptr;
+    Layer* layer = nullptr;
+};
+
+void expectRect(const Rect& r, float x, float y, float w, float h) {
+    EXPECT_NEAR(r.origin.x, x, 1e-3);
+    EXPECT_NEAR(r.origin.y, y, 1e-3);
+    EXPECT_NEAR(r.size.width, w, 1e-3);
+    EXPECT_NEAR(r.size.height, h, 1e-3);
+}
+
+}  // namespace
+
+TEST_F(EngineTest, BoundingBoxesFollowPositionAnchorScaleAndRotation) {
+    struct Case {
+        Vec2 pos, anchor;
+        float sx, sy, rot;
+        Rect expected;
+    } cases[] = {
+        {{0, 0}, {0, 0}, 1, 1, 0, {0, 0, 100, 50}},
+        {{200, 100}, {0.5f, 0.5f}, 1, 1, 0, {150, 75, 100, 50}},
+        {{200, 100}, {0.5f, 0.5f}, 2, 0.5f, 0, {100, 87.5f, 200, 25}},
+        {{200, 100}, {0.5f, 0.5f}, 1, 1, 90, {175, 50, 50, 100}},
+        {{200, 100}, {0, 0}, 1, 1, 90, {200, 0, 50, 100}},  // clockwise about the corner
+        {{0, 0}, {0.5f, 0.5f}, 0, 0, 0, {0, 0, 0, 0}},       // scale 0 is a point
+        {{10, 10}, {1, 1}, -1, 1, 0, {10, -40, 100, 50}},
+    };
+    for (const Case& c : cases) {
+        Node* n = addNode();
+        n->setPosition(c.pos);
+        n->setAnchorPoint(c.anchor);
+        n->setScale(c.sx, c.sy);
+        n->setRotation(c.rot);
+        SCOPED_TRACE(testing::Message() << "pos " << c.pos.x << "," << c.pos.y << " rot " << c.rot);
+        expectRect(n->getBoundingBox(), c.expected.origin.x, c.expected.origin.y, c.expected.size.width,
+                   c.expected.size.height);
+    }
+}
+
+TEST_F(EngineTest, PointsConvertThroughParentChains) {
+    Node* parent = addNode({100, 100});
+    parent->setAnchorPoint({0.5f, 0.5f});
+    parent->setPosition(500, 400);
+    parent->setScale(2);
+    parent->setRotation(90);
+    Node* child = Node::create();
+    child->setPosition(60, 50);  // 10 right of the parent's centre
+    parent->addChild(child);
+    // Turned clockwise: "right" becomes "down", doubled.
+    const Vec2 w = child->convertToWorldSpace({0, 0});
+    EXPECT_NEAR(w.x, 500, 1e-3);
+    EXPECT_NEAR(w.y, 380, 1e-3);
+    const Vec2 back = parent->convertToNodeSpace(w);
+    EXPECT_NEAR(back.x, 60, 1e-3);
+    EXPECT_NEAR(back.y, 50, 1e-3);
+    // Box edges count as inside.
+    EXPECT_TRUE(Rect(0, 0, 10, 10).containsPoint({10, 10}));
+    EXPECT_TRUE(Rect(0, 0, 10, 10).intersectsRect(Rect(10, 10, 5, 5)));
+    EXPECT_FALSE(Rect(0, 0, 10, 10).intersectsRect(Rect(10.01f, 0, 5, 5)));
+}
+
+TEST_F(EngineTest, FullScreenLayerScaledToZeroCollapsesOntoCentre) {
+    Layer* overlay = Layer::create();
+    layer->addChild(overlay);
+    overlay->setScale(0);
+    expectRect(overlay->getBoundingBox(), 512, 384, 0, 0);
+    overlay->setScale(1);
+    expectRect(overlay->getBoundingBox(), 0, 0, 1024, 768);
+}
+
+TEST_F(EngineTest, ChildrenDrawByZThenArrivalAndReorderingMakesLatest) {
+    Node* a = addNode();
+    Node* b = addNode();
+    Node* c = Node::create();
+    layer->addChild(c, -1);
+    a->setName("a");
+    b->setName("b");
+    c->setName("c");
+    auto names = [&] {
+        std::string s;
+        for (Node* n : layer->getChildren()) s += n->getName();
+        return s;
+    };
+    EXPECT_EQ(names(), "cab");
+    a->setLocalZOrder(0);  // same z, now the latest arrival
+    EXPECT_EQ(names(), "cba");
+    c->setLocalZOrder(5);
+    EXPECT_EQ(names(), "bac");
+}
+
+TEST_F(EngineTest, FrameRunsActionsThenUpdatesThenTimers) {
+    struct Probe : Node {
+        std::vector<std::string>* log = nullptr;
+        void update(float) override { log->push_back("update"); }
+        void timer() { log->push_back("timer"); }
+    };
+    std::vector<std::string> log;
+    auto* p = createNode<Probe>();
+    p->log = &log;
+    layer->addChild(p);
+    p->scheduleOnce(&Probe::timer, 0);
+    p->scheduleUpdate();
+    p->runAction(act::call([&] { log.push_back("action"); }));
+    EXPECT_TRUE(log.empty()) << "nothing runs when started";
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"action", "update", "timer"}));
+}
+
+TEST_F(EngineTest, TimedActionsFinishOnTheirFrameAndCarryLeftoverTime) {
+    Node* n = addNode();
+    int calls = 0;
+    // 0.1 s is 6 frames; a long repeat must not drift.
+    n->runAction(act::repeatForever(act::seq(act::delay(0.1), act::call([&] { ++calls; }))));
+    frames(5);
+    EXPECT_EQ(calls, 0);
+    frames(1);
+    EXPECT_EQ(calls, 1);
+    frames(600 - 6);
+    EXPECT_EQ(calls, 100);
+
+    // Leftover carries: 0.025 + 0.025 across frame boundaries still ends
+    // at 3 frames (0.05 s).
+    Node* m = addNode();
+    bool done = false;
+    m->runAction(act::seq(act::delay(0.025), act::delay(0.025), act::call([&] { done = true; })));
+    frames(2);
+    EXPECT_FALSE(done);
+    frames(1);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(EngineTest, MoveScaleAndEasingReachTheirTargetsExactly) {
+    Node* n = addNode();
+    n->setPosition(10, 10);
+    n->runAction(act::spawn([] {
+        std::vector<ActionPtr> v;
+        v.push_back(act::backOut(act::moveTo(0.5, {110, 60})));
+        v.push_back(act::scaleTo(0.25, 0.5f, 2.0f));
+        return v;
+    }()));
+    frames(15);
+    EXPECT_FLOAT_EQ(n->getScaleX(), 0.5f);
+    EXPECT_FLOAT_EQ(n->getScaleY(), 2.0f);
+    EXPECT_GT(n->getPositionX(), 100);  // eased: well past the middle already
+    frames(15);
+    EXPECT_EQ(n->getPosition(), Vec2(110, 60));
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+
+    EXPECT_EQ(backOutCurve(0), 0.0f);
+    EXPECT_EQ(backOutCurve(1), 1.0f);
+    EXPECT_GT(backOutCurve(0.8f), 1.0f);  // overshoots, then settles
+
+    Node* z = addNode();
+    z->runAction(act::backOut(act::moveTo(0, {5, 6})));
+    frames(1);
+    EXPECT_EQ(z->getPosition(), Vec2(5, 6)) << "a zero-length eased move lands at once";
+}
+
+TEST_F(EngineTest, RotateToReducesTheStartAngleKeepingItsSign) {
+    struct Case {
+        float start, target, halfway, end;
+    } cases[] = {
+        {0, 720, 360, 720},     // two full turns, ends at 720
+        {720, 10, 5, 10},       // 720 reduces to 0
+        {725, 10, 7.5f, 10},    // 725 reduces to 5
+        {-370, 0, -5, 0},       // keeps its sign: -10
+        {90, -90, 0, -90},
+    };
+    for (const Case& c : cases) {
+        Node* n = addNode();
+        n->setRotation(c.start);
+        n->runAction(act::rotateTo(1.0, c.target));
+        frames(30);
+        EXPECT_NEAR(n->getRotation(), c.halfway, 1e-3) << c.start << " -> " << c.target;
+        frames(30);
+        EXPECT_EQ(n->getRotation(), c.end);
+    }
+    Node* n = addNode();
+    n->setRotation(30);
+    n->runAction(act::rotateBy(0.5, 45));
+    frames(30);
+    EXPECT_FLOAT_EQ(n->getRotation(), 75);
+}
+
+TEST_F(EngineTest, RepeatOfAZeroLengthActionRunsOncePerFrame) {
+    Node* n = addNode();
+    int calls = 0;
+    n->runAction(act::repeatForever(act::call([&] { ++calls; })));
+    frames(10);
+    EXPECT_EQ(calls, 10);
+
+    Node* m = addNode();
+    int rounds = 0;
+    m->runAction(act::repeat(act::seq(act::delay(1.0 / 60), act::call([&] { ++rounds; })), 3));
+    frames(10);
+    EXPECT_EQ(rounds, 3);
+    EXPECT_EQ(m->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(EngineTest, FrameAnimationShowsFramesInOrderFromItsStart) {
+    Sprite* s = Sprite::create("first.png");
+    layer->addChild(s);
+    s->runAction(act::animate({"a.png", "b.png"}, 0.5));
+    frames(1);
+    EXPECT_EQ(s->getImageFile(), "a.png");
+    frames(29);
+    EXPECT_EQ(s->getImageFile(), "b.png");
+    frames(60);
+    EXPECT_EQ(s->getImageFile(), "b.png") << "the last frame stays";
+}
+
+TEST_F(EngineTest, StoppingActionsFromTheirOwnCallBackEndsThemAtOnce) {
+    Node* n = addNode();
+    int after = 0;
+    int rounds = 0;
+    // As the title's dust wipe: a repeat that stops its own node's actions.
+    n->runAction(act::repeatForever(act::seq(act::call([&] {
+                                                 if (++rounds == 3) n->stopAllActions();
+                                             }),
+                                             act::call([&] { ++after; }))));
+    frames(10);
+    EXPECT_EQ(rounds, 3);
+    EXPECT_EQ(after, 2) << "nothing of a stopped sequence runs after the stop";
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(EngineTest, OneShotTimerAskedForTwiceKeepsTheFirstDueTime) {
+    struct Probe : Node {
+        int fired = 0;
+        void ping() { ++fired; }
+    };
+    auto* p = createNode<Probe>();
+    layer->addChild(p);
+    p->scheduleOnce(&Probe::ping, 0.5f);
+    frames(15);
+    p->scheduleOnce(&Probe::ping, 0.5f);  // still pending: adds nothing
+    frames(15);
+    EXPECT_EQ(p->fired, 1);
+    frames(60);
+    EXPECT_EQ(p->fired, 1);
+    p->scheduleOnce(&Probe::ping, 0);  // no longer pending: a new one, next frame
+    frames(1);
+    EXPECT_EQ(p->fired, 2);
+
+    // Cancelling all also stops the per-frame update.
+    p->scheduleOnce(&Probe::ping, 0.1f);
+    p->scheduleUpdate();
+    p->unscheduleAllCallbacks();
+    frames(30);
+    EXPECT_EQ(p->fired, 2);
+}
+
+TEST_F(EngineTest, ActionsAndTimersWaitUntilTheirNodeEntersARunningScene) {
+    Node* loose = Node::create();
+    loose->setContentSize({10, 10});
+    loose->runAction(act::moveTo(0.1, {100, 0}));
+    int fired = 0;
+    loose->scheduleOnce([&] { ++fired; }, 0.1f, "t");
+    loose->retain();
+    frames(30);
+    EXPECT_EQ(loose->getPositionX(), 0);
+    EXPECT_EQ(fired, 0);
+    layer->addChild(loose);
+    loose->release();
+    frames(6);
+    EXPECT_EQ(loose->getPositionX(), 100);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(EngineTest, RemovingANodeStopsItsSubtreesActionsTimersAndListeners) {
+    Node* parent = addNode();
+    Node* child = Node::create();
+    parent->addChild(child);
+    int ticks = 0, touches = 0;
+    child->runAction(act::repeatForever(act::call([&] { ++ticks; })));
+    child->scheduleOnce([&] { ++ticks; }, 0.05f, "t");
+    TouchListener l;
+    l.onBegan = [&](const Touches&) { ++touches; };
+    EventDispatcher::instance().addTouchListener(child, l);
+    parent->removeFromParent();
+    frames(10);
+    EventDispatcher::instance().dispatchTouches(TouchPhase::Began, {{0, {1, 1}}});
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(touches, 0);
+}
+
+TEST_F(EngineTest, ListenersHearTopmostFirstAndARemovedOneHearsNothingMore) {
+    Node* low = addNode();
+    Node* high = addNode();
+    std::vector<std::string> heard;
+    uint64_t lowId = 0;
+    TouchListener hl;
+    hl.onBegan = [&](const Touches&) {
+        heard.push_back("high");
+        EventDispatcher::instance().removeListener(lowId);
+    };
+    TouchListener ll;
+    ll.onBegan = [&](const Touches&) { heard.push_back("low"); };
+    lowId = EventDispatcher::instance().addTouchListener(low, ll);
+    EventDispatcher::instance().addTouchListener(high, hl);
+    EventDispatcher::instance().dispatchTouches(TouchPhase::Began, {{0, {1, 1}}, {1, {2, 2}}});
+    EXPECT_EQ(heard, (std::vector<std::string>{"high"}));
+}
+
+TEST_F(EngineTest, FadeSwitchesOffInputUntilItEndsAndReleasesTheOldScene) {
+    int heard = 0;
+    Scene* next = Scene::create();
+    Layer* nextLayer = Layer::create();
+    next->addChild(nextLayer);
+    TouchListener l;
+    l.onBegan = [&](const Touches&) { ++heard; };
+    EventDispatcher::instance().addTouchListener(nextLayer, l);
+    Director& d = Director::instance();
+    d.replaceScene(next, 0.5f);
+    EXPECT_EQ(d.getNewestScene(), next);
+    frames(1);  // the switch takes effect
+    EXPECT_TRUE(d.getFade().active);
+    EXPECT_FALSE(EventDispatcher::instance().isEnabled());
+    EventDispatcher::instance().dispatchTouches(TouchPhase::Began, {{0, {1, 1}}});
+    EXPECT_EQ(heard, 0) << "dropped, not queued";
+    frames(15);
+    EXPECT_NEAR(d.getFade().blackness(), 1.0f, 1e-3) << "black at the midpoint";
+    EXPECT_TRUE(layer->isRunning()) << "the old scene runs during the fade";
+    frames(15);
+    EXPECT_FALSE(d.getFade().active);
+    EXPECT_TRUE(EventDispatcher::instance().isEnabled());
+    EXPECT_EQ(d.getRunningScene(), next);
+    EventDispatcher::instance().dispatchTouches(TouchPhase::Began, {{0, {1, 1}}});
+    EXPECT_EQ(heard, 1);
+}
+
+TEST_F(EngineTest, ASwitchAskedForDuringAFadeReplacesItsTarget) {
+    Director& d = Director::instance();
+    Scene* first = Scene::create();
+    Scene* second = Scene::create();
+    d.replaceScene(first, 0.5f);
+    frames(5);
+    d.replaceScene(second, 0.5f);
+    frames(1);
+    EXPECT_EQ(d.getFade().incoming, second);
+    EXPECT_FALSE(EventDispatcher::instance().isEnabled());
+    frames(30);
+    EXPECT_EQ(d.getRunningScene(), second);
+    EXPECT_TRUE(EventDispatcher::instance().isEnabled());
+}
