@@ -1,0 +1,105 @@
+// The cost of the engine's frame: tweened nodes, touch dispatch, and a frame
+// of a room-sized scene.
+#include <benchmark/benchmark.h>
+
+#include "engine/engine.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+Layer* freshScene() {
+    Director::instance().reset();
+    Scene* scene = Scene::create();
+    Layer* layer = Layer::create();
+    scene->addChild(layer);
+    Director::instance().runWithScene(scene);
+    Director::instance().stepFrame(kFrame);
+    return layer;
+}
+
+// One looping tween per node: eased move, scale and rotate, a delay and a
+// call-back, as the rooms' bobbing arrows and pulsing buttons do.
+ActionPtr tween(int i, int* calls) {
+    const float x = static_cast<float>(i % 1024), y = static_cast<float>(i % 768);
+    return act::repeatForever(act::seq(act::backOut(act::moveTo(0.3, {x + 20, y + 40})),
+                                       act::backOut(act::scaleTo(0.2, 1.2f)), act::backOut(act::rotateTo(0.25, 15)),
+                                       act::delay(0.1), act::call([calls] { ++*calls; }),
+                                       act::moveTo(0.3, {x, y}), act::scaleTo(0.2, 1.0f),
+                                       act::rotateTo(0.25, 0)));
+}
+
+void BM_FrameWithTweenedNodes(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Layer* layer = freshScene();
+    int calls = 0;
+    for (int i = 0; i < n; ++i) {
+        Node* node = Node::create();
+        node->setContentSize({40, 40});
+        layer->addChild(node);
+        node->runAction(tween(i, &calls));
+    }
+    Director::instance().stepFrame(kFrame);
+    for (auto _ : state) Director::instance().stepFrame(kFrame);
+    benchmark::DoNotOptimize(calls);
+    state.counters["ns_per_action"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetComplexityN(n);
+    Director::instance().reset();
+}
+BENCHMARK(BM_FrameWithTweenedNodes)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
+
+void BM_TouchToTwentyListeners(benchmark::State& state) {
+    Layer* layer = freshScene();
+    int heard = 0;
+    for (int i = 0; i < 20; ++i) {
+        Sprite* s = Sprite::create("missing.png");
+        s->setPosition(static_cast<float>(i * 40), 100);
+        layer->addChild(s);
+        TouchListener l;
+        l.onBegan = [&heard, s](const Touches& t) {
+            if (s->getBoundingBox().containsPoint(t.front().location)) ++heard;
+        };
+        EventDispatcher::instance().addTouchListener(s, l);
+    }
+    const Touches touches{{0, {200, 100}}};
+    for (auto _ : state) EventDispatcher::instance().dispatchTouches(TouchPhase::Began, touches);
+    benchmark::DoNotOptimize(heard);
+    Director::instance().reset();
+}
+BENCHMARK(BM_TouchToTwentyListeners);
+
+// 200 nodes, 100 of them running actions, 4 emitters of about 100 particles.
+void BM_RoomSizedFrame(benchmark::State& state) {
+    Layer* layer = freshScene();
+    int calls = 0;
+    for (int i = 0; i < 200; ++i) {
+        Sprite* s = Sprite::create("play_obj_1.png");
+        s->setPosition(static_cast<float>(i * 5 % 1024), static_cast<float>(i * 7 % 768));
+        layer->addChild(s, i % 5);
+        if (i % 2 == 0) s->runAction(tween(i, &calls));
+    }
+    for (int i = 0; i < 4; ++i) {
+        ParticleEmitter* e = ParticleEmitter::create("starParticle.plist");
+        e->setPosition(256.0f * static_cast<float>(i) + 128, 700);
+        layer->addChild(e, 10);
+    }
+    for (int i = 0; i < 300; ++i) Director::instance().stepFrame(kFrame);  // let the emitters fill up
+    std::size_t particles = 0;
+    for (Node* n : layer->getChildren())
+        if (auto* e = dynamic_cast<ParticleEmitter*>(n)) particles += e->getParticleCount();
+    for (auto _ : state) Director::instance().stepFrame(kFrame);
+    state.counters["particles"] = static_cast<double>(particles);
+    Director::instance().reset();
+}
+BENCHMARK(BM_RoomSizedFrame)->Unit(benchmark::kMicrosecond);
+
+struct QuietAssets {
+    QuietAssets() { setAssetRoot(ROOMCLEAN_RESOURCES); }
+} quietAssets;
+
+}  // namespace
+
+BENCHMARK_MAIN();
