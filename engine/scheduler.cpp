@@ -70,7 +70,8 @@ void ActionManager::step(double dt, uint64_t frame) {
 }
 
 void ActionManager::clear() {
-    for (auto& e : entries_) e->target->actionCount_ = 0;
+    for (auto& e : entries_)
+        if (!e->dead) e->target->actionCount_ = 0;
     entries_.clear();
     deadCount_ = 0;
 }

@@ -370,10 +370,9 @@ TEST_F(EngineTest, FadeSwitchesOffInputUntilItEndsAndReleasesTheOldScene) {
 
 TEST_F(EngineTest, ASwitchAskedForDuringAFadeReplacesItsTarget) {
     Director& d = Director::instance();
-    Scene* first = Scene::create();
-    Scene* second = Scene::create();
-    d.replaceScene(first, 0.5f);
+    d.replaceScene(Scene::create(), 0.5f);
     frames(5);
+    Scene* second = Scene::create();
     d.replaceScene(second, 0.5f);
     frames(1);
     EXPECT_EQ(d.getFade().incoming, second);
