@@ -303,7 +303,7 @@ GLYPHS = {
 GLYPH_W = {"I": 5, "?": 10, "M": 11}
 
 
-def word(text, x, y, scale, colors, outline=INK, thick=2.6, rot_seed=None, tilt=6):
+def word(text, x, y, scale, colors, outline=INK, thick=3.3, rot_seed=None, tilt=6):
     """Draws a word with bubbly letters; returns (svg, width)."""
     r = rng(rot_seed or text)
     out, cx = [], x
