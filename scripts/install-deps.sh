@@ -9,8 +9,8 @@ packages=(
   libpugixml-dev libstb-dev
   libgtest-dev libbenchmark-dev
   xvfb xdotool
+  openjdk-17-jdk-headless
 )
-if [ "${1:-}" = "--with-jdk" ]; then packages+=(openjdk-17-jdk-headless); fi
 
 missing=()
 for p in "${packages[@]}"; do
