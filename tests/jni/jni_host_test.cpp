@@ -20,6 +20,7 @@ std::string recordedCalls() {
     jclass cls = env->FindClass(host::kActivityClass);
     jmethodID m = env->GetStaticMethodID(cls, "calls", "()Ljava/lang/String;");
     auto s = static_cast<jstring>(env->CallStaticObjectMethod(cls, m));
+    if (env->ExceptionCheck()) env->ExceptionClear();
     const char* chars = env->GetStringUTFChars(s, nullptr);
     std::string out(chars);
     env->ReleaseStringUTFChars(s, chars);
