@@ -24,6 +24,6 @@ for n in 100 1000 10000; do
   ours=$(for i in 1 2 3; do build/tween_workload "$n" "$frames" 2>/dev/null; done | best)
   godot=$(for i in 1 2 3; do godot3-server --no-window --fixed-fps 60 -s "$peer/godot_workload.gd" "n=$n" "frames=$frames" 2>/dev/null | sed -n 's/^RESULT //p'; done | best)
   lua=$(for i in 1 2 3; do love "$peer/love" "n=$n" "frames=$frames" 2>/dev/null | sed -n 's/^RESULT //p'; done | best)
-  printf "%8d %14d %14d %14d %10.1f %10.1f\n" "$n" "$ours" "$godot" "$lua" \
-    "$(echo "$godot / $ours" | bc -l)" "$(echo "$lua / $ours" | bc -l)"
+  awk -v n="$n" -v o="$ours" -v g="$godot" -v l="$lua" \
+    'BEGIN { printf "%8d %14d %14d %14d %10.1f %10.1f\n", n, o, g, l, g / o, l / o }'
 done
