@@ -13,19 +13,6 @@ in a W x H picture (y down) the finger lands at (W/2 - ox, H/2 + oy):
 """
 from svgkit import (art, rect, circle, ellipse, path, poly, line, group, gloss, shadow, star,
                     smooth_closed, blob, INK, WHITE, f)
-from sizes import SIZES
-
-
-def _fallback(name, w, h):
-    def fn(d, r, w=w, h=h):
-        hue = sum(map(ord, name)) % 360
-        return (rect(3, 3, w - 6, h - 6, min(w, h) * 0.2, f"hsl({hue},70%,65%)", INK, 4)
-                + circle(w / 2, h / 2, min(w, h) * 0.2, "#ffffff", INK, 3))
-    art(name, w, h)(fn)
-
-
-for _n, (_w, _h) in SIZES.items():
-    _fallback(_n, _w, _h)
 
 
 # ===================================================================== tools
