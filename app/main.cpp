@@ -3,10 +3,12 @@
 #include "app/globals.h"
 #include "app/room_registry.h"
 #include "engine/launcher.h"
+#include "rooms/PlayGround.h"
 
 int main(int argc, char** argv) {
     // Rooms register here as they are built, e.g.
     // registerRoomScene(2, PlayGround::createScene);
+    registerRoomScene(2, PlayGround::createScene);
     eng::GameHooks hooks;
     hooks.entryPoint = nativeEntryPoint;
     hooks.flags = [] {

@@ -1,0 +1,466 @@
+#include "kit/Room.h"
+
+#include <string>
+
+#include "app/globals.h"
+#include "host/AppActivity.h"
+#include "kit/Particle.h"
+#include "menus/ExitPopoupView.h"
+#include "menus/setting_penal.h"
+
+namespace kit {
+
+namespace {
+
+constexpr float kPanelOutDelay = 0.1f;
+constexpr float kToolInDelay = 0.3f;
+constexpr float kSlideSeconds = 0.3f;
+constexpr float kJunkReturnSeconds = 0.3f;
+constexpr int kRespondsAbove = 49;  // a rubbed target responds while its opacity is above this
+constexpr int kClearedBelow = 80;   // and is cleared once a step leaves it below this
+constexpr uint8_t kBinnedOpacity = 250;
+constexpr uint8_t kUntouchedOpacity = 255;
+constexpr float kBinLift = 160;
+constexpr float kBinSpin = 720;
+constexpr float kBinStepSeconds = 0.3f;
+constexpr float kBinFlightDelay = 0.2f;
+constexpr float kBinSparkleDelay = 0.2f;
+constexpr float kBinLeavesAfter = 2;
+constexpr float kArrowStartDelay = 0.5f;
+constexpr float kArrowSinkSeconds = 2;
+constexpr int kEndlessRounds = 1000000;
+constexpr float kLevelBurstDelay = 0.4f;
+
+std::string fileFor(const char* format, int index) {
+    std::string file = format;
+    const std::size_t at = file.find("%d");
+    if (at != std::string::npos) file.replace(at, 2, std::to_string(index));
+    return file;
+}
+
+std::string nameFor(const char* name, int index) {
+    return index == 0 ? std::string(name) : std::string(name) + "[" + std::to_string(index) + "]";
+}
+
+}  // namespace
+
+eng::ActionPtr slideTo(float delay, eng::Vec2 to) {
+    return eng::act::seq(eng::act::delay(delay), eng::act::backOut(eng::act::moveTo(kSlideSeconds, to)));
+}
+
+std::vector<Target> operator+(std::vector<Target> a, const std::vector<Target>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// ---- set-up ----
+
+bool Room::beginSetUp(int firstStage) {
+    if (!eng::Layer::init()) return false;
+    host::writeFlag(host::kKeyRectAds, false);
+    registerKeyListener();
+    computeScaleFactors();
+    currentStage = firstStage;
+    particleLayer = addOverlay(Particle::create(), "particleLayer");
+    settingPanel = addOverlay(setting_penal::create(), "settingPanel");
+    return true;
+}
+
+void Room::endSetUp() {
+    registerTouchListener();
+    TouchOn();
+}
+
+eng::Sprite* Room::placeSprite(const SpriteRow& row) {
+    eng::Sprite* sprite = eng::Sprite::create(fileFor(row.file, row.slot.index));
+    sprite->setName(nameFor(row.slot.name, row.slot.index));
+    sprite->setPosition(at(row.at));
+    switch (row.scale) {
+        case Scale::Canvas:
+            sprite->setScale(POSX, POSY);
+            break;
+        case Scale::Zero:
+            sprite->setScale(0);
+            break;
+        case Scale::Arrow:
+            sprite->setScale(0.5f * POSX, 0.5f * POSY);
+            break;
+    }
+    sprite->setVisible(row.shown == Shown::Yes);
+    sprite->setOpacity(row.opacity);
+    sprite->setRotation(row.rotation);
+    addChild(sprite, row.z, row.tag);
+    *row.slot.field = sprite;
+    return sprite;
+}
+
+void Room::placeSprites(std::span<const SpriteRow> rows) {
+    for (const SpriteRow& row : rows) placeSprite(row);
+}
+
+void Room::placeArrows(SpriteArray arrows, eng::Sprite* const* over, int first, int last,
+                       ArrowPlacement placement) {
+    for (int i = first; i <= last && i < arrows.capacity; ++i) {
+        if (i < 1 || over[i] == nullptr) continue;
+        const eng::Vec2 target = over[i]->getPosition();
+        const int tag = placement.firstTag < 0 ? -1 : placement.firstTag + i;
+        // The lift is added to the placed target and is not scaled.
+        SpriteRow row{{&arrows.entries[i], arrows.name, i},
+                      kArrowImage,
+                      {0, 0},
+                      0,
+                      Scale::Arrow,
+                      Shown::No,
+                      255,
+                      tag,
+                      placement.rotation};
+        eng::Sprite* arrow = placeSprite(row);
+        arrow->setPosition(target.x, target.y + placement.lift);
+    }
+}
+
+void Room::recordJunkHomes(int count) {
+    for (int i = 1; i <= count && i < kSlots; ++i)
+        if (junkItem[i] != nullptr) junkHomePos[i] = junkItem[i]->getPosition();
+}
+
+const Stage* Room::stageFor(int number) const {
+    for (const Stage& stage : stages)
+        if (stage.number == number) return &stage;
+    return nullptr;
+}
+
+eng::Sprite* Room::junkAt(int index) const {
+    return index >= 1 && index < kSlots ? junkItem[index] : nullptr;
+}
+
+// ---- touches ----
+
+void Room::onTouchBegan(eng::Vec2 point) {
+    if (isExitShow) return;
+    const Stage* stage = stageFor(currentStage);
+    if (stage == nullptr) return;
+    if (stage->callIn == CallIn::Panel && toolIcon != nullptr &&
+        toolIcon->getBoundingBox().containsPoint(point))
+        callIn(*stage);
+    pickUp(*stage, point);
+}
+
+void Room::onTouchMoved(eng::Vec2 point) {
+    if (!isToolPicked) return;
+    const Stage* stage = stageFor(currentStage);
+    if (stage == nullptr) return;
+    workOn(*stage, point);
+}
+
+void Room::onTouchEnded(eng::Vec2 point) {
+    (void)point;
+    if (!isToolPicked) return;
+    isToolPicked = false;
+    if (const Stage* stage = stageFor(currentStage)) returnTool(*stage);
+}
+
+void Room::onKeyReleased(int keyCode) {
+    if (keyCode != eng::kKeyBack) return;
+    eng::Audio::instance().stopAllEffects();
+    // A pending hint must not show under the pop-up; running actions go on.
+    unscheduleAllCallbacks();
+    if (isEndPopShow) return;
+    if (ExitPopoupView* popup = ExitPopoupView::create()) addChild(popup, kExitPopupZ);
+    isEndPopShow = true;
+}
+
+// ---- the stage mechanics ----
+
+void Room::slidePanel(float delay, Point to) {
+    toolPanel->runAction(slideTo(delay, at(to)));
+    toolIcon->runAction(slideTo(delay, at(to)));
+}
+
+void Room::callIn(const Stage& stage) {
+    playEffectAlone(kClickSound);
+    slidePanel(kPanelOutDelay, kPanelHidden);
+    if (stage.work == Work::Bin) {
+        dustbin->runAction(slideTo(kToolInDelay, at(kBinRest)));
+        dustbinFront->runAction(slideTo(kToolInDelay, at(kBinRest)));
+    } else if (stage.tool != nullptr) {
+        if (stage.toolImage != nullptr) stage.tool->setTexture(stage.toolImage);
+        stage.tool->runAction(slideTo(kToolInDelay, at(kToolRest)));
+    }
+    if (!stage.hints.empty()) scheduleOnce(&Room::ShowHint, stage.hintDelay);
+    onToolCalledIn(stage);
+}
+
+bool Room::pickUp(const Stage& stage, eng::Vec2 point) {
+    if (isToolPicked || finishedStage == stage.number) return false;
+    switch (stage.work) {
+        case Work::Bin:
+            // Lowest index first, so the lower of two overlapping items wins;
+            // binned items (250) are never picked again.
+            for (int i = 1; i <= stage.goal && i < kSlots; ++i) {
+                eng::Sprite* item = junkItem[i];
+                if (item == nullptr || item->getOpacity() != kUntouchedOpacity) continue;
+                if (!item->getBoundingBox().containsPoint(point)) continue;
+                playEffectAlone(kPickUpSound);
+                pickedItemIndex = i;
+                isToolPicked = true;
+                return true;
+            }
+            return false;
+        case Work::Custom:
+            return pickUpCustom(stage, point);
+        default:
+            if (stage.tool == nullptr || !stage.tool->getBoundingBox().containsPoint(point)) return false;
+            playEffectAlone(kPickUpSound);
+            if (stage.pickUpSound != nullptr)
+                effectId = static_cast<unsigned int>(
+                    eng::Audio::instance().playEffect(stage.pickUpSound, stage.pickUpSoundLoops));
+            isToolPicked = true;
+            return true;
+    }
+}
+
+void Room::workOn(const Stage& stage, eng::Vec2 point) {
+    switch (stage.work) {
+        case Work::Bin:
+            dragJunk(stage, point);
+            return;
+        case Work::Custom:
+            dragCustom(stage, point);
+            return;
+        default:
+            break;
+    }
+    if (stage.tool == nullptr) return;
+    stage.tool->setPosition(point + stage.offset);
+    stage.tool->setLocalZOrder(kDragZ);
+    switch (stage.work) {
+        case Work::Rub:
+            rubTargets(stage, point);
+            break;
+        case Work::Spray:
+            sprayTargets(stage, point);
+            break;
+        case Work::Grow:
+            growTargets(stage);
+            break;
+        default:
+            break;
+    }
+    if (stage.goal > 0 && cleanedCount >= stage.goal) reachGoal(stage);
+}
+
+bool Room::hits(const Stage& stage, const Target& target, eng::Vec2 point) const {
+    if (target.sprite == nullptr) return false;
+    if (stage.hit == Hit::ToolBox)
+        return stage.tool->getBoundingBox().intersectsRect(target.sprite->getBoundingBox());
+    return target.sprite->getBoundingBox().containsPoint(point);
+}
+
+void Room::rubTargets(const Stage& stage, eng::Vec2 point) {
+    for (const Target& target : stage.targets) {
+        if (!hits(stage, target, point) || target.sprite->getOpacity() <= kRespondsAbove) continue;
+        onTargetHit(stage, target);
+        rubSoundGate(stage.sound, stage.gate);
+        target.sprite->setOpacity(static_cast<uint8_t>(target.sprite->getOpacity() - stage.step));
+        if (target.sprite->getOpacity() < kClearedBelow) {
+            target.sprite->setOpacity(0);
+            finishTarget(stage, target);
+        }
+    }
+}
+
+void Room::sprayTargets(const Stage& stage, eng::Vec2 point) {
+    for (const Target& target : stage.targets) {
+        if (!hits(stage, target, point) || target.sprite->getOpacity() != kUntouchedOpacity) continue;
+        onTargetHit(stage, target);
+        rubSoundGate(stage.sound, stage.gate);
+        target.sprite->setOpacity(kBinnedOpacity);
+        finishTarget(stage, target);
+    }
+}
+
+void Room::growTargets(const Stage& stage) {
+    for (const Target& target : stage.targets) {
+        if (!hits(stage, target, {}) || target.sprite->getScale() != 0) continue;
+        onTargetHit(stage, target);
+        target.sprite->setScale(POSAVG);
+        finishTarget(stage, target);
+    }
+}
+
+void Room::rubSoundGate(const char* sound, float gate) {
+    if (sound == nullptr || isRubSoundOn) return;
+    isRubSoundOn = true;
+    effectId = static_cast<unsigned int>(playEffect(sound));
+    // A long rub sounds as a series of short bursts.
+    runAction(eng::act::seq(eng::act::delay(gate), eng::act::call([this] {
+                                eng::Audio::instance().stopEffect(static_cast<int>(effectId));
+                                isRubSoundOn = false;
+                            })));
+}
+
+void Room::finishTarget(const Stage& stage, const Target& target) {
+    hideArrow(target.arrow);
+    ++cleanedCount;
+    const eng::Sprite* sparkle = target.sparkleAt != nullptr ? target.sparkleAt : target.sprite;
+    particleLayer->showParticle(sparkle->getPosition(), false, stage.sparkleDelay);
+    if (stage.clearSound) playEffect(kCompletionSound);
+}
+
+void Room::dragJunk(const Stage& stage, eng::Vec2 point) {
+    eng::Sprite* item = junkAt(pickedItemIndex);
+    if (item == nullptr) return;
+    item->setPosition(point);
+    item->setLocalZOrder(kDragZ);
+    if (dustbin->getBoundingBox().containsPoint(point)) dropInBin(stage, pickedItemIndex);
+}
+
+void Room::dropInBin(const Stage& stage, int index) {
+    eng::Sprite* item = junkAt(index);
+    if (item == nullptr) return;
+    isToolPicked = false;
+    item->setOpacity(kBinnedOpacity);
+    hideArrow(junkArrow[index]);
+    dustbin->setTexture(kBinOpenImage);
+    ++cleanedCount;
+
+    using namespace eng::act;
+    const eng::Vec2 bin = dustbin->getPosition();
+    item->runAction(seq(delay(kBinFlightDelay), moveTo(kBinStepSeconds, {bin.x, bin.y + kBinLift}),
+                        rotateBy(kBinStepSeconds, kBinSpin), call([this] {
+                            particleLayer->showParticle(dustbin->getPosition(), false, kBinSparkleDelay);
+                            // Whichever item is held now drops behind the bin's
+                            // front; normally the one in flight.
+                            if (eng::Sprite* held = junkAt(pickedItemIndex)) held->setLocalZOrder(0);
+                        }),
+                        moveTo(kBinStepSeconds, bin), call([] { playEffect(kDustSound); }), hide()));
+    if (cleanedCount == stage.goal) binStageDone(stage);
+}
+
+void Room::binStageDone(const Stage& stage) {
+    finishedStage = stage.number;
+    playEffect(kCompletionSound);
+    cleanedCount = 0;
+    using namespace eng::act;
+    dustbin->runAction(seq(delay(kBinLeavesAfter), call([this] { dustbin->setTexture(kBinClosedImage); }),
+                           backOut(moveTo(kSlideSeconds, at(kBinHidden)))));
+    dustbinFront->runAction(slideTo(kBinLeavesAfter, at(kBinHidden)));
+    particleLayer->showParticle(dustbinFront->getPosition(), false, kBinLeavesAfter);
+    runAction(seq(delay(stage.nextStageDelay), call([this] { nextStageStep(); })));
+    if (stage.nextIcon != nullptr) {
+        toolIcon->setTexture(stage.nextIcon);
+        slidePanel(stage.panelDelay, kPanelShown);
+    }
+}
+
+void Room::returnTool(const Stage& stage) {
+    using namespace eng::act;
+    switch (stage.work) {
+        case Work::Bin:
+            if (eng::Sprite* item = junkAt(pickedItemIndex))
+                item->runAction(moveTo(kJunkReturnSeconds, junkHomePos[pickedItemIndex]));
+            return;
+        case Work::Custom:
+            releaseCustom(stage);
+            return;
+        default:
+            break;
+    }
+    if (stage.tool == nullptr) return;
+    switch (stage.release) {
+        case Release::JumpBack:
+            stage.tool->runAction(seq(delay(0), backOut(moveTo(0, at(kToolRest)))));
+            break;
+        case Release::GlideBack:
+            stage.tool->runAction(slideTo(kToolInDelay, at(kToolRest)));
+            break;
+        case Release::Stay:
+            break;
+    }
+}
+
+void Room::reachGoal(const Stage& stage) {
+    finishedStage = stage.number;
+    onGoalReached(stage);
+}
+
+void Room::onGoalReached(const Stage& stage) {
+    if (stage.endsRoom)
+        completeRoom(stage);
+    else
+        completeStage(stage);
+}
+
+void Room::completeStage(const Stage& stage) {
+    playEffect(kCompletionSound);
+    finishStage(stage);
+}
+
+void Room::finishStage(const Stage& stage) {
+    isToolPicked = false;
+    cleanedCount = 0;
+    if (stage.tool != nullptr) stage.tool->runAction(slideTo(stage.parkDelay, at(kToolParked)));
+    runAction(
+        eng::act::seq(eng::act::delay(stage.nextStageDelay), eng::act::call([this] { nextStageStep(); })));
+    if (stage.nextIcon != nullptr) {
+        toolIcon->setTexture(stage.nextIcon);
+        slidePanel(stage.panelDelay, kPanelShown);
+    }
+}
+
+void Room::completeRoom(const Stage& stage) {
+    (void)stage;
+    isToolPicked = false;
+    playEffect(kCompletionSound);
+    startStarShower();
+    praise();
+    particleLayer->showParticle(bgSprite->getPosition(), true, kLevelBurstDelay);
+}
+
+void Room::nextStageStep() {
+    currentStage += 1;
+    pickedItemIndex = 0;
+}
+
+// ---- hints and the celebration ----
+
+void Room::ShowHint() {
+    const Stage* stage = stageFor(currentStage);
+    if (stage == nullptr) return;
+    for (const ArrowHint& hint : stage->hints) showArrow(hint);
+}
+
+void Room::showArrow(const ArrowHint& hint) {
+    if (hint.arrow == nullptr || hint.over == nullptr) return;
+    if (hint.resetScale >= 0) hint.arrow->setScale(hint.resetScale);
+    hint.arrow->setVisible(true);
+    using namespace eng::act;
+    const eng::Vec2 over = hint.over->getPosition();
+    const eng::Vec2 top{over.x, over.y + hint.placement.lift};
+    const eng::Vec2 bottom{over.x, over.y + hint.placement.sink};
+    hint.arrow->runAction(
+        seq(delay(kArrowStartDelay), place(top),
+            repeat(seq(moveTo(kArrowSinkSeconds, bottom), moveTo(0, top)), kEndlessRounds)));
+}
+
+void Room::hideArrow(eng::Sprite* arrow) {
+    if (arrow == nullptr) return;
+    arrow->stopAllActions();
+    arrow->setScale(0);
+}
+
+void Room::praise() {
+    settingPanel->appreciationSnd();
+    settingPanel->Setting_btn_effect_Open();
+}
+
+void Room::startStarShower() {
+    eng::ParticleEmitter* stars = eng::ParticleEmitter::create(kStarShower);
+    stars->setName(kStarShower);
+    stars->setPosition(bgSprite->getPosition());
+    stars->setDuration(-1);
+    addChild(stars, 0);
+}
+
+}  // namespace kit

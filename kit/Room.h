@@ -1,0 +1,341 @@
+// The room framework: what every cleaning room shares, written once.
+//
+// A room is one full-screen layer. It builds its sprites from a layout table
+// and plays a table of stages in order. Each stage hands the child one tool
+// (or the dustbin): the icon on the tool panel calls it in, the child picks
+// it up and drags it, rubs the stage's targets away (or drops junk into the
+// bin), and when the stage's goal is reached the tool is parked, the panel
+// comes back with the next icon and the next-stage step runs after a delay.
+// The last stage ends the room: the praise voice, the settings panel's
+// buttons and the star shower.
+//
+// Invariants:
+// - `currentStage` names a stage of the table; a number with no stage (after
+//   the last one) ignores every touch.
+// - The sprite arrays are used from index 1; entry 0 stays empty, and an
+//   index that names no entry (such as `pickedItemIndex` 0) touches nothing.
+// - Everything is driven by touch handlers, one-shot timers and call-backs
+//   at the end of action sequences; call-backs read the fields when they run.
+//
+// A room differs from the others in its tables and in a few named hooks
+// (call-in, target hit, goal reached, room completion, next-stage step).
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <span>
+#include <vector>
+
+#include "app/screen.h"
+
+class Particle;
+class setting_penal;
+
+namespace kit {
+
+// A design point on the 1024 x 768 canvas; placed through the scale factors.
+struct Point {
+    float x, y;
+};
+
+// Where the panel, the tools and the bin wait, arrive and leave.
+inline constexpr Point kPanelHidden{1963, 428};
+inline constexpr Point kPanelShown{963, 428};
+inline constexpr Point kToolHidden{1915, 191};
+inline constexpr Point kToolRest{915, 191};
+inline constexpr Point kToolParked{1846, 173};
+inline constexpr Point kBinHidden{1915, 91};
+inline constexpr Point kBinRest{915, 91};
+
+inline constexpr const char* kPanelImage = "panel.png";
+inline constexpr const char* kFirstIcon = "icon_dust.png";
+inline constexpr const char* kBinClosedImage = "dustbin_1.png";
+inline constexpr const char* kBinOpenImage = "dustbin_2.png";
+inline constexpr const char* kBinFrontImage = "dustbin_front.png";
+inline constexpr const char* kArrowImage = "commonHint_arrow.png";
+inline constexpr const char* kStarShower = "starParticle.plist";
+
+inline constexpr const char* kClickSound = "btnClick.mp3";
+inline constexpr const char* kPickUpSound = "tool_pick_up.mp3";
+inline constexpr const char* kCompletionSound = "completion.mp3";
+inline constexpr const char* kDustSound = "dust.mp3";
+
+// Capacity of a room's sprite and point arrays.
+inline constexpr int kSlots = 20;
+
+// Draw order inside a room: a dragged tool or item rises over the room.
+inline constexpr int kDragZ = 5;
+inline constexpr int kOverlayZ = 10;
+inline constexpr int kExitPopupZ = 1000;
+
+// Where a sprite of the layout table is kept, and the name it shows in dumps:
+// the field's name, with the index for array entries ("junkItem[3]").
+struct Slot {
+    eng::Sprite** field;
+    const char* name;
+    int index;  // 0 for a plain field
+};
+#define KIT_FIELD(f) \
+    ::kit::Slot { &(f), #f, 0 }
+#define KIT_ENTRY(a, i) \
+    ::kit::Slot { &(a)[i], #a, (i) }
+
+// A room's sprite array with its field name, for the arrow rows.
+struct SpriteArray {
+    eng::Sprite** entries;
+    const char* name;
+    int capacity;
+};
+#define KIT_ARRAY(a) \
+    ::kit::SpriteArray { (a), #a, static_cast<int>(std::size(a)) }
+
+enum class Scale {
+    Canvas,  // (POSX, POSY)
+    Zero,    // invisible until a stage sets its scale
+    Arrow,   // (0.5 x POSX, 0.5 x POSY)
+};
+
+enum class Shown { Yes, No };
+
+// One row of a room's layout: created in table order (which is also the
+// drawing order among equal z). A "%d" in the file takes the entry's index.
+struct SpriteRow {
+    Slot slot;
+    const char* file;
+    Point at;
+    int z = 0;
+    Scale scale = Scale::Canvas;
+    Shown shown = Shown::Yes;
+    uint8_t opacity = 255;
+    int tag = -1;
+    float rotation = 0;
+};
+
+// How hint arrows stand over their targets: placed `lift` points above the
+// target (below when negative) and sinking to `sink`, unscaled.
+struct ArrowPlacement {
+    float lift = 60;
+    float sink = 40;
+    float rotation = 0;
+    int firstTag = -1;  // tag of entry i is firstTag + i; -1 for none
+};
+inline constexpr ArrowPlacement kArrowAbove{};
+
+// What a stage's targets ask of the tool.
+enum class Work {
+    Rub,     // opacity falls by the step while the tool works on it
+    Spray,   // one hit marks an untouched target (255 -> 250)
+    Grow,    // a target at scale 0 springs to full size
+    Bin,     // junkItem 1..goal are dragged into the dustbin
+    Custom,  // the room's own hooks do the work
+};
+
+enum class Hit {
+    TouchPoint,  // the touch point lies in the target's box
+    ToolBox,     // the tool's box meets the target's box
+};
+
+enum class CallIn {
+    Panel,  // the icon on the tool panel calls the tool (or the bin) in
+    None,   // the tool came in by itself; there is no icon test
+};
+
+enum class Release {
+    JumpBack,   // the tool is back at its rest point at once
+    GlideBack,  // 0.3 s delay, 0.3 s move to the rest point
+    Stay,       // the tool stays where it was let go
+};
+
+struct Target {
+    eng::Sprite* sprite = nullptr;
+    eng::Sprite* arrow = nullptr;      // hidden when the target is done
+    eng::Sprite* sparkleAt = nullptr;  // where its sparkle shows; null: the target itself
+};
+
+// One bobbing arrow of `ShowHint`, over a sprite read where it lies then.
+struct ArrowHint {
+    eng::Sprite* arrow = nullptr;
+    eng::Sprite* over = nullptr;
+    ArrowPlacement placement{};
+    float resetScale = -1;  // set first (a plain scale) when not negative
+};
+
+struct Stage {
+    int number = 0;
+    Work work = Work::Rub;
+    eng::Sprite* tool = nullptr;  // none in the junk stage: the bin is called in
+    CallIn callIn = CallIn::Panel;
+    const char* toolImage = nullptr;  // the tool's picture from its call-in on
+    eng::Vec2 offset{};               // the tool is drawn at the touch plus this (unscaled)
+    Release release = Release::JumpBack;
+    std::vector<Target> targets{};
+    Hit hit = Hit::TouchPoint;
+    int step = 0;                       // opacity taken by one rub step
+    const char* sound = nullptr;        // the working sound, cut off after `gate`
+    float gate = 0.5f;                  // seconds
+    const char* pickUpSound = nullptr;  // started at pick-up, its id kept in `effectId`
+    bool pickUpSoundLoops = false;
+    bool clearSound = true;  // "completion.mp3" for each finished target
+    float sparkleDelay = 0.2f;
+    int goal = 0;  // targets to finish
+    bool endsRoom = false;
+    float parkDelay = 0;
+    float nextStageDelay = 1.5f;
+    const char* nextIcon = nullptr;  // null: the panel does not come back
+    float panelDelay = 2;
+    std::vector<ArrowHint> hints{};
+    float hintDelay = 0.6f;
+};
+
+// Targets i = first..last of a sprite array, with their arrows (or none).
+template <std::size_t N, std::size_t M>
+std::vector<Target> targets(eng::Sprite* const (&sprites)[N], eng::Sprite* const (&arrows)[M], int first,
+                            int last) {
+    std::vector<Target> out;
+    for (int i = first; i <= last && i < static_cast<int>(std::min(N, M)); ++i)
+        if (i >= 1) out.push_back({sprites[i], arrows[i], nullptr});
+    return out;
+}
+template <std::size_t N>
+std::vector<Target> targets(eng::Sprite* const (&sprites)[N], int first, int last) {
+    std::vector<Target> out;
+    for (int i = first; i <= last && i < static_cast<int>(N); ++i)
+        if (i >= 1) out.push_back({sprites[i], nullptr, nullptr});
+    return out;
+}
+std::vector<Target> operator+(std::vector<Target> a, const std::vector<Target>& b);
+
+// Arrow i over sprite i, for i = first..last.
+template <std::size_t N, std::size_t M>
+std::vector<ArrowHint> arrows(eng::Sprite* const (&arrow)[N], eng::Sprite* const (&over)[M], int first,
+                              int last, ArrowPlacement placement = kArrowAbove, float resetScale = -1) {
+    std::vector<ArrowHint> out;
+    for (int i = first; i <= last && i < static_cast<int>(std::min(N, M)); ++i)
+        if (i >= 1) out.push_back({arrow[i], over[i], placement, resetScale});
+    return out;
+}
+
+// A delay, then a 0.3 s move with back-out easing: how the panel, the tools
+// and the bin come and go.
+eng::ActionPtr slideTo(float delay, eng::Vec2 to);
+
+// The base of the four rooms.
+class Room : public GameLayer {
+public:
+    // Shows the current stage's hint arrows (a one-shot timer's target).
+    void ShowHint();
+
+protected:
+    // Set-up, first part: base layer, "rectads" off, key listener, scale
+    // factors, the stage counter, the particle layer and the settings panel.
+    bool beginSetUp(int firstStage);
+    // Set-up, last part: the touch listener and the dispatcher switch.
+    void endSetUp();
+
+    eng::Sprite* placeSprite(const SpriteRow& row);
+    void placeSprites(std::span<const SpriteRow> rows);
+    // Hint arrows i = first..last over sprite i of `over`, hidden.
+    void placeArrows(SpriteArray arrows, eng::Sprite* const* over, int first, int last,
+                     ArrowPlacement placement = kArrowAbove);
+    // `junkHomePos` i := the position of `junkItem` i, i = 1..count.
+    void recordJunkHomes(int count);
+    // Names an overlay layer after its field and adds it over the room.
+    template <class T>
+    T* addOverlay(T* layer, const char* name) {
+        if (layer != nullptr) {
+            layer->setName(name);
+            addChild(layer, kOverlayZ);
+        }
+        return layer;
+    }
+
+    eng::Vec2 at(Point p) const { return designPoint(p.x, p.y); }
+    const Stage* stageFor(int number) const;
+
+    // The shared mechanics, for the hooks to reuse.
+    void slidePanel(float delay, Point to);
+    void callIn(const Stage& stage);
+    bool pickUp(const Stage& stage, eng::Vec2 point);
+    void workOn(const Stage& stage, eng::Vec2 point);
+    void rubSoundGate(const char* sound, float gate);
+    void finishTarget(const Stage& stage, const Target& target);
+    void dropInBin(const Stage& stage, int index);
+    void returnTool(const Stage& stage);
+    void reachGoal(const Stage& stage);
+    // "completion.mp3", then finishStage.
+    void completeStage(const Stage& stage);
+    // Tool parked, counters reset, the next-stage step and the panel timed.
+    void finishStage(const Stage& stage);
+    void showArrow(const ArrowHint& hint);
+    static void hideArrow(eng::Sprite* arrow);
+    // The settings panel's praise voice, then its buttons fan out.
+    void praise();
+    void startStarShower();
+    // `junkItem` i when i names an entry, else null.
+    eng::Sprite* junkAt(int index) const;
+
+    // Hooks where a room differs.
+    virtual void onToolCalledIn(const Stage& stage) { (void)stage; }
+    virtual void onTargetHit(const Stage& stage, const Target& target) {
+        (void)stage;
+        (void)target;
+    }
+    // Default: the room completion after a stage that ends the room, the stage
+    // completion after any other.
+    virtual void onGoalReached(const Stage& stage);
+    // Default: "completion.mp3", the star shower, the praise and the buttons,
+    // then the level burst; the stage counter stays where it is.
+    virtual void completeRoom(const Stage& stage);
+    // Default: `currentStage` + 1, `pickedItemIndex` := 0.
+    virtual void nextStageStep();
+    // Work::Custom: the room's own pick-up, drag and release.
+    virtual bool pickUpCustom(const Stage& stage, eng::Vec2 point) {
+        (void)stage;
+        (void)point;
+        return false;
+    }
+    virtual void dragCustom(const Stage& stage, eng::Vec2 point) {
+        (void)stage;
+        (void)point;
+    }
+    virtual void releaseCustom(const Stage& stage) { (void)stage; }
+
+    void onTouchBegan(eng::Vec2 point) override;
+    void onTouchMoved(eng::Vec2 point) override;
+    void onTouchEnded(eng::Vec2 point) override;
+    void onKeyReleased(int keyCode) override;
+
+    int currentStage = 0;
+    Particle* particleLayer = nullptr;
+    setting_penal* settingPanel = nullptr;
+    eng::Sprite* bgSprite = nullptr;
+    eng::Sprite* toolPanel = nullptr;
+    eng::Sprite* toolIcon = nullptr;
+    eng::Sprite* dustbin = nullptr;
+    eng::Sprite* dustbinFront = nullptr;
+    eng::Sprite* junkItem[kSlots] = {};
+    eng::Vec2 junkHomePos[kSlots];
+    eng::Sprite* junkArrow[kSlots] = {};
+    bool isToolPicked = false;
+    int pickedItemIndex = 0;
+    int cleanedCount = 0;
+    bool isRubSoundOn = false;
+    unsigned int effectId = 0;
+
+    std::vector<Stage> stages;
+
+private:
+    void rubTargets(const Stage& stage, eng::Vec2 point);
+    void sprayTargets(const Stage& stage, eng::Vec2 point);
+    void growTargets(const Stage& stage);
+    void dragJunk(const Stage& stage, eng::Vec2 point);
+    void binStageDone(const Stage& stage);
+    bool hits(const Stage& stage, const Target& target, eng::Vec2 point) const;
+
+    // The stage whose goal was reached; its tool, on its way to the parked
+    // point, cannot be picked up again before the next stage begins.
+    int finishedStage = -1;
+};
+
+}  // namespace kit
