@@ -27,7 +27,7 @@ double IntervalAction::step(double dt) {
         const double left = elapsed_ - duration_;
         return left > 0 ? left : 0;
     }
-    update(static_cast<float>(elapsed_ / duration_));
+    update(static_cast<float>(elapsed_ * inverse_));
     return -1;
 }
 
@@ -220,7 +220,9 @@ private:
 class Repeat : public Action {
 public:
     // times < 0: forever.
-    Repeat(ActionPtr inner, int times) : inner_(std::move(inner)), times_(times) {}
+    Repeat(ActionPtr inner, int times)
+        : inner_(std::move(inner)), times_(times),
+          zeroLength_(inner_->duration() >= 0 && inner_->duration() <= kEpsilon) {}
     void start(Node* target) override {
         Action::start(target);
         done_ = 0;
@@ -229,7 +231,6 @@ public:
     double step(double dt) override {
         if (times_ == 0) return dt;
         double left = dt;
-        const bool zeroLength = inner_->duration() <= kEpsilon && inner_->duration() >= 0;
         for (;;) {
             left = inner_->step(left);
             if (left < 0 || stoppedWhileStepping()) return -1;
@@ -237,7 +238,7 @@ public:
             if (times_ >= 0 && done_ >= times_) return left;
             inner_->start(target_);
             // A round of no length runs once per frame, never in a busy loop.
-            if (zeroLength || left <= 0) return -1;
+            if (zeroLength_ || left <= 0) return -1;
         }
     }
     double duration() const override {
@@ -247,6 +248,7 @@ public:
 private:
     ActionPtr inner_;
     int times_;
+    bool zeroLength_;
     int done_ = 0;
 };
 

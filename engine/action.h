@@ -50,7 +50,8 @@ using ActionPtr = std::unique_ptr<Action>;
 // An action over a duration, driven through update(t) with t in [0, 1].
 class IntervalAction : public Action {
 public:
-    explicit IntervalAction(double duration) : duration_(duration < 0 ? 0 : duration) {}
+    explicit IntervalAction(double duration)
+        : duration_(duration < 0 ? 0 : duration), inverse_(duration_ > 0 ? 1.0 / duration_ : 0) {}
     void start(Node* target) override;
     double step(double dt) override;
     double duration() const override { return duration_; }
@@ -58,6 +59,7 @@ public:
 
 protected:
     double duration_;
+    double inverse_;
     double elapsed_ = 0;
 };
 
