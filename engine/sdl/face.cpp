@@ -1,15 +1,393 @@
-// Placeholder until the desktop face lands: no window, no screenshots.
+// The desktop face: one resizable window, the mouse as one finger, real
+// touches as several, Escape or Backspace as the back key, a minimised
+// window as the app in the background. Each loop turn polls events, steps
+// one frame of the measured time (at most 0.1 s), draws and presents, at
+// the director's frame interval.
 #include "engine/sdl/face.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "engine/application.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/host.h"
+#include "engine/input.h"
+#include "engine/sdl/cards.h"
+#include "engine/sdl/desktop_host.h"
+#include "engine/sdl/input_recorder.h"
+#include "engine/sdl/mixer_audio.h"
+#include "engine/sdl/renderer.h"
+#include "engine/sdl/settings_path.h"
+#include "engine/services.h"
+#include "engine/settings.h"
 
 namespace eng::sdl {
 
-int runDesktop(const LaunchOptions&, const GameHooks&) {
-    std::fprintf(stderr, "roomclean: the desktop window is not built yet; use --headless --script FILE\n");
-    return 1;
+namespace {
+
+constexpr double kLongestFrame = 0.1;
+constexpr int kMouseTouchId = 0;
+
+class Desktop {
+public:
+    explicit Desktop(const LaunchOptions& options) : options_(options) {}
+    ~Desktop();
+
+    int run(const GameHooks& hooks);
+    void createWindow(const std::string& title);
+
+private:
+    void installServices();
+    void loop();
+    void handle(const SDL_Event& e);
+    void handleWindow(const SDL_WindowEvent& e);
+    void handleKey(const SDL_KeyboardEvent& e);
+    void pressAt(Vec2 sheetPoint);
+    void sendTouches(TouchPhase phase, const Touches& touches);
+    void holdBackInput();
+    void enterBackground();
+    void enterForeground();
+    void saveWindowScreenshot();
+    CanvasMapping windowMapping(bool sheet) const;
+    Vec2 fromWindow(int x, int y, bool sheet) const;
+    Vec2 fromFinger(float x, float y, bool sheet) const;
+
+    const LaunchOptions& options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SceneRenderer> scene_;
+    CardStack cards_;
+    MixerAudio audio_;
+    std::unique_ptr<DesktopHost> host_;
+    InputRecorder recorder_;
+    bool quit_ = false;
+    bool background_ = false;
+    bool mouseDown_ = false;
+    Vec2 mouseAt_;
+    std::map<SDL_FingerID, Touch> fingers_;
+    int nextFingerId_ = 1;
+};
+
+Desktop* current = nullptr;
+
+Desktop::~Desktop() {
+    Audio::instance().setDevice(nullptr);
+    Host::instance().setBridge(nullptr);
+    setURLOpener(nullptr);
+    View::setCreatedHook(nullptr);
+    audio_.close();
+    scene_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
 }
 
-bool saveScreenshot(const std::string&, int, int) { return false; }
+void Desktop::installServices() {
+    const std::string settingsFile =
+        options_.settingsFile.empty() ? userSettingsPath() : options_.settingsFile;
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(settingsFile).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    Settings::instance().setStorage(std::make_unique<FileStorage>(settingsFile));
+
+    host_ = std::make_unique<DesktopHost>(cards_, DesktopHost::Options{options_.noHost, options_.noAds},
+                                          [this] { recorder_.reward(); });
+    Host::instance().setBridge(host_.get());
+
+    audio_.open();
+    Audio::instance().setDevice(&audio_);
+
+    setURLOpener([this](const std::string& url) {
+        cards_.push(
+            std::make_unique<GrownUpCheck>(url, openInBrowser, static_cast<uint32_t>(SDL_GetTicks())));
+    });
+
+    View::setPlatformFrameSize(options_.frameSize);
+    View::setCreatedHook([](View& view) {
+        if (current) current->createWindow(view.getName());
+    });
+}
+
+void Desktop::createWindow(const std::string& title) {
+    if (window_ != nullptr) {
+        SDL_SetWindowTitle(window_, title.c_str());
+        return;
+    }
+    const ContextAttributes& gl = Application::getContextAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, gl.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, gl.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, gl.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, gl.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, gl.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, gl.stencil);
+
+    const int w = std::max(1, static_cast<int>(options_.frameSize.width));
+    const int h = std::max(1, static_cast<int>(options_.frameSize.height));
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE);
+    if (window_ == nullptr) {
+        log("desktop", std::string("cannot open a window: ") + SDL_GetError());
+        return;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) {
+        log("desktop", std::string("cannot draw into the window: ") + SDL_GetError());
+        return;
+    }
+    scene_ = std::make_unique<SceneRenderer>(renderer_);
+}
+
+int Desktop::run(const GameHooks& hooks) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "roomclean: no display for a window (%s); use --headless --script FILE\n",
+                     SDL_GetError());
+        return 1;
+    }
+    if (!options_.recordFile.empty() && !recorder_.open(options_.recordFile))
+        log("desktop", "cannot write the recording to " + options_.recordFile);
+    installServices();
+
+    if (hooks.entryPoint) hooks.entryPoint();
+    Application* app = Application::getInstance();
+    if (app == nullptr) {
+        std::fprintf(stderr, "roomclean: the game created no application\n");
+        return 1;
+    }
+    app->initContextAttributes();
+    app->applicationDidFinishLaunching();
+    if (window_ == nullptr) createWindow("roomclean");
+    if (scene_ == nullptr) {
+        std::fprintf(stderr, "roomclean: cannot open the window\n");
+        return 1;
+    }
+    loop();
+    recorder_.close();
+    return 0;
+}
+
+void Desktop::loop() {
+    Director& director = Director::instance();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!quit_ && !director.hasEnded()) {
+        const Uint64 turnStart = SDL_GetPerformanceCounter();
+        SDL_Event e;
+        if (background_ && SDL_WaitEventTimeout(&e, 100)) handle(e);
+        while (SDL_PollEvent(&e)) handle(e);
+        if (quit_ || director.hasEnded()) break;
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double dt = std::min(static_cast<double>(now - last) / ticksPerSecond, kLongestFrame);
+        last = now;
+        if (background_) continue;
+        if (director.isAnimating()) director.stepFrame(dt);
+        cards_.update(dt);
+        holdBackInput();
+
+        scene_->drawFrame();
+        cards_.draw(renderer_, scene_->mapping());
+        SDL_RenderPresent(renderer_);
+        reapBrowsers();
+
+        const double interval =
+            director.getAnimationInterval() > 0 ? director.getAnimationInterval() : 1.0 / 60;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - turnStart) / ticksPerSecond;
+        if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
+    }
+}
+
+void Desktop::handle(const SDL_Event& e) {
+    const bool card = cards_.active();
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindow(e.window);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            enterBackground();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            enterForeground();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            handleKey(e.key);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches arrive as fingers; their echo as a mouse is ignored.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (card) {
+                pressAt(fromWindow(e.button.x, e.button.y, true));
+                break;
+            }
+            mouseDown_ = true;
+            mouseAt_ = fromWindow(e.button.x, e.button.y, false);
+            sendTouches(TouchPhase::Began, {{kMouseTouchId, mouseAt_}});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_ || card) break;
+            mouseAt_ = fromWindow(e.motion.x, e.motion.y, false);
+            sendTouches(TouchPhase::Moved, {{kMouseTouchId, mouseAt_}});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+                break;
+            mouseDown_ = false;
+            mouseAt_ = fromWindow(e.button.x, e.button.y, false);
+            sendTouches(TouchPhase::Ended, {{kMouseTouchId, mouseAt_}});
+            break;
+        case SDL_FINGERDOWN: {
+            if (card) {
+                pressAt(fromFinger(e.tfinger.x, e.tfinger.y, true));
+                break;
+            }
+            const Touch t{nextFingerId_++, fromFinger(e.tfinger.x, e.tfinger.y, false)};
+            fingers_[e.tfinger.fingerId] = t;
+            sendTouches(TouchPhase::Began, {t});
+            break;
+        }
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            auto it = fingers_.find(e.tfinger.fingerId);
+            if (it == fingers_.end()) break;
+            it->second.location = fromFinger(e.tfinger.x, e.tfinger.y, false);
+            const Touch t = it->second;
+            if (e.type == SDL_FINGERUP) {
+                fingers_.erase(it);
+                sendTouches(TouchPhase::Ended, {t});
+            } else {
+                sendTouches(TouchPhase::Moved, {t});
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Desktop::handleWindow(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            enterBackground();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            enterForeground();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            quit_ = true;
+            break;
+        default:
+            break;  // losing focus alone changes nothing
+    }
+}
+
+void Desktop::handleKey(const SDL_KeyboardEvent& e) {
+    const SDL_Keycode key = e.keysym.sym;
+    const bool pressed = e.type == SDL_KEYDOWN;
+    if (e.repeat) return;
+    if (key == SDLK_F12) {
+        if (!pressed) saveWindowScreenshot();
+        return;
+    }
+    if (key != SDLK_ESCAPE && key != SDLK_BACKSPACE && key != SDLK_AC_BACK) return;
+    if (cards_.active()) {
+        if (pressed) cards_.back();
+        return;
+    }
+    EventDispatcher::instance().dispatchKey(kKeyBack, pressed);
+    if (!pressed) recorder_.back();
+}
+
+void Desktop::pressAt(Vec2 sheetPoint) { cards_.press(sheetPoint); }
+
+void Desktop::sendTouches(TouchPhase phase, const Touches& touches) {
+    recorder_.touches(phase, touches);
+    EventDispatcher::instance().dispatchTouches(phase, touches);
+}
+
+// A card came up under a finger that is still down: the game sees that
+// touch cancelled instead of waiting for an end that the card takes.
+void Desktop::holdBackInput() {
+    if (!cards_.active()) return;
+    if (mouseDown_) {
+        mouseDown_ = false;
+        sendTouches(TouchPhase::Cancelled, {{kMouseTouchId, mouseAt_}});
+    }
+    for (const auto& [finger, touch] : fingers_) sendTouches(TouchPhase::Cancelled, {touch});
+    fingers_.clear();
+}
+
+void Desktop::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    recorder_.background();
+    if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+}
+
+void Desktop::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    recorder_.foreground();
+    if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+}
+
+void Desktop::saveWindowScreenshot() {
+    int w = 1024, h = 768;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    std::error_code ec;
+    for (int n = 1; n < 100000; ++n) {
+        const std::string file = "screenshot-" + std::to_string(n) + ".png";
+        if (std::filesystem::exists(file, ec)) continue;
+        log("desktop", saveScreenshot(file, w, h) ? "saved " + file : "could not save " + file);
+        return;
+    }
+}
+
+CanvasMapping Desktop::windowMapping(bool sheet) const {
+    CanvasMapping m;
+    m.canvas = sheet ? Size(1024, 768) : currentCanvasSize();
+    SDL_GetWindowSize(window_, &m.width, &m.height);
+    return m;
+}
+
+Vec2 Desktop::fromWindow(int x, int y, bool sheet) const {
+    return windowMapping(sheet).toCanvas(static_cast<float>(x), static_cast<float>(y));
+}
+
+Vec2 Desktop::fromFinger(float x, float y, bool sheet) const {
+    const Size c = sheet ? Size(1024, 768) : currentCanvasSize();
+    return {x * c.width, (1 - y) * c.height};
+}
+
+}  // namespace
+
+int runDesktop(const LaunchOptions& options, const GameHooks& hooks) {
+    Desktop desktop(options);
+    current = &desktop;
+    const int status = desktop.run(hooks);
+    current = nullptr;
+    return status;
+}
+
+bool saveScreenshot(const std::string& file, int width, int height) {
+    OffscreenCanvas canvas(width, height);
+    if (!canvas.valid()) return false;
+    canvas.draw();
+    return canvas.savePNG(file);
+}
 
 }  // namespace eng::sdl

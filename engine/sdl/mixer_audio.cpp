@@ -1,0 +1,138 @@
+#include "engine/sdl/mixer_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/services.h"
+
+namespace eng::sdl {
+
+namespace {
+constexpr int kFirstChannels = 16;
+}
+
+MixerAudio::~MixerAudio() { close(); }
+
+bool MixerAudio::open() {
+    if (open_) return true;
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            log("audio", std::string("no audio device, playing silently: ") + SDL_GetError());
+            return false;
+        }
+        ownsSubsystem_ = true;
+    }
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log("audio", std::string("no audio device, playing silently: ") + Mix_GetError());
+        Mix_Quit();
+        if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ownsSubsystem_ = false;
+        return false;
+    }
+    owners_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+    open_ = true;
+    return true;
+}
+
+void MixerAudio::close() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [path, chunk] : chunks_)
+        if (chunk) Mix_FreeChunk(chunk);
+    chunks_.clear();
+    channels_.clear();
+    owners_.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ownsSubsystem_ = false;
+    open_ = false;
+}
+
+Mix_Chunk* MixerAudio::chunkFor(const std::string& path) {
+    auto it = chunks_.find(path);
+    if (it != chunks_.end()) return it->second;
+    std::error_code ec;
+    const std::string file = std::filesystem::exists(path, ec) ? path : assetPath(path);
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (chunk == nullptr) reportBrokenAsset(path, Mix_GetError());
+    chunks_[path] = chunk;
+    return chunk;
+}
+
+int MixerAudio::channelOf(int id) const {
+    auto it = channels_.find(id);
+    if (it == channels_.end()) return -1;
+    const int channel = it->second;
+    // The channel may have been handed to a newer effect since.
+    return channel < static_cast<int>(owners_.size()) && owners_[channel] == id ? channel : -1;
+}
+
+void MixerAudio::play(int id, const std::string& path, bool loop, float pitch, float pan, float gain) {
+    (void)pitch;  // the mixer has no pitch shift; the game plays everything at 1
+    if (!open_) return;
+    Mix_Chunk* chunk = chunkFor(path);
+    if (chunk == nullptr) return;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0) {
+        // Every channel busy: grow the mixer rather than drop the sound.
+        owners_.resize(static_cast<std::size_t>(Mix_AllocateChannels(static_cast<int>(owners_.size()) * 2)),
+                       0);
+        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (channel < 0) return;
+    }
+    if (channel >= static_cast<int>(owners_.size())) owners_.resize(static_cast<std::size_t>(channel) + 1, 0);
+    for (auto it = channels_.begin(); it != channels_.end();)
+        it = it->second == channel ? channels_.erase(it) : std::next(it);
+    owners_[channel] = id;
+    channels_[id] = channel;
+
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    const float p = std::clamp(pan, -1.0f, 1.0f);
+    const auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 - p)));
+    const auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 + p)));
+    Mix_SetPanning(channel, left, right);  // 255/255 removes the panning effect
+}
+
+void MixerAudio::stop(int id) {
+    const int channel = channelOf(id);
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+    owners_[channel] = 0;
+    channels_.erase(id);
+}
+
+void MixerAudio::stopAll() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    std::fill(owners_.begin(), owners_.end(), 0);
+    channels_.clear();
+}
+
+void MixerAudio::pauseAll() {
+    if (open_) Mix_Pause(-1);
+}
+
+void MixerAudio::resumeAll() {
+    if (open_) Mix_Resume(-1);
+}
+
+void MixerAudio::pauseMusic() {
+    if (open_) Mix_PauseMusic();
+}
+
+void MixerAudio::resumeMusic() {
+    if (open_) Mix_ResumeMusic();
+}
+
+bool MixerAudio::isPlaying(int id) const {
+    const int channel = channelOf(id);
+    return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,315 @@
+// What the desktop renderer puts on screen, probed pixel by pixel from
+// offscreen renders of small scenes.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/sdl/face.h"
+#include "engine/sdl/renderer.h"
+#include "engine/texture.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr SDL_Color kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+constexpr SDL_Color kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
+
+::testing::AssertionResult colourNear(SDL_Color got, SDL_Color want, int tolerance = 24) {
+    const int d = std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)});
+    if (d <= tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << "), want (" << int(want.r)
+           << ", " << int(want.g) << ", " << int(want.b) << ")";
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::instance().reset();
+        folder = fs::temp_directory_path() / ("render_test_" + std::to_string(getpid()));
+        fs::create_directories(folder);
+        previousRoot = getAssetRoot();
+        setAssetRoot(folder.string());
+        TextureCache::instance().clear();
+        Director::instance().setView(View::create("render test"));
+        Director::instance().getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
+    }
+    void TearDown() override {
+        Director::instance().reset();
+        TextureCache::instance().clear();
+        setAssetRoot(previousRoot);
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+
+    // Writes a w x h PNG into the asset folder, coloured by `paint(x, y)`
+    // with rows counted from the top of the picture.
+    std::string picture(const std::string& name, int w, int h, std::function<SDL_Color(int, int)> paint) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const SDL_Color c = paint(x, y);
+                static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] =
+                    SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
+            }
+        const std::string file = name + ".png";
+        EXPECT_EQ(IMG_SavePNG(s, (folder / file).string().c_str()), 0);
+        SDL_FreeSurface(s);
+        return file;
+    }
+    std::string solid(const std::string& name, int w, int h, SDL_Color c) {
+        return picture(name, w, h, [c](int, int) { return c; });
+    }
+
+    // A running scene with one layer; returns the layer.
+    Layer* stage() {
+        Scene* scene = Scene::create();
+        Layer* layer = Layer::create();
+        scene->addChild(layer);
+        Director::instance().runWithScene(scene);
+        Director::instance().stepFrame(1.0 / 60);
+        return layer;
+    }
+
+    static Sprite* sprite(Node* parent, const std::string& file, Vec2 at, int z = 0) {
+        Sprite* s = Sprite::create(file);
+        s->setPosition(at);
+        parent->addChild(s, z);
+        return s;
+    }
+
+    // The colour under a canvas point after drawing the current frame.
+    SDL_Color at(float x, float y) {
+        if (!canvas) {
+            canvas = std::make_unique<sdl::OffscreenCanvas>(1024, 768);
+            canvas->draw();
+        }
+        return canvas->canvasPixel(x, y);
+    }
+    void redraw() { canvas.reset(); }
+
+    // The rectangle is painted in `c` just inside its edges and left black
+    // just outside them.
+    void expectPaintedExactly(const Rect& r, SDL_Color c) {
+        const float in = 3, out = 3;
+        const float cx = r.minX() + r.size.width / 2, cy = r.minY() + r.size.height / 2;
+        EXPECT_TRUE(colourNear(at(cx, cy), c)) << "centre";
+        EXPECT_TRUE(colourNear(at(r.minX() + in, r.minY() + in), c)) << "bottom-left inside";
+        EXPECT_TRUE(colourNear(at(r.maxX() - in, r.maxY() - in), c)) << "top-right inside";
+        EXPECT_TRUE(colourNear(at(r.minX() - out, cy), kBlack)) << "left of it";
+        EXPECT_TRUE(colourNear(at(r.maxX() + out, cy), kBlack)) << "right of it";
+        EXPECT_TRUE(colourNear(at(cx, r.minY() - out), kBlack)) << "below it";
+        EXPECT_TRUE(colourNear(at(cx, r.maxY() + out), kBlack)) << "above it";
+    }
+
+    fs::path folder;
+    std::string previousRoot;
+    std::unique_ptr<sdl::OffscreenCanvas> canvas;
+};
+
+}  // namespace
+
+TEST_F(RenderTest, TurnedAndScaledChildrenLandWhereTheirBoxesSay) {
+    const std::string bar = solid("bar", 40, 20, kRed);
+    struct Case {
+        const char* what;
+        Vec2 parentAt;
+        float parentRot, parentSx, parentSy;
+        Vec2 childAt;
+        float childRot;
+        Rect expected;  // on the canvas, worked out by hand
+    } cases[] = {
+        {"plain", {100, 100}, 0, 1, 1, {0, 0}, 0, {80, 90, 40, 20}},
+        {"parent turned a quarter clockwise and doubled",
+         {512, 384},
+         90,
+         2,
+         2,
+         {50, 0},
+         0,
+         {492, 244, 40, 80}},
+        {"parent stretched in x, child turned", {200, 600}, 0, 2, 1, {0, 0}, 90, {180, 580, 40, 40}},
+        {"parent flipped and turned half way", {700, 200}, 180, -1, 3, {10, 10}, 0, {690, 140, 40, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Director::instance().reset();
+        Layer* layer = stage();
+        Node* parent = Node::create();
+        parent->setPosition(c.parentAt);
+        parent->setRotation(c.parentRot);
+        parent->setScale(c.parentSx, c.parentSy);
+        layer->addChild(parent);
+        Sprite* child = sprite(parent, bar, c.childAt);
+        child->setRotation(c.childRot);
+        const Rect box = child->getWorldBoundingBox();
+        EXPECT_NEAR(box.minX(), c.expected.minX(), 1e-3);
+        EXPECT_NEAR(box.minY(), c.expected.minY(), 1e-3);
+        redraw();
+        expectPaintedExactly(c.expected, kRed);
+    }
+}
+
+TEST_F(RenderTest, PicturesKeepTheirOrientationThroughTurnsAndFlips) {
+    // Red top-left quarter, blue elsewhere.
+    const std::string file =
+        picture("corner", 60, 60, [](int x, int y) { return x < 30 && y < 30 ? kRed : kBlue; });
+    struct Case {
+        float rot, sx, sy;
+        Vec2 redQuarter;  // offset of the red quarter's centre from the sprite's centre
+    } cases[] = {
+        {0, 1, 1, {-15, 15}},    {90, 1, 1, {15, 15}}, {180, 1, 1, {15, -15}},
+        {-90, 1, 1, {-15, -15}}, {0, -1, 1, {15, 15}}, {0, 1, -1, {-15, -15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("rotation " + std::to_string(c.rot) + ", scale " + std::to_string(c.sx) + " x " +
+                     std::to_string(c.sy));
+        Director::instance().reset();
+        Sprite* s = sprite(stage(), file, {300, 300});
+        s->setRotation(c.rot);
+        s->setScale(c.sx, c.sy);
+        redraw();
+        EXPECT_TRUE(colourNear(at(300 + c.redQuarter.x, 300 + c.redQuarter.y), kRed));
+        EXPECT_TRUE(colourNear(at(300 - c.redQuarter.x, 300 - c.redQuarter.y), kBlue));
+    }
+}
+
+TEST_F(RenderTest, HiddenSubtreesAndClearSpritesAreNotDrawnButOpacityStaysWithItsNode) {
+    const std::string big = solid("big", 100, 100, kRed);
+    const std::string small = solid("small", 20, 20, kGreen);
+    Layer* layer = stage();
+
+    Sprite* hidden = sprite(layer, big, {150, 150});
+    hidden->setVisible(false);
+    sprite(hidden, small, {50, 50});  // the child of a hidden sprite hides with it
+
+    Sprite* clear = sprite(layer, big, {450, 150});
+    clear->setOpacity(0);
+    sprite(clear, small, {50, 50});  // a clear parent's child still shows in full
+
+    Sprite* half = sprite(layer, big, {750, 150});
+    half->setOpacity(128);
+
+    EXPECT_TRUE(colourNear(at(150, 150), kBlack));
+    EXPECT_TRUE(colourNear(at(120, 120), kBlack));
+    EXPECT_TRUE(colourNear(at(450, 150), kGreen));
+    EXPECT_TRUE(colourNear(at(420, 120), kBlack));
+    EXPECT_TRUE(colourNear(at(750, 150), {128, 0, 0, 255}));
+}
+
+TEST_F(RenderTest, NegativeZChildrenDrawBehindTheirParentAndSiblingsByOrder) {
+    const std::string big = solid("big", 100, 100, kRed);
+    const std::string small = solid("small", 40, 40, kGreen);
+    const std::string other = solid("other", 40, 40, kBlue);
+    Layer* layer = stage();
+    Sprite* behind = sprite(layer, big, {200, 400});
+    sprite(behind, small, {50, 50}, -1);
+    Sprite* inFront = sprite(layer, big, {500, 400});
+    sprite(inFront, small, {50, 50}, 1);
+    // Equal z: the later arrival draws on top, until the first one is given z again.
+    Sprite* first = sprite(layer, small, {800, 400});
+    sprite(layer, other, {800, 400});
+
+    EXPECT_TRUE(colourNear(at(200, 400), kRed));
+    EXPECT_TRUE(colourNear(at(500, 400), kGreen));
+    EXPECT_TRUE(colourNear(at(800, 400), kBlue));
+    first->setLocalZOrder(0);
+    redraw();
+    EXPECT_TRUE(colourNear(at(800, 400), kGreen));
+}
+
+TEST_F(RenderTest, ProgressBarShowsOnlyTheLeftPartOfItsPicture) {
+    // Left half red, right half blue: a squeezed picture would show blue too early.
+    const std::string file = picture("dust", 200, 40, [](int x, int) { return x < 100 ? kRed : kBlue; });
+    Layer* layer = stage();
+    ProgressBar* bar = ProgressBar::create(Sprite::create(file));
+    bar->setAnchorPoint({0, 0});
+    bar->setPosition(100, 100);
+    bar->setPercentage(75);
+    layer->addChild(bar);
+
+    EXPECT_TRUE(colourNear(at(110, 120), kRed));
+    EXPECT_TRUE(colourNear(at(190, 120), kRed));
+    EXPECT_TRUE(colourNear(at(210, 120), kBlue));
+    EXPECT_TRUE(colourNear(at(245, 120), kBlue));
+    EXPECT_TRUE(colourNear(at(255, 120), kBlack));
+    EXPECT_TRUE(colourNear(at(290, 120), kBlack));
+
+    bar->setPercentage(0);
+    redraw();
+    EXPECT_TRUE(colourNear(at(110, 120), kBlack));
+}
+
+TEST_F(RenderTest, FadeDarkensTheOldSceneToBlackThenShowsTheNewOne) {
+    const std::string red = solid("red", 1024, 768, kRed);
+    const std::string green = solid("green", 1024, 768, kGreen);
+    sprite(stage(), red, {512, 384});
+    Scene* next = Scene::create();
+    Layer* layer = Layer::create();
+    next->addChild(layer);
+    sprite(layer, green, {512, 384});
+    Director::instance().replaceScene(next, 1.0f);
+
+    Director::instance().stepFrame(0.25);  // the switch takes effect: the fade starts
+    struct Step {
+        const char* when;
+        SDL_Color seen;
+    } steps[] = {
+        {"a quarter in", {128, 0, 0, 255}},
+        {"half way", kBlack},
+        {"three quarters in", {0, 128, 0, 255}},
+        {"done", kGreen},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.when);
+        Director::instance().stepFrame(0.25);
+        redraw();
+        EXPECT_TRUE(colourNear(at(512, 384), s.seen, 30));
+    }
+}
+
+TEST_F(RenderTest, CanvasStretchesOverTheOutputOnEachAxis) {
+    sprite(stage(), solid("block", 100, 100, kWhite), {512, 384});
+    sdl::OffscreenCanvas wide(2048, 384);
+    wide.draw();
+    // Canvas box x 462..562, y 334..434 -> pixels x 924..1124, rows 167..217.
+    EXPECT_TRUE(colourNear(wide.pixel(930, 172), kWhite));
+    EXPECT_TRUE(colourNear(wide.pixel(1118, 212), kWhite));
+    EXPECT_TRUE(colourNear(wide.pixel(916, 192), kBlack));
+    EXPECT_TRUE(colourNear(wide.pixel(1132, 192), kBlack));
+    EXPECT_TRUE(colourNear(wide.pixel(1024, 162), kBlack));
+    EXPECT_TRUE(colourNear(wide.pixel(1024, 222), kBlack));
+}
+
+TEST_F(RenderTest, ScreenshotWritesTheFrameAsPng) {
+    sprite(stage(), solid("mark", 100, 100, kBlue), {100, 668});
+    const std::string file = (folder / "shot.png").string();
+    ASSERT_TRUE(sdl::saveScreenshot(file, 512, 384));
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->w, 512);
+    EXPECT_EQ(loaded->h, 384);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    auto pixelAt = [rgba](int x, int y) {
+        SDL_Color c;
+        SDL_GetRGBA(static_cast<uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + x], rgba->format, &c.r, &c.g,
+                    &c.b, &c.a);
+        return c;
+    };
+    EXPECT_TRUE(colourNear(pixelAt(50, 50), kBlue));  // top-left corner of the canvas
+    EXPECT_TRUE(colourNear(pixelAt(50, 330), kBlack));
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+    EXPECT_FALSE(sdl::saveScreenshot((folder / "no-such-folder" / "shot.png").string()));
+}
