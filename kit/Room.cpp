@@ -165,9 +165,7 @@ void Room::onKeyReleased(int keyCode) {
     eng::Audio::instance().stopAllEffects();
     // A pending hint must not show under the pop-up; running actions go on.
     unscheduleAllCallbacks();
-    if (isEndPopShow) return;
-    if (ExitPopoupView* popup = ExitPopoupView::create()) addChild(popup, kExitPopupZ);
-    isEndPopShow = true;
+    ExitPopoupView::openOver(this);
 }
 
 // ---- the stage mechanics ----

@@ -67,7 +67,6 @@ inline constexpr int kSlots = 20;
 // Draw order inside a room: a dragged tool or item rises over the room.
 inline constexpr int kDragZ = 5;
 inline constexpr int kOverlayZ = 10;
-inline constexpr int kExitPopupZ = 1000;
 
 // Where a sprite of the layout table is kept, and the name it shows in dumps:
 // the field's name, with the index for array entries ("junkItem[3]").
