@@ -30,6 +30,10 @@ constexpr float kArrowStartDelay = 0.5f;
 constexpr float kArrowSinkSeconds = 2;
 constexpr int kEndlessRounds = 1000000;
 constexpr float kLevelBurstDelay = 0.4f;
+constexpr uint8_t kOutlineOpacity = 180;
+constexpr float kPlaceDelay = 0.3f;
+constexpr float kPlaceSeconds = 0.4f;
+constexpr float kArrowBackScale = 0.5f;  // a plain scale, as the arrows were first shown
 
 std::string fileFor(const char* format, int index) {
     std::string file = format;
@@ -205,6 +209,8 @@ bool Room::pickUp(const Stage& stage, eng::Vec2 point) {
                 return true;
             }
             return false;
+        case Work::Place:
+            return pickUpPiece(stage, point);
         case Work::Custom:
             return pickUpCustom(stage, point);
         default:
@@ -222,6 +228,10 @@ void Room::workOn(const Stage& stage, eng::Vec2 point) {
     switch (stage.work) {
         case Work::Bin:
             dragJunk(stage, point);
+            return;
+        case Work::Place:
+            dragPiece(stage, point);
+            if (stage.goal > 0 && cleanedCount >= stage.goal) reachGoal(stage);
             return;
         case Work::Custom:
             dragCustom(stage, point);
@@ -352,12 +362,72 @@ void Room::binStageDone(const Stage& stage) {
     }
 }
 
+const Target* Room::pieceAt(const Stage& stage, int index) const {
+    if (index < 1 || index > static_cast<int>(stage.targets.size())) return nullptr;
+    const Target& piece = stage.targets[static_cast<std::size_t>(index - 1)];
+    return piece.sprite != nullptr ? &piece : nullptr;
+}
+
+bool Room::pickUpPiece(const Stage& stage, eng::Vec2 point) {
+    for (int i = 1; i <= static_cast<int>(stage.targets.size()); ++i) {
+        const Target* piece = pieceAt(stage, i);
+        if (piece == nullptr || piece->sprite->getOpacity() != kUntouchedOpacity) continue;
+        if (!piece->sprite->getBoundingBox().containsPoint(point)) continue;
+        playEffectAlone(kPickUpSound);
+        isToolPicked = true;
+        pickedItemIndex = i;
+        if (stage.slotOutline && piece->slot != nullptr) piece->slot->setOpacity(kOutlineOpacity);
+        if (piece->arrow != nullptr) piece->arrow->setScale(0);
+        return true;
+    }
+    return false;
+}
+
+void Room::dragPiece(const Stage& stage, eng::Vec2 point) {
+    const Target* piece = pieceAt(stage, pickedItemIndex);
+    if (piece == nullptr) return;
+    piece->sprite->setPosition(point);
+    if (stage.raiseHeld) piece->sprite->setLocalZOrder(kDragZ);
+    if (piece->slotArrow != nullptr) piece->slotArrow->setVisible(true);
+    // Only the piece's own place takes it.
+    for (const Target& place : stage.targets) {
+        if (place.slot == nullptr || !place.slot->getBoundingBox().containsPoint(point)) continue;
+        if (place.slot->getTag() != piece->sprite->getTag()) continue;
+        placePiece(stage, *piece, place);
+        return;
+    }
+}
+
+void Room::placePiece(const Stage& stage, const Target& piece, const Target& place) {
+    if (stage.clearSound) playEffect(kCompletionSound);
+    ++cleanedCount;
+    piece.sprite->setOpacity(kBinnedOpacity);
+    isToolPicked = false;
+    if (stage.slotOutline) place.slot->setScale(0);
+    if (place.slotArrow != nullptr) place.slotArrow->setVisible(false);
+    piece.sprite->runAction(eng::act::seq(eng::act::delay(kPlaceDelay),
+                                          eng::act::moveTo(kPlaceSeconds, place.slot->getPosition())));
+    particleLayer->showParticle(place.slot->getPosition(), false, stage.sparkleDelay);
+}
+
+void Room::releasePiece(const Stage& stage) {
+    const Target* piece = pieceAt(stage, pickedItemIndex);
+    if (piece == nullptr) return;
+    if (piece->home != nullptr) piece->sprite->runAction(eng::act::moveTo(kJunkReturnSeconds, *piece->home));
+    if (stage.slotOutline && piece->slot != nullptr) piece->slot->setOpacity(0);
+    if (piece->slotArrow != nullptr) piece->slotArrow->setVisible(false);
+    if (piece->arrow != nullptr) piece->arrow->setScale(kArrowBackScale);
+}
+
 void Room::returnTool(const Stage& stage) {
     using namespace eng::act;
     switch (stage.work) {
         case Work::Bin:
             if (eng::Sprite* item = junkAt(pickedItemIndex))
                 item->runAction(moveTo(kJunkReturnSeconds, junkHomePos[pickedItemIndex]));
+            return;
+        case Work::Place:
+            releasePiece(stage);
             return;
         case Work::Custom:
             releaseCustom(stage);

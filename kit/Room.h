@@ -127,6 +127,7 @@ enum class Work {
     Spray,   // one hit marks an untouched target (255 -> 250)
     Grow,    // a target at scale 0 springs to full size
     Bin,     // junkItem 1..goal are dragged into the dustbin
+    Place,   // pieces 1..n are dragged onto their own places
     Custom,  // the room's own hooks do the work
 };
 
@@ -148,8 +149,13 @@ enum class Release {
 
 struct Target {
     eng::Sprite* sprite = nullptr;
-    eng::Sprite* arrow = nullptr;      // hidden when the target is done
+    eng::Sprite* arrow = nullptr;      // hidden when the target is done (Place: while it is held)
     eng::Sprite* sparkleAt = nullptr;  // where its sparkle shows; null: the target itself
+    // Place: the piece's own place (the same tag), the arrow over that place
+    // while the piece is held, and where a piece let go glides back to.
+    eng::Sprite* slot = nullptr;
+    eng::Sprite* slotArrow = nullptr;
+    const eng::Vec2* home = nullptr;
 };
 
 // One bobbing arrow of `ShowHint`, over a sprite read where it lies then.
@@ -176,6 +182,9 @@ struct Stage {
     const char* pickUpSound = nullptr;  // started at pick-up, its id kept in `effectId`
     bool pickUpSoundLoops = false;
     bool clearSound = true;  // "completion.mp3" for each finished target
+    // Place: a held piece rises over the room and its place shows an outline.
+    bool raiseHeld = true;
+    bool slotOutline = true;
     float sparkleDelay = 0.2f;
     int goal = 0;  // targets to finish
     bool endsRoom = false;
@@ -201,6 +210,17 @@ std::vector<Target> targets(eng::Sprite* const (&sprites)[N], int first, int las
     std::vector<Target> out;
     for (int i = first; i <= last && i < static_cast<int>(N); ++i)
         if (i >= 1) out.push_back({sprites[i], nullptr, nullptr});
+    return out;
+}
+// Place: piece i with its place, arrow and home, i = 1..count (the stage's
+// pieces are listed from 1, so `pickedItemIndex` names the same entry).
+template <std::size_t N>
+std::vector<Target> pieces(eng::Sprite* const (&piece)[N], eng::Sprite* const (&slot)[N],
+                           eng::Sprite* const (&arrow)[N], const eng::Vec2 (&home)[N], int count) {
+    std::vector<Target> out;
+    for (int i = 1; i <= count && i < static_cast<int>(N); ++i)
+        out.push_back(
+            {.sprite = piece[i], .arrow = arrow[i], .sparkleAt = slot[i], .slot = slot[i], .home = &home[i]});
     return out;
 }
 std::vector<Target> operator+(std::vector<Target> a, const std::vector<Target>& b);
@@ -329,6 +349,11 @@ private:
     void sprayTargets(const Stage& stage, eng::Vec2 point);
     void growTargets(const Stage& stage);
     void dragJunk(const Stage& stage, eng::Vec2 point);
+    const Target* pieceAt(const Stage& stage, int index) const;
+    bool pickUpPiece(const Stage& stage, eng::Vec2 point);
+    void dragPiece(const Stage& stage, eng::Vec2 point);
+    void placePiece(const Stage& stage, const Target& piece, const Target& place);
+    void releasePiece(const Stage& stage);
     void binStageDone(const Stage& stage);
     bool hits(const Stage& stage, const Target& target, eng::Vec2 point) const;
 

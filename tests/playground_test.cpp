@@ -1,0 +1,313 @@
+// The playground, played through the headless harness: the whole room from
+// tests/scripts/playground/full.txt, and the edge cases of its stages, each
+// replaying the room up to the stage it needs.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness_util.h"
+
+namespace {
+
+using harness::Event;
+
+std::string fullScript() {
+    std::ifstream in(std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/scripts/playground/full.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The script up to (not including) the section "# == NAME ==".
+std::string upTo(const std::string& section) {
+    const std::string script = fullScript();
+    const std::size_t at = script.find("# == " + section + " ==");
+    return at == std::string::npos ? script : script.substr(0, at);
+}
+
+// How a stage begins once the previous one is done: the panel is back after
+// 2.3 s, the icon calls the tool in, and it arrives 0.6 s later.
+const char* const kCallIn = "wait 2.5\ndown 963 428\nup 963 428\nwait 1\n";
+
+std::string moves(float x, float y, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += "move " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    return out;
+}
+
+// Every dump's node lines, in order.
+std::vector<std::vector<Event>> dumps(const std::vector<Event>& trace) {
+    std::vector<std::vector<Event>> out;
+    for (const Event& e : trace) {
+        if (e.ev() == "dump") out.emplace_back();
+        if (e.ev() == "node" && !out.empty()) out.back().push_back(e);
+    }
+    return out;
+}
+
+const Event* node(const std::vector<Event>& nodes, const std::string& name) {
+    for (const Event& e : nodes)
+        if (e.str("name") == name) return &e;
+    return nullptr;
+}
+
+std::vector<std::string> soundFiles(const std::vector<Event>& trace, std::size_t from = 0) {
+    std::vector<std::string> files;
+    for (std::size_t i = from; i < trace.size(); ++i)
+        if (trace[i].ev() == "sound") files.push_back(trace[i].str("file"));
+    return files;
+}
+
+int count(const std::vector<std::string>& files, const std::string& file) {
+    int n = 0;
+    for (const std::string& f : files) n += f == file;
+    return n;
+}
+
+harness::Run play(const std::string& script) {
+    harness::Run run = harness::runScript(script);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run;
+}
+
+}  // namespace
+
+TEST(PlayGround, WholeRoomFromFirstStainToFlowerBeds) {
+    const harness::Run run = play(fullScript());
+    const Event* scene = nullptr;
+    for (const Event& e : run.trace)
+        if (e.ev() == "scene") scene = &e;
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->str("to"), "PlayGround");
+
+    const std::vector<std::string> sounds = soundFiles(run.trace);
+    // Stain: clear + stage; junk: stage; five stains + stage; crack; the room.
+    EXPECT_EQ(count(sounds, "completion.mp3"), 2 + 1 + 6 + 1 + 1);
+    EXPECT_EQ(count(sounds, "dust.mp3"), 8);
+    EXPECT_EQ(count(sounds, "shower.mp3"), 1);
+
+    // The shower stops, then a praise voice, then "completion.mp3" last.
+    const Event* shower = harness::findEvent(run.trace, "sound", "file", "shower.mp3");
+    ASSERT_NE(shower, nullptr);
+    EXPECT_TRUE(shower->flag("loop"));
+    EXPECT_NE(harness::findEvent(run.trace, "stopEffect", "id", shower->str("id")), nullptr);
+    const std::set<std::string> voices{"excellent.mp3", "great.mp3",   "fantastic.mp3", "very_nice.mp3",
+                                       "well_done.mp3", "awesome.mp3", "correct.mp3"};
+    ASSERT_GE(sounds.size(), 2u);
+    EXPECT_TRUE(voices.count(sounds[sounds.size() - 2])) << sounds[sounds.size() - 2];
+    EXPECT_EQ(sounds.back(), "completion.mp3");
+
+    const std::vector<Event> nodes = harness::lastDump(run.trace);
+    const Event* stars = harness::dumpNode(run.trace, "PlayGround/starParticle.plist");
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(stars->str("kind"), "emitter");
+    EXPECT_TRUE(stars->flag("active"));
+    EXPECT_EQ(stars->num("duration"), -1);
+    EXPECT_EQ(stars->num("x"), 512);
+    EXPECT_EQ(stars->num("y"), 384);
+
+    for (int i = 2; i <= 4; ++i) {
+        const Event* button =
+            harness::dumpNode(run.trace, "PlayGround/settingPanel/panelButtons[" + std::to_string(i) + "]");
+        ASSERT_NE(button, nullptr) << i;
+        EXPECT_EQ(button->num("x"), 60 + 90 * (i - 1));
+        EXPECT_EQ(button->num("tag"), 10);
+    }
+
+    for (const char* cleared : {"wallStain", "wallDirt[1]", "wallDirt[2]", "wallDirt[3]", "wallDirt[4]",
+                                "wallDirt[5]", "crackSprite"})
+        EXPECT_EQ(node(nodes, cleared)->num("opacity"), 0) << cleared;
+    for (int i = 1; i <= 8; ++i) {
+        const Event* item = node(nodes, "junkItem[" + std::to_string(i) + "]");
+        EXPECT_EQ(item->num("opacity"), 250) << i;
+        EXPECT_FALSE(item->flag("visible")) << i;
+    }
+    for (int i = 1; i <= 10; ++i)
+        for (const char* bed : {"flowerA[", "flowerB["})
+            EXPECT_EQ(node(nodes, bed + std::to_string(i) + "]")->num("sx"), 1) << bed << i;
+    EXPECT_EQ(node(nodes, "waterCan")->num("x"), 1846);
+    // The panel does not come back after the last stage.
+    EXPECT_EQ(node(nodes, "toolPanel")->num("x"), 1963);
+}
+
+TEST(PlayGround, RubbedTargetsClearOnTheirLastStep) {
+    struct Case {
+        const char* section;
+        std::string reachTool;  // from the section's start to the tool in hand
+        float x, y;
+        const char* target;
+        int steps, step;
+    } cases[] = {
+        {"stage 0", "down 563 428\n", 517, 371, "wallStain", 88, 2},
+        {"stage 2", std::string(kCallIn) + "down 915 191\n", 288, 351, "wallDirt[3]", 22, 8},
+        {"stage 3", std::string(kCallIn) + "down 915 191\n", 185, 484, "crackSprite", 88, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        const std::string name = c.target;
+        const harness::Run run = play(upTo(c.section) + c.reachTool + moves(c.x, c.y, c.steps - 1) + "dump " +
+                                      name + "\n" + moves(c.x, c.y, 1) + "dump " + name + "\n");
+        const auto d = dumps(run.trace);
+        ASSERT_EQ(d.size(), 2u);
+        ASSERT_EQ(d[0].size(), 1u);
+        EXPECT_EQ(d[0][0].num("opacity"), 255 - (c.steps - 1) * c.step);
+        EXPECT_EQ(d[1][0].num("opacity"), 0);
+    }
+}
+
+TEST(PlayGround, WallCleanerStaysWhereItIsLetGo) {
+    const harness::Run run = play(upTo("stage 0") +
+                                  "down 563 428\nmove 300 300\nup 300 300\nwait 1\ndump wallCleaner\n"
+                                  "down 300 300\nmove 320 310\nframes 1\ndump wallCleaner\n");
+    const auto d = dumps(run.trace);
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0][0].num("x"), 300);
+    EXPECT_EQ(d[0][0].num("y"), 300);
+    EXPECT_EQ(d[1][0].num("x"), 320);
+    EXPECT_EQ(d[1][0].num("y"), 310);
+    EXPECT_EQ(count(soundFiles(run.trace), "tool_pick_up.mp3"), 2);
+}
+
+TEST(PlayGround, JunkLetGoOutsideTheBinGlidesHomeAndCanBePickedAgain) {
+    const harness::Run run = play(
+        upTo("stage 1") + kCallIn +
+        "down 341 552\nmove 600 600\nup 600 600\nframes 9\ndump junkItem[1]\nframes 9\ndump junkItem[1]\n"
+        "down 341 552\nmove 400 400\ndump junkItem[1]\n");
+    const auto d = dumps(run.trace);
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_GT(d[0][0].num("x"), 341);
+    EXPECT_LT(d[0][0].num("x"), 600);
+    EXPECT_NEAR(d[1][0].num("x"), 341, 1e-3);
+    EXPECT_NEAR(d[1][0].num("y"), 552, 1e-3);
+    EXPECT_EQ(d[2][0].num("x"), 400);
+    EXPECT_EQ(d[2][0].num("y"), 400);
+}
+
+TEST(PlayGround, BinnedItemIsNeverPickedAgain) {
+    // Tapped where it fell in, right away and after its flight.
+    const harness::Run run =
+        play(upTo("stage 1") + kCallIn +
+             "down 341 552\nmove 915 91\nup 915 91\ndown 915 91\nmove 500 500\nup 500 500\n"
+             "wait 2\ndown 915 91\nmove 500 500\nup 500 500\ndump junkItem[1]\n");
+    const Event* item = harness::dumpNode(run.trace, "junkItem[1]");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->num("opacity"), 250);
+    EXPECT_EQ(item->num("x"), 915);
+    EXPECT_EQ(item->num("y"), 91);
+    EXPECT_FALSE(item->flag("visible"));
+    EXPECT_EQ(count(soundFiles(run.trace), "tool_pick_up.mp3"), 2) << "the wall cleaner's and junkItem[1]'s";
+}
+
+TEST(PlayGround, OverlappingJunkGoesToTheLowerIndex) {
+    struct Case {
+        int moved, onto, picked;
+    } cases[] = {{8, 6, 6}, {3, 7, 3}};
+    const float home[9][2] = {{},        {341, 552}, {578, 332}, {412, 417}, {738, 258},
+                              {596, 75}, {470, 164}, {397, 246}, {310, 174}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moved);
+        const std::string onto = std::to_string(home[c.onto][0]) + " " + std::to_string(home[c.onto][1]);
+        const std::string from = std::to_string(home[c.moved][0]) + " " + std::to_string(home[c.moved][1]);
+        // The let-go item is still lying over the other one when the next touch comes.
+        const harness::Run run = play(upTo("stage 1") + "down " + from + "\nmove " + onto + "\nup " + onto +
+                                      "\ndown " + onto + "\nmove 600 600\ndump\n");
+        const std::vector<Event> nodes = harness::lastDump(run.trace);
+        const Event* picked = node(nodes, "junkItem[" + std::to_string(c.picked) + "]");
+        ASSERT_NE(picked, nullptr);
+        EXPECT_EQ(picked->num("x"), 600);
+        const int other = c.picked == c.moved ? c.onto : c.moved;
+        EXPECT_NE(node(nodes, "junkItem[" + std::to_string(other) + "]")->num("x"), 600);
+    }
+}
+
+TEST(PlayGround, BackKeySoonAfterCallInCancelsTheHint) {
+    struct Case {
+        const char* name;
+        const char* between;
+        bool arrowsShown;
+    } cases[] = {{"back at 0.3 s", "wait 0.3\nback\n", false}, {"no back key", "wait 0.3\n", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const harness::Run run =
+            play(upTo("stage 1") + "wait 2.5\ndown 963 428\nup 963 428\n" + c.between + "wait 1.5\ndump\n");
+        const std::vector<Event> nodes = harness::lastDump(run.trace);
+        for (int i = 1; i <= 8; ++i)
+            EXPECT_EQ(node(nodes, "junkArrow[" + std::to_string(i) + "]")->flag("visible"), c.arrowsShown)
+                << i;
+        // The call-in itself goes on.
+        EXPECT_EQ(node(nodes, "dustbin")->num("x"), 915);
+        EXPECT_EQ(node(nodes, "toolPanel")->num("x"), 1963);
+        EXPECT_EQ(node(nodes, "ExitPopoupView") != nullptr, !c.arrowsShown);
+    }
+}
+
+TEST(PlayGround, StageGoesOnAfterTheExitPopupIsClosed) {
+    const harness::Run run = play(upTo("stage 1") +
+                                  "wait 2.5\ndown 963 428\nup 963 428\nwait 0.3\nback\nwait 1\n"
+                                  "down 785 601\nup 785 601\nwait 0.1\n"
+                                  "down 341 552\nmove 915 91\nup 915 91\nwait 1\ndump\n");
+    const std::vector<Event> nodes = harness::lastDump(run.trace);
+    EXPECT_EQ(node(nodes, "ExitPopoupView"), nullptr);
+    EXPECT_EQ(node(nodes, "junkItem[1]")->num("opacity"), 250);
+    EXPECT_EQ(count(soundFiles(run.trace), "dust.mp3"), 1);
+}
+
+TEST(PlayGround, OnlyTheFirstTouchOfAnEventCounts) {
+    struct Case {
+        const char* name;
+        const char* down;
+        const char* move;
+        int stainOpacity;
+    } cases[] = {
+        {"cleaner under the first finger", "down 563 428 100 100\n", "move 517 371 100 100\n", 253},
+        {"cleaner under the second finger", "down 100 100 563 428\n", "move 100 100 517 371\n", 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const harness::Run run = play(upTo("stage 0") + c.down + c.move + "dump wallStain\n");
+        const Event* stain = harness::dumpNode(run.trace, "wallStain");
+        ASSERT_NE(stain, nullptr);
+        EXPECT_EQ(stain->num("opacity"), c.stainOpacity);
+    }
+}
+
+TEST(PlayGround, FinishedToolCannotBeHeldIntoTheNextStage) {
+    // Right after the last rub the cleaner is still under the finger. Caught
+    // on its way out and held into the junk stage, it would leave a held tool
+    // with no junk item picked.
+    const harness::Run run = play(upTo("stage 0") + "down 563 428\n" + moves(517, 371, 88) +
+                                  "up 517 371\ndown 517 371\nwait 1.6\nmove 341 552\nmove 915 91\nup 915 91\n"
+                                  "dump\n");
+    EXPECT_EQ(count(soundFiles(run.trace), "tool_pick_up.mp3"), 1);
+    const std::vector<Event> nodes = harness::lastDump(run.trace);
+    EXPECT_EQ(node(nodes, "wallStain")->num("opacity"), 0);
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(node(nodes, "junkItem[" + std::to_string(i) + "]")->num("opacity"), 255) << i;
+    EXPECT_EQ(node(nodes, "junkItem[1]")->num("x"), 341);
+}
+
+TEST(PlayGround, NothingHappensInTheRoomAfterItsCompletion) {
+    const harness::Run run = play(fullScript() +
+                                  "down 915 191\nmove 517 371\nmove 185 484\nmove 148 78\nup 148 78\n"
+                                  "down 963 428\nup 963 428\ndown 1846 173\nmove 600 600\nup 600 600\n"
+                                  "wait 1\ndump\n");
+    const auto d = dumps(run.trace);
+    ASSERT_EQ(d.size(), 2u);
+    const long firstDump = harness::indexOf(run.trace, "dump");
+    for (const std::string& file : soundFiles(run.trace, static_cast<std::size_t>(firstDump)))
+        ADD_FAILURE() << "sound after completion: " << file;
+    for (const Event& before : d[0]) {
+        if (before.str("kind") != "sprite" || before.str("path").find("PlayGround/settingPanel") == 0)
+            continue;
+        const Event* after = node(d[1], before.str("name"));
+        ASSERT_NE(after, nullptr) << before.str("name");
+        EXPECT_EQ(after->num("x"), before.num("x")) << before.str("name");
+        EXPECT_EQ(after->num("y"), before.num("y")) << before.str("name");
+        EXPECT_EQ(after->num("opacity"), before.num("opacity")) << before.str("name");
+        EXPECT_EQ(after->num("sx"), before.num("sx")) << before.str("name");
+    }
+}
