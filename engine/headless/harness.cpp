@@ -1,0 +1,202 @@
+#include "engine/headless/harness.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/application.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/headless/recording.h"
+#include "engine/host.h"
+#include "engine/input.h"
+#include "engine/sdl/face.h"
+#include "engine/services.h"
+#include "engine/settings.h"
+
+namespace eng::headless {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60;
+
+bool readScript(const std::string& source, std::string& text, std::string& error) {
+    std::ostringstream ss;
+    if (source == "-") {
+        ss << std::cin.rdbuf();
+    } else {
+        struct stat st {};
+        if (::stat(source.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+            error = "cannot read the script " + source + ": " +
+                    (S_ISDIR(st.st_mode) ? "a folder" : std::strerror(errno));
+            return false;
+        }
+        std::ifstream in(source, std::ios::binary);
+        if (!in) {
+            error = "cannot read the script " + source + ": " + std::strerror(errno);
+            return false;
+        }
+        ss << in.rdbuf();
+    }
+    text = ss.str();
+    return true;
+}
+
+class Player {
+public:
+    Player(JsonTraceSink& sink, const GameHooks& hooks) : sink_(sink), hooks_(hooks) {}
+
+    // Plays the commands until the end, quit or the game's own end.
+    void play(const std::vector<ScriptCommand>& commands) {
+        for (const ScriptCommand& cmd : commands) {
+            if (Director::instance().hasEnded() || !run(cmd)) return;
+            if (Director::instance().hasEnded()) return;
+        }
+    }
+
+private:
+    // False when the script asks to stop.
+    bool run(const ScriptCommand& cmd) {
+        using Kind = ScriptCommand::Kind;
+        EventDispatcher& input = EventDispatcher::instance();
+        switch (cmd.kind) {
+            case Kind::Wait:
+            case Kind::Frames:
+                frames(cmd.number);
+                break;
+            case Kind::Down:
+                input.dispatchTouches(TouchPhase::Began, touches(cmd));
+                break;
+            case Kind::Move:
+                input.dispatchTouches(TouchPhase::Moved, touches(cmd));
+                break;
+            case Kind::Up:
+                input.dispatchTouches(TouchPhase::Ended, touches(cmd));
+                break;
+            case Kind::Cancel:
+                input.dispatchTouches(TouchPhase::Cancelled, touches(cmd));
+                break;
+            case Kind::Back:
+                pressKey(kKeyBack);
+                break;
+            case Kind::Key:
+                pressKey(static_cast<int>(cmd.number));
+                break;
+            case Kind::Reward:
+                // What the host activity does once the reward video was earned.
+                Settings::instance().setBool("AllowApplovin", true);
+                Settings::instance().flush();
+                break;
+            case Kind::Background:
+                if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+                break;
+            case Kind::Foreground:
+                if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+                break;
+            case Kind::Dump:
+                writeDump(sink_, cmd.text.empty() ? nullptr : &cmd.text);
+                break;
+            case Kind::Flags: {
+                JsonLine line("flags");
+                if (hooks_.flags)
+                    for (const auto& [name, value] : hooks_.flags()) line.boolean(name.c_str(), value);
+                sink_.write(line);
+                break;
+            }
+            case Kind::Setting:
+                sink_.write(JsonLine("setting")
+                                .text("key", cmd.text)
+                                .boolean("value", Settings::instance().getBool(cmd.text)));
+                break;
+            case Kind::Screenshot:
+                if (!sdl::saveScreenshot(cmd.text))
+                    log("harness", "screenshot " + cmd.text + " could not be written");
+                break;
+            case Kind::Quit:
+                return false;
+        }
+        return true;
+    }
+
+    // While the app is in the background the frame loop stands still: no
+    // frame runs and the clock does not move.
+    static void frames(long long n) {
+        Director& director = Director::instance();
+        for (long long i = 0; i < n && director.isAnimating() && !director.hasEnded(); ++i)
+            director.stepFrame(kFrameSeconds);
+    }
+
+    static Touches touches(const ScriptCommand& cmd) {
+        Touches list;
+        for (std::size_t i = 0; i < cmd.points.size(); ++i)
+            list.push_back({static_cast<int>(i), cmd.points[i]});
+        return list;
+    }
+
+    static void pressKey(int code) {
+        EventDispatcher::instance().dispatchKey(code, true);
+        EventDispatcher::instance().dispatchKey(code, false);
+    }
+
+    JsonTraceSink& sink_;
+    const GameHooks& hooks_;
+};
+
+}  // namespace
+
+int runHarness(const LaunchOptions& options, const GameHooks& hooks) {
+    std::string text, error;
+    if (!readScript(options.script, text, error)) {
+        std::fprintf(stderr, "roomclean: %s\n", error.c_str());
+        return 2;
+    }
+    std::vector<ScriptCommand> commands;
+    if (!parseScript(text, commands, &error)) {
+        const std::string where = options.script == "-" ? "standard input" : options.script;
+        std::fprintf(stderr, "%s (in %s)\n", error.c_str(), where.c_str());
+        return 2;
+    }
+    std::FILE* out = stdout;
+    if (!options.traceFile.empty()) {
+        out = std::fopen(options.traceFile.c_str(), "w");
+        if (out == nullptr) {
+            std::fprintf(stderr, "roomclean: cannot write the trace to %s: %s\n", options.traceFile.c_str(),
+                         std::strerror(errno));
+            return 2;
+        }
+    }
+    // A line a write, so a crash still leaves every line up to it.
+    std::setvbuf(out, nullptr, _IOLBF, 1 << 16);
+    JsonTraceSink sink(out);
+    setTraceSink(&sink);
+
+    static RecordingAudio audio;
+    static RecordingHost host(options.noHost);
+    if (options.settingsFile.empty())
+        Settings::instance().setStorage(std::make_unique<MemoryStorage>());
+    else
+        Settings::instance().setStorage(std::make_unique<FileStorage>(options.settingsFile));
+    Host::instance().setBridge(&host);
+    Audio::instance().setDevice(&audio);
+    View::setPlatformFrameSize(options.frameSize);
+
+    if (hooks.entryPoint) hooks.entryPoint();
+    if (Application* app = Application::getInstance()) {
+        app->initContextAttributes();
+        app->applicationDidFinishLaunching();
+    } else {
+        log("harness", "the game created no application");
+    }
+    Player(sink, hooks).play(commands);
+
+    sink.flush();
+    setTraceSink(nullptr);
+    if (out != stdout) std::fclose(out);
+    return 0;
+}
+
+}  // namespace eng::headless

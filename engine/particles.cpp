@@ -1,0 +1,282 @@
+#include "engine/particles.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <pugixml.hpp>
+
+#include "engine/services.h"
+#include "engine/texture.h"
+
+namespace eng {
+
+namespace {
+
+// More particles than this in one emitter is a broken file, not a design.
+constexpr int kMaxParticles = 10000;
+constexpr float kDegrees = static_cast<float>(M_PI / 180.0);
+
+bool parseNumber(const char* text, float& out) {
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r') ++text;
+    if (*text == '+') ++text;
+    const char* end = text + std::strlen(text);
+    while (end > text && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\n' || end[-1] == '\r')) --end;
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(text, end, v);
+    if (ec != std::errc() || ptr != end || !std::isfinite(v) || std::fabs(v) > 1e9) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+// Where each numeric key of a particle-designer file goes.
+using Setter = std::function<void(ParticleDescription&, float)>;
+
+const std::map<std::string, Setter>& numericKeys() {
+    static const std::map<std::string, Setter> keys = [] {
+        std::map<std::string, Setter> k;
+        auto field = [&k](const char* name, float ParticleDescription::*member) {
+            k[name] = [member](ParticleDescription& d, float v) { d.*member = v; };
+        };
+        auto channel = [&k](const char* name, float(ParticleDescription::*member)[4], int i) {
+            k[name] = [member, i](ParticleDescription& d, float v) { (d.*member)[i] = v; };
+        };
+        k["emitterType"] = [](ParticleDescription& d, float v) { d.emitterType = static_cast<int>(v); };
+        k["maxParticles"] = [](ParticleDescription& d, float v) { d.maxParticles = static_cast<int>(v); };
+        k["blendFuncSource"] = [](ParticleDescription& d, float v) { d.blendSource = static_cast<int>(v); };
+        k["blendFuncDestination"] = [](ParticleDescription& d, float v) {
+            d.blendDestination = static_cast<int>(v);
+        };
+        k["gravityx"] = [](ParticleDescription& d, float v) { d.gravity.x = v; };
+        k["gravityy"] = [](ParticleDescription& d, float v) { d.gravity.y = v; };
+        k["sourcePositionx"] = [](ParticleDescription& d, float v) { d.sourcePosition.x = v; };
+        k["sourcePositiony"] = [](ParticleDescription& d, float v) { d.sourcePosition.y = v; };
+        k["sourcePositionVariancex"] = [](ParticleDescription& d, float v) { d.sourcePositionVar.x = v; };
+        k["sourcePositionVariancey"] = [](ParticleDescription& d, float v) { d.sourcePositionVar.y = v; };
+        field("duration", &ParticleDescription::duration);
+        field("particleLifespan", &ParticleDescription::life);
+        field("particleLifespanVariance", &ParticleDescription::lifeVar);
+        field("angle", &ParticleDescription::angle);
+        field("angleVariance", &ParticleDescription::angleVar);
+        field("speed", &ParticleDescription::speed);
+        field("speedVariance", &ParticleDescription::speedVar);
+        field("radialAcceleration", &ParticleDescription::radialAccel);
+        field("radialAccelVariance", &ParticleDescription::radialAccelVar);
+        field("tangentialAcceleration", &ParticleDescription::tangentialAccel);
+        field("tangentialAccelVariance", &ParticleDescription::tangentialAccelVar);
+        field("startParticleSize", &ParticleDescription::startSize);
+        field("startParticleSizeVariance", &ParticleDescription::startSizeVar);
+        field("finishParticleSize", &ParticleDescription::endSize);
+        field("finishParticleSizeVariance", &ParticleDescription::endSizeVar);
+        field("rotationStart", &ParticleDescription::startSpin);
+        field("rotationStartVariance", &ParticleDescription::startSpinVar);
+        field("rotationEnd", &ParticleDescription::endSpin);
+        field("rotationEndVariance", &ParticleDescription::endSpinVar);
+        field("maxRadius", &ParticleDescription::maxRadius);
+        field("maxRadiusVariance", &ParticleDescription::maxRadiusVar);
+        field("minRadius", &ParticleDescription::minRadius);
+        field("minRadiusVariance", &ParticleDescription::minRadiusVar);
+        field("rotatePerSecond", &ParticleDescription::rotatePerSecond);
+        field("rotatePerSecondVariance", &ParticleDescription::rotatePerSecondVar);
+        const char* channels[4] = {"Red", "Green", "Blue", "Alpha"};
+        for (int i = 0; i < 4; ++i) {
+            const std::string c = channels[i];
+            channel(("startColor" + c).c_str(), &ParticleDescription::startColor, i);
+            channel(("startColorVariance" + c).c_str(), &ParticleDescription::startColorVar, i);
+            channel(("finishColor" + c).c_str(), &ParticleDescription::endColor, i);
+            channel(("finishColorVariance" + c).c_str(), &ParticleDescription::endColorVar, i);
+        }
+        return k;
+    }();
+    return keys;
+}
+
+ParticleDescription invalid(const std::string& file, const std::string& why) {
+    reportBrokenAsset(file, why);
+    return ParticleDescription{};
+}
+
+// A uniform number in [-1, 1] from the effects generator.
+float spread() { return static_cast<float>(effectRandom() / 4294967295.0 * 2.0 - 1.0); }
+
+float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+// A direction through the emitter's transform: turned and stretched, not moved.
+Vec2 turn(const Transform& t, Vec2 v) { return {t.a * v.x + t.c * v.y, t.b * v.x + t.d * v.y}; }
+
+}  // namespace
+
+ParticleDescription loadParticleDescription(const std::string& file) {
+    const std::string path = assetPath(file);
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
+    if (!parsed) {
+        if (parsed.status == pugi::status_file_not_found)
+            return invalid(file, "particle file not found at " + path);
+        return invalid(file, std::string("not a property list (") + parsed.description() + ")");
+    }
+    pugi::xml_node dict = doc.child("plist").child("dict");
+    if (!dict) dict = doc.child("dict");
+    if (!dict) return invalid(file, "no <dict> in the property list");
+
+    ParticleDescription d;
+    bool haveMax = false, haveLife = false;
+    for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key")) {
+        const std::string name = key.text().get();
+        pugi::xml_node value = key.next_sibling();
+        while (value && value.type() != pugi::node_element) value = value.next_sibling();
+        if (!value) return invalid(file, "key " + name + " has no value");
+        const std::string type = value.name();
+        if (name == "textureFileName") {
+            if (type != "string") return invalid(file, "textureFileName is not a string");
+            d.textureFile = value.text().get();
+            continue;
+        }
+        auto setter = numericKeys().find(name);
+        if (setter == numericKeys().end()) continue;  // other designer keys do not change the simulation
+        float v = 0;
+        if (type == "true" || type == "false") {
+            v = type == "true" ? 1.0f : 0.0f;
+        } else if ((type != "real" && type != "integer") || !parseNumber(value.text().get(), v)) {
+            return invalid(file, "key " + name + " is not a number");
+        }
+        setter->second(d, v);
+        haveMax |= name == "maxParticles";
+        haveLife |= name == "particleLifespan";
+    }
+    if (!haveMax || !haveLife) return invalid(file, "maxParticles or particleLifespan missing");
+    if (d.emitterType != 0 && d.emitterType != 1) return invalid(file, "unknown emitterType");
+    d.maxParticles = std::clamp(d.maxParticles, 0, kMaxParticles);
+    d.life = std::max(d.life, 0.0f);
+    d.valid = true;
+    return d;
+}
+
+ParticleEmitter* ParticleEmitter::create(const std::string& file) {
+    ParticleEmitter* e = createNode<ParticleEmitter>();
+    e->setName(file);
+    e->file_ = file;
+    e->desc_ = loadParticleDescription(file);
+    e->active_ = e->desc_.valid;
+    if (!e->desc_.valid) return e;
+    // The designer's source position is where the emitter stands until the game places it.
+    e->setPosition(e->desc_.sourcePosition);
+    if (e->desc_.textureFile.empty()) {
+        reportBrokenAsset(file, "no textureFileName");
+    } else {
+        // The picture sits beside its description.
+        const std::size_t slash = file.rfind('/');
+        const std::string dir = slash == std::string::npos ? "" : file.substr(0, slash + 1);
+        e->texture_ = TextureCache::instance().get(dir + e->desc_.textureFile);
+    }
+    return e;
+}
+
+void ParticleEmitter::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
+}
+
+void ParticleEmitter::restart() {
+    particles_.clear();
+    active_ = desc_.valid;
+    elapsed_ = 0;
+    emitCounter_ = 0;
+}
+
+void ParticleEmitter::stop() {
+    active_ = false;
+    emitCounter_ = 0;
+}
+
+void ParticleEmitter::emitOne() {
+    const ParticleDescription& d = desc_;
+    const Transform world = nodeToWorldTransform();
+    const float worldScale = std::sqrt(std::fabs(world.a * world.d - world.b * world.c));
+
+    Particle p{};
+    p.startPos = world.apply({0, 0});
+    p.pos = world.apply({d.sourcePositionVar.x * spread(), d.sourcePositionVar.y * spread()});
+    p.timeToLive = std::max(0.0f, d.life + d.lifeVar * spread());
+    const float life = std::max(p.timeToLive, 1e-6f);
+
+    for (int i = 0; i < 4; ++i) {
+        const float start = clamp01(d.startColor[i] + d.startColorVar[i] * spread());
+        const float end = clamp01(d.endColor[i] + d.endColorVar[i] * spread());
+        p.color[i] = start;
+        p.deltaColor[i] = (end - start) / life;
+    }
+    const float startSize = std::max(0.0f, d.startSize + d.startSizeVar * spread());
+    const float endSize = d.endSize == -1 ? startSize : std::max(0.0f, d.endSize + d.endSizeVar * spread());
+    p.size = startSize * worldScale;
+    p.deltaSize = (endSize - startSize) * worldScale / life;
+    const float startSpin = d.startSpin + d.startSpinVar * spread();
+    const float endSpin = d.endSpin + d.endSpinVar * spread();
+    p.rotation = startSpin;
+    p.deltaRotation = (endSpin - startSpin) / life;
+
+    const float angle = (d.angle + d.angleVar * spread()) * kDegrees;
+    if (d.emitterType == 0) {
+        const float speed = d.speed + d.speedVar * spread();
+        p.dir = turn(world, {std::cos(angle) * speed, std::sin(angle) * speed});
+        p.radialAccel = (d.radialAccel + d.radialAccelVar * spread()) * worldScale;
+        p.tangentialAccel = (d.tangentialAccel + d.tangentialAccelVar * spread()) * worldScale;
+    } else {
+        const float startRadius = d.maxRadius + d.maxRadiusVar * spread();
+        const float endRadius = d.minRadius + d.minRadiusVar * spread();
+        p.angle = angle;
+        p.radius = startRadius;
+        p.deltaRadius = (endRadius - startRadius) / life;
+        p.degreesPerSecond = (d.rotatePerSecond + d.rotatePerSecondVar * spread()) * kDegrees;
+        const Vec2 offset = turn(world, {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius});
+        p.pos = p.startPos + offset;
+    }
+    particles_.push_back(p);
+}
+
+void ParticleEmitter::update(float dt) {
+    if (!desc_.valid) return;
+    const ParticleDescription& d = desc_;
+    const std::size_t capacity = static_cast<std::size_t>(d.maxParticles);
+
+    if (active_ && capacity > 0) {
+        // maxParticles over a lifetime: a full system renews itself as particles die.
+        const float interval = d.life > 0 ? d.life / static_cast<float>(d.maxParticles) : 0;
+        if (particles_.size() < capacity) emitCounter_ += dt;
+        while (particles_.size() < capacity && emitCounter_ > interval) {
+            emitOne();
+            emitCounter_ -= interval;
+            if (interval <= 0) emitCounter_ = 0;
+        }
+        elapsed_ += dt;
+        if (d.duration >= 0 && elapsed_ + 1e-4f >= d.duration) active_ = false;
+    }
+
+    const Transform world = nodeToWorldTransform();
+    const Vec2 gravity = turn(world, d.gravity);
+    for (Particle& p : particles_) {
+        p.timeToLive -= dt;
+        if (p.timeToLive <= 0) continue;
+        if (d.emitterType == 0) {
+            Vec2 radial = p.pos - p.startPos;
+            const float len = std::sqrt(radial.x * radial.x + radial.y * radial.y);
+            radial = len > 0 ? radial * (1 / len) : Vec2();
+            const Vec2 tangential(-radial.y, radial.x);
+            const Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + gravity;
+            p.dir = p.dir + accel * dt;
+            p.pos = p.pos + p.dir * dt;
+        } else {
+            p.angle += p.degreesPerSecond * dt;
+            p.radius += p.deltaRadius * dt;
+            p.pos = p.startPos + turn(world, {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius});
+        }
+        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+        p.rotation += p.deltaRotation * dt;
+        for (int i = 0; i < 4; ++i) p.color[i] = clamp01(p.color[i] + p.deltaColor[i] * dt);
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.timeToLive <= 0; });
+}
+
+}  // namespace eng
