@@ -1,0 +1,137 @@
+#include "menus/setting_penal.h"
+
+#include "app/globals.h"
+#include "host/AppActivity.h"
+#include "menus/ExitPopoupView.h"
+#include "menus/Mainscreen.h"
+#include "menus/menu_actions.h"
+
+using namespace eng::act;
+
+namespace {
+
+const eng::Vec2 kGearAt{60, 610};
+constexpr float kRowStep = 90;
+constexpr float kRowMoveSeconds = 0.5f;
+constexpr float kUnlockDelay = 1.5f;
+constexpr const char* kClickSound = "menu-item-click.mp3";
+constexpr const char* kPraiseVoices[8] = {nullptr,         "excellent.mp3", "great.mp3",   "fantastic.mp3",
+                                          "very_nice.mp3", "well_done.mp3", "awesome.mp3", "correct.mp3"};
+
+enum { kGear = 1, kHome = 2, kRoomList = 3, kMoreApps = 4 };
+
+}  // namespace
+
+setting_penal* setting_penal::create() { return createLayer<setting_penal>("setting_penal"); }
+
+bool setting_penal::init() {
+    if (!eng::Layer::init()) return false;
+    winSize = eng::Director::instance().getWinSize();
+    computeScaleFactors();
+    buttonScale = 1.0f;
+
+    for (int i = kGear; i <= kMoreApps; ++i) {
+        panelButtons[i] = menus::addSprite(
+            this, menus::entryName("panelButtons", i), menus::indexedFile("Setting_%d.png", i),
+            designPoint(kGearAt.x, kGearAt.y), POSX * buttonScale, POSY * buttonScale, 5 - i);
+        panelButtons[i]->setTag(kFoldedTag);
+    }
+    panelButtons[kGear]->setTag(kActiveTag);
+
+    moreAppsButton =
+        menus::addSprite(this, "moreAppsButton", "Setting_4.png", designPoint(964, 610), POSX, POSY);
+    moreAppsButton->setTexture("more-apps.png");
+    panelButtons[kMoreApps]->setTexture("more-apps.png");
+
+    // Kept from the layout but never shown.
+    nextButton = menus::addSprite(this, "nextButton", "NextBtn.png", designPoint(970, 130), 0, 0, 10);
+
+    touchLocked = true;
+    scheduleOnce(&setting_penal::Touch_true, kUnlockDelay);
+    registerTouchListener();
+    return true;
+}
+
+void setting_penal::Touch_true() { touchLocked = false; }
+
+void setting_penal::rowTo(float step, int tag) {
+    for (int i = kHome; i <= kMoreApps; ++i) {
+        panelButtons[i]->runAction(
+            moveTo(kRowMoveSeconds, designPoint(kGearAt.x + step * (i - 1), kGearAt.y)));
+        panelButtons[i]->setTag(tag);
+    }
+}
+
+void setting_penal::Setting_btn_effect_Open() { rowTo(kRowStep, kActiveTag); }
+
+void setting_penal::Setting_btn_effect_Close() { rowTo(0, kFoldedTag); }
+
+eng::ActionPtr setting_penal::bounce(float sx, float sy) const {
+    const float low = buttonScale - 0.05f;
+    return seq(scaleTo(0.3, sx * low, sy * low), scaleTo(0.3, sx * buttonScale, sy * buttonScale));
+}
+
+bool setting_penal::tappable(int i, eng::Vec2 point) const {
+    return panelButtons[i]->getBoundingBox().containsPoint(point) && !touchLocked &&
+           panelButtons[i]->getTag() == kActiveTag;
+}
+
+void setting_penal::onTouchBegan(eng::Vec2 point) {
+    if (isExitShow) return;
+    if (moreAppsButton->getBoundingBox().containsPoint(point)) {
+        playEffect(kClickSound);
+        moreAppsButton->runAction(menus::bounce(0.9f, 1.0f));
+        scheduleOnce(&setting_penal::more_app, 0.5f);
+    }
+    // The folded row lies under the gear, so the gear is asked first.
+    if (tappable(kGear, point)) {
+        playEffect(kClickSound);
+        isPanelOpen = !isPanelOpen;
+        if (isPanelOpen)
+            scheduleOnce(&setting_penal::Setting_btn_effect_Open, 0);
+        else
+            scheduleOnce(&setting_penal::Setting_btn_effect_Close, 0);
+        panelButtons[kGear]->runAction(together(bounce(POSX, POSY), rotateTo(0.3, isPanelOpen ? 720 : -720)));
+    } else if (tappable(kHome, point)) {
+        playEffect(kClickSound);
+        scheduleOnce(&setting_penal::Home_page, 0.2f);
+        panelButtons[kHome]->runAction(bounce(POSX, POSY));
+    } else if (tappable(kRoomList, point)) {
+        playEffect(kClickSound);
+        panelButtons[kRoomList]->setScale(POSAVG * buttonScale);
+        panelButtons[kRoomList]->stopAllActions();
+        scheduleOnce(&setting_penal::Level_page, 0.4f);
+        panelButtons[kRoomList]->runAction(bounce(POSX, POSY));
+    } else if (tappable(kMoreApps, point)) {
+        playEffect(kClickSound);
+        scheduleOnce(&setting_penal::more_app, 0.4f);
+        panelButtons[kMoreApps]->runAction(
+            seq(scaleTo(0.3, POSAVG * (buttonScale - 0.05f)), scaleTo(0.3, POSAVG * buttonScale)));
+    }
+}
+
+void setting_penal::Home_page() {
+    eng::Audio::instance().stopAllEffects();
+    stopAllActions();
+    unscheduleAllCallbacks();
+    // A back key in the last 0.2 s may have opened an exit pop-up over the
+    // room; it goes with the room, so its flags must go too, or the title
+    // would ignore every touch.
+    isExitShow = false;
+    isEndPopShow = false;
+    switchSceneWithoutFade(Mainscreen::createScene());
+}
+
+void setting_penal::Level_page() {
+    eng::Audio::instance().stopAllEffects();
+    stopAllActions();
+    unscheduleAllCallbacks();
+    ExitPopoupView::openOver(this);
+}
+
+void setting_penal::more_app() { host::openStorePage(); }
+
+void setting_penal::appreciationSnd() {
+    const int n = eng::randomInt(1, 7);
+    playEffectAlone(kPraiseVoices[n]);
+}
