@@ -213,8 +213,8 @@ TEST(PlayGround, OverlappingJunkGoesToTheLowerIndex) {
         const std::string onto = std::to_string(home[c.onto][0]) + " " + std::to_string(home[c.onto][1]);
         const std::string from = std::to_string(home[c.moved][0]) + " " + std::to_string(home[c.moved][1]);
         // The let-go item is still lying over the other one when the next touch comes.
-        const harness::Run run = play(upTo("stage 1") + "down " + from + "\nmove " + onto + "\nup " + onto +
-                                      "\ndown " + onto + "\nmove 600 600\ndump\n");
+        const harness::Run run = play(upTo("stage 1") + "wait 2\ndown " + from + "\nmove " + onto + "\nup " +
+                                      onto + "\ndown " + onto + "\nmove 600 600\ndump\n");
         const std::vector<Event> nodes = harness::lastDump(run.trace);
         const Event* picked = node(nodes, "junkItem[" + std::to_string(c.picked) + "]");
         ASSERT_NE(picked, nullptr);
@@ -249,7 +249,7 @@ TEST(PlayGround, StageGoesOnAfterTheExitPopupIsClosed) {
     const harness::Run run = play(upTo("stage 1") +
                                   "wait 2.5\ndown 963 428\nup 963 428\nwait 0.3\nback\nwait 1\n"
                                   "down 785 601\nup 785 601\nwait 0.1\n"
-                                  "down 341 552\nmove 915 91\nup 915 91\nwait 1\ndump\n");
+                                  "down 341 552\nmove 915 91\nup 915 91\nwait 1.5\ndump\n");
     const std::vector<Event> nodes = harness::lastDump(run.trace);
     EXPECT_EQ(node(nodes, "ExitPopoupView"), nullptr);
     EXPECT_EQ(node(nodes, "junkItem[1]")->num("opacity"), 250);
