@@ -2,6 +2,10 @@
 // of a room-sized scene.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "engine/engine.h"
 
 using namespace eng;
@@ -11,6 +15,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 Layer* freshScene() {
+    setAssetRoot(ROOMCLEAN_RESOURCES);
     Director::instance().reset();
     Scene* scene = Scene::create();
     Layer* layer = Layer::create();
@@ -71,9 +76,34 @@ void BM_TouchToTwentyListeners(benchmark::State& state) {
 }
 BENCHMARK(BM_TouchToTwentyListeners);
 
-// 200 nodes, 100 of them running actions, 4 emitters of about 100 particles.
+// An endless emitter that keeps 100 particles alive: 50 a second, 2 s each.
+std::string writeHundredParticleEmitter() {
+    const std::string dir = std::filesystem::temp_directory_path() / "roomclean-bench";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/hundred.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>emitterType</key><real>0</real><key>maxParticles</key><real>100</real>
+<key>duration</key><real>-1</real><key>particleLifespan</key><real>2</real>
+<key>angle</key><real>270</real><key>angleVariance</key><real>30</real>
+<key>speed</key><real>80</real><key>speedVariance</key><real>20</real>
+<key>gravityx</key><real>0</real><key>gravityy</key><real>-20</real>
+<key>sourcePositionVariancex</key><real>200</real><key>sourcePositionVariancey</key><real>10</real>
+<key>startParticleSize</key><real>20</real><key>finishParticleSize</key><real>5</real>
+<key>rotationStart</key><real>0</real><key>rotationEnd</key><real>180</real>
+<key>startColorRed</key><real>1</real><key>startColorGreen</key><real>1</real><key>startColorBlue</key><real>0.5</real><key>startColorAlpha</key><real>1</real>
+<key>finishColorRed</key><real>1</real><key>finishColorGreen</key><real>1</real><key>finishColorBlue</key><real>1</real><key>finishColorAlpha</key><real>0</real>
+<key>blendFuncSource</key><integer>770</integer><key>blendFuncDestination</key><integer>1</integer>
+<key>textureFileName</key><string>particle_star.png</string>
+</dict></plist>
+)";
+    return dir;
+}
+
+// 200 nodes, 100 of them running actions, 4 emitters of 100 particles.
 void BM_RoomSizedFrame(benchmark::State& state) {
+    const std::string dir = writeHundredParticleEmitter();
     Layer* layer = freshScene();
+    setAssetRoot(dir);
     int calls = 0;
     for (int i = 0; i < 200; ++i) {
         Sprite* s = Sprite::create("play_obj_1.png");
@@ -82,7 +112,7 @@ void BM_RoomSizedFrame(benchmark::State& state) {
         if (i % 2 == 0) s->runAction(tween(i, &calls));
     }
     for (int i = 0; i < 4; ++i) {
-        ParticleEmitter* e = ParticleEmitter::create("starParticle.plist");
+        ParticleEmitter* e = ParticleEmitter::create("hundred.plist");
         e->setPosition(256.0f * static_cast<float>(i) + 128, 700);
         layer->addChild(e, 10);
     }
@@ -95,10 +125,6 @@ void BM_RoomSizedFrame(benchmark::State& state) {
     Director::instance().reset();
 }
 BENCHMARK(BM_RoomSizedFrame)->Unit(benchmark::kMicrosecond);
-
-struct QuietAssets {
-    QuietAssets() { setAssetRoot(ROOMCLEAN_RESOURCES); }
-} quietAssets;
 
 }  // namespace
 
