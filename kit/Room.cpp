@@ -194,7 +194,7 @@ void Room::callIn(const Stage& stage) {
 }
 
 bool Room::pickUp(const Stage& stage, eng::Vec2 point) {
-    if (isToolPicked || finishedStage == stage.number) return false;
+    if (isToolPicked || finishedStage == stage.number || !canPickUp(stage)) return false;
     switch (stage.work) {
         case Work::Bin:
             // Lowest index first, so the lower of two overlapping items wins;

@@ -296,6 +296,11 @@ protected:
 
     // Hooks where a room differs.
     virtual void onToolCalledIn(const Stage& stage) { (void)stage; }
+    // Default: a stage's tool or items may be picked up whenever it runs.
+    virtual bool canPickUp(const Stage& stage) const {
+        (void)stage;
+        return true;
+    }
     virtual void onTargetHit(const Stage& stage, const Target& target) {
         (void)stage;
         (void)target;
