@@ -1,0 +1,291 @@
+// The headless harness as other tools see it: options, script checking,
+// the trace's shape and its byte-for-byte repeatability.
+#include "engine/headless/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/headless/json_lines.h"
+#include "harness_util.h"
+
+using harness::Event;
+
+namespace {
+
+// Runs the title screen with a tap near the middle, a few waits and a dump.
+const char* const kShortPlay =
+    "# a short look around\n"
+    "wait 0.5\n"
+    "down 300 300\n"
+    "move 310 305\n"
+    "up 310 305\n"
+    "frames 45\n"
+    "dump\n"
+    "flags\n";
+
+bool hasNoTraceLines(const harness::Run& run) { return run.traceText.empty(); }
+
+}  // namespace
+
+TEST(HarnessScript, BadLinesStopEverythingBeforeItRuns) {
+    struct Case {
+        const char* script;
+        int line;
+    } cases[] = {
+        {"wait 1\nfly 3\n", 2},
+        {"wait\n", 1},
+        {"wait abc\n", 1},
+        {"wait 1 2\n", 1},
+        {"wait -1\n", 1},
+        {"wait 1e9\n", 1},
+        {"wait nan\n", 1},
+        {"wait inf\n", 1},
+        {"wait 0x10\n", 1},
+        {"frames 1.5\n", 1},
+        {"frames 99999999999\n", 1},
+        {"frames -3\n", 1},
+        {"# comment\n\ndown 100\n", 3},
+        {"down 1 2 3\n", 1},
+        {"move\n", 1},
+        {"up 1 x\n", 1},
+        {"cancel 1e300 2\n", 1},
+        {"back now\n", 1},
+        {"key\n", 1},
+        {"key 6 7\n", 1},
+        {"key -1\n", 1},
+        {"setting\n", 1},
+        {"screenshot   # no file\n", 1},
+        {"flags please\n", 1},
+        {"quit\nwait 1\nbogus\n", 3},
+        {"WAIT 1\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const harness::Run run = harness::runScript(c.script);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("line " + std::to_string(c.line) + ":"), std::string::npos) << run.err;
+        EXPECT_TRUE(hasNoTraceLines(run)) << run.traceText;
+    }
+}
+
+TEST(HarnessScript, ParsesPointsNamesAndWaits) {
+    std::vector<eng::headless::ScriptCommand> cmds;
+    std::string error;
+    ASSERT_TRUE(
+        eng::headless::parseScript("  down 512.5 384.25 10 20   # two fingers\r\n"
+                                   "\n"
+                                   "wait 0.5\n"
+                                   "wait 0.01\n"
+                                   "dump bubblesSoap (3).plist\n"
+                                   "dump\n"
+                                   "setting AllowApplovin\n"
+                                   "key +65\n",
+                                   cmds, &error))
+        << error;
+    using Kind = eng::headless::ScriptCommand::Kind;
+    ASSERT_EQ(cmds.size(), 7u);
+    EXPECT_EQ(cmds[0].kind, Kind::Down);
+    ASSERT_EQ(cmds[0].points.size(), 2u);
+    EXPECT_EQ(cmds[0].points[0], eng::Vec2(512.5f, 384.25f));
+    EXPECT_EQ(cmds[0].points[1], eng::Vec2(10, 20));
+    EXPECT_EQ(cmds[1].number, 30);
+    EXPECT_EQ(cmds[1].line, 3);
+    EXPECT_EQ(cmds[2].number, 1);
+    EXPECT_EQ(cmds[3].text, "bubblesSoap (3).plist");
+    EXPECT_EQ(cmds[4].text, "");
+    EXPECT_EQ(cmds[5].text, "AllowApplovin");
+    EXPECT_EQ(cmds[6].number, 65);
+}
+
+TEST(HarnessOptions, BadOptionsExitTwoWithAMessage) {
+    harness::TempDir dir;
+    const std::string script = dir.file("ok.txt").string();
+    harness::detail::spit(script, "wait 1\n");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"--headless"},
+        {"--headless", "--script"},
+        {"--headless", "--script", script, "--seed", "abc"},
+        {"--headless", "--script", script, "--seed", "-1"},
+        {"--headless", "--script", script, "--seed", "4294967296"},
+        {"--headless", "--script", script, "--frame-size", "100"},
+        {"--headless", "--script", script, "--frame-size", "0x768"},
+        {"--headless", "--script", script, "--frame-size", "1024x"},
+        {"--headless", "--script", script, "--trace", "--seed", "3"},
+        {"--headless", "--script", script, "--assets", dir.file("no such folder").string()},
+        {"--headless", "--script", dir.file("missing.txt").string()},
+        {"--headless", "--script", script, "--trace", dir.file("no/such/folder/trace").string()},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.back());
+        const harness::Run run = harness::runArgs(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_FALSE(run.err.empty());
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+TEST(HarnessTrace, RepeatsByteForByteAndReadsTheSameFromStandardInput) {
+    const harness::Run first = harness::runScript(kShortPlay);
+    const harness::Run second = harness::runScript(kShortPlay);
+    const harness::Run piped = harness::runArgs({"--headless", "--script", "-"}, kShortPlay);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_FALSE(first.trace.empty());
+    EXPECT_EQ(first.traceText, second.traceText);
+    EXPECT_EQ(first.traceText, piped.traceText);
+}
+
+TEST(HarnessTrace, EveryLineStartsWithTimeFramesAndEvent) {
+    const harness::Run run = harness::runScript(kShortPlay);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::regex head(R"(^\{"t":[0-9.]+,"f":[0-9]+,"ev":"[A-Za-z]+"(,|\}$))");
+    for (const Event& e : run.trace) {
+        SCOPED_TRACE(e.line);
+        EXPECT_TRUE(std::regex_search(e.line, head));
+        EXPECT_NEAR(e.num("t"), e.num("f") / 60, 1e-4);
+        EXPECT_EQ(e.line.find("-0,"), std::string::npos);
+    }
+    const Event* flags = harness::lastFlags(run.trace);
+    ASSERT_NE(flags, nullptr);
+    EXPECT_EQ(flags->num("f"), 30 + 45);
+}
+
+TEST(HarnessTrace, DumpListsTheScreenDepthFirstAndFiltersByName) {
+    const harness::Run run = harness::runScript("wait 1\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Event* dump = harness::findEvent(run.trace, "dump");
+    ASSERT_NE(dump, nullptr);
+    const std::vector<Event> nodes = harness::lastDump(run.trace);
+    ASSERT_EQ(static_cast<double>(nodes.size()), dump->num("count"));
+    ASSERT_GT(nodes.size(), 1u);
+    const std::string screen = dump->str("screen");
+    EXPECT_EQ(nodes[0].str("path"), screen);
+    EXPECT_EQ(nodes[0].str("kind"), "layer");
+    for (const Event& n : nodes) {
+        SCOPED_TRACE(n.line);
+        const std::string path = n.str("path");
+        EXPECT_EQ(path.substr(0, screen.size()), screen);
+        EXPECT_EQ(path.substr(path.size() - n.str("name").size()), n.str("name"));
+        EXPECT_EQ(n.list("box").size(), 4u);
+        EXPECT_EQ(n.list("wbox").size(), 4u);
+        const std::string kind = n.str("kind");
+        EXPECT_EQ(n.has("image"), kind == "sprite" || kind == "progress");
+        EXPECT_EQ(n.has("percent"), kind == "progress");
+        for (const char* f : {"file", "active", "duration", "particles"})
+            EXPECT_EQ(n.has(f), kind == "emitter");
+    }
+
+    // Only the nodes of one name, with the same fields as in the full dump.
+    const std::string name = nodes[1].str("name");
+    long same = 0;
+    for (const Event& n : nodes) same += n.str("name") == name;
+    const harness::Run one = harness::runScript("wait 1\ndump " + name + "\n");
+    const Event* filtered = harness::findEvent(one.trace, "dump");
+    ASSERT_NE(filtered, nullptr);
+    EXPECT_EQ(filtered->num("count"), static_cast<double>(same));
+    ASSERT_NE(harness::dumpNode(one.trace, name), nullptr);
+    EXPECT_EQ(harness::dumpNode(one.trace, name)->line, nodes[1].line);
+}
+
+TEST(HarnessTrace, BackgroundStopsTheClockUntilForeground) {
+    const harness::Run run =
+        harness::runScript("wait 0.5\nbackground\nwait 2\nframes 30\nflags\nforeground\nwait 0.5\nflags\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<Event> flags = harness::events(run.trace, "flags");
+    ASSERT_EQ(flags.size(), 2u);
+    EXPECT_EQ(flags[0].num("f"), 30);
+    EXPECT_EQ(flags[0].num("t"), 0.5);
+    EXPECT_EQ(flags[1].num("f"), 60);
+    EXPECT_EQ(flags[1].num("t"), 1);
+    const long stop = harness::indexOf(run.trace, "stopAnimation");
+    const long start = harness::indexOf(run.trace, "startAnimation");
+    ASSERT_GE(stop, 0);
+    EXPECT_GT(start, stop);
+}
+
+TEST(HarnessTrace, TraceFileNoHostAndFrameSize) {
+    harness::TempDir dir;
+    const std::string traceFile = dir.file("trace.jsonl").string();
+    struct Case {
+        std::vector<std::string> args;
+        bool hostFound, iphone5;
+    } cases[] = {
+        {{"--trace", traceFile}, true, false},
+        {{"--trace", traceFile, "--no-host", "--frame-size", "1136x640"}, false, true},
+    };
+    for (const Case& c : cases) {
+        const harness::Run run = harness::runScript("wait 0.2\nflags\n", c.args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(run.out.empty());
+        const std::vector<Event> lookUps = harness::events(run.trace, "host");
+        ASSERT_FALSE(lookUps.empty());
+        for (const Event& e : lookUps) EXPECT_EQ(e.flag("found"), c.hostFound) << e.line;
+        ASSERT_NE(harness::lastFlags(run.trace), nullptr);
+        EXPECT_EQ(harness::lastFlags(run.trace)->flag("isIphone5"), c.iphone5);
+    }
+}
+
+TEST(HarnessTrace, RewardWritesTheSettingsFileLikeTheHost) {
+    harness::TempDir dir;
+    const std::string settings = dir.file("settings.txt").string();
+    const harness::Run before = harness::runScript("setting AllowApplovin\n", {"--settings", settings});
+    ASSERT_NE(harness::findEvent(before.trace, "setting"), nullptr);
+    EXPECT_FALSE(harness::findEvent(before.trace, "setting")->flag("value"));
+
+    const harness::Run run = harness::runScript("reward\nsetting AllowApplovin\n", {"--settings", settings});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Event* set = harness::findEvent(run.trace, "setBool", "key", "AllowApplovin");
+    ASSERT_NE(set, nullptr);
+    EXPECT_TRUE(set->flag("value"));
+    EXPECT_TRUE(harness::findEvent(run.trace, "setting")->flag("value"));
+    EXPECT_NE(harness::detail::slurp(settings).find("AllowApplovin true\n"), std::string::npos);
+
+    // The next launch reads it back.
+    const harness::Run after = harness::runScript("setting AllowApplovin\n", {"--settings", settings});
+    EXPECT_TRUE(harness::findEvent(after.trace, "setting")->flag("value"));
+}
+
+TEST(HarnessTrace, ScreenshotsArePNGsAndFailuresAreLoggedNotFatal) {
+    harness::TempDir dir;
+    const std::string good = dir.file("shot with spaces.png").string();
+    const harness::Run run = harness::runScript("wait 0.1\nscreenshot " + good + "\nscreenshot " +
+                                                dir.file("no/folder/shot.png").string() + "\nflags\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(harness::detail::slurp(good).substr(0, 4), "\x89PNG");
+    long shotLogs = 0;
+    for (const Event& e : harness::events(run.trace, "log")) shotLogs += e.str("tag") == "harness";
+    EXPECT_EQ(shotLogs, 1);  // only the shot that could not be written
+    EXPECT_NE(harness::lastFlags(run.trace), nullptr);
+}
+
+TEST(HarnessTrace, TheGamesEndIsTheLastLine) {
+    // The title screen's back key ends the app.
+    const harness::Run run = harness::runScript("wait 0.5\nback\nwait 1\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_EQ(run.trace.back().ev(), "end");
+    EXPECT_EQ(run.trace.back().num("f"), 30);
+}
+
+TEST(HarnessJson, NumbersAndStringsAreWrittenOneWayOnly) {
+    using eng::headless::formatNumber;
+    const struct {
+        double v;
+        const char* text;
+    } numbers[] = {
+        {0, "0"},      {-0.0, "0"},        {1.0 / 60, "0.0167"},    {-0.00001, "0"},
+        {2.5, "2.5"},  {-3.25, "-3.25"},   {123.45678, "123.4568"}, {1e6, "1000000"},
+        {NAN, "null"}, {INFINITY, "null"}, {-INFINITY, "null"},     {0.1f, "0.1"},
+    };
+    for (const auto& n : numbers) EXPECT_EQ(formatNumber(n.v), n.text) << n.v;
+
+    using eng::headless::quoteJSON;
+    EXPECT_EQ(quoteJSON("plain"), "\"plain\"");
+    EXPECT_EQ(quoteJSON("a\"b\\c\nd\te\x01"), "\"a\\\"b\\\\c\\nd\\te\\u0001\"");
+    EXPECT_EQ(quoteJSON("caf\xc3\xa9"), "\"caf\xc3\xa9\"");
+    EXPECT_EQ(quoteJSON("bad\xff"), "\"bad\\ufffd\"");
+}
