@@ -4,10 +4,12 @@
 #include "app/room_registry.h"
 #include "engine/launcher.h"
 #include "rooms/PlayGround.h"
+#include "rooms/WashRoomView.h"
 
 int main(int argc, char** argv) {
     // Rooms register here as they are built, e.g.
     // registerRoomScene(2, PlayGround::createScene);
+    registerRoomScene(1, WashRoomView::createScene);
     registerRoomScene(2, PlayGround::createScene);
     eng::GameHooks hooks;
     hooks.entryPoint = nativeEntryPoint;
