@@ -19,6 +19,9 @@
 //
 // A room differs from the others in its tables and in a few named hooks
 // (call-in, target hit, goal reached, room completion, next-stage step).
+// Its set-up reads: beginSetUp(first stage); its own overlays; placeSprites
+// over its layout table; recordJunkHomes and placeArrows; `stages` = its
+// stage table; endSetUp().
 #pragma once
 
 #include <algorithm>
