@@ -161,6 +161,22 @@ TEST_F(RenderTest, TurnedAndScaledChildrenLandWhereTheirBoxesSay) {
     }
 }
 
+TEST_F(RenderTest, ATurnedChildOfAStretchedParentIsShearedIntoADiamond) {
+    Layer* layer = stage();
+    Node* parent = Node::create();
+    parent->setPosition(300, 300);
+    parent->setScale(2, 1);
+    layer->addChild(parent);
+    sprite(parent, solid("square", 40, 40, kRed), {0, 0})->setRotation(45);
+    // Half-diagonals of 56.6 across and 28.3 up.
+    EXPECT_TRUE(colourNear(at(300, 300), kRed));
+    EXPECT_TRUE(colourNear(at(350, 300), kRed));
+    EXPECT_TRUE(colourNear(at(362, 300), kBlack));
+    EXPECT_TRUE(colourNear(at(300, 324), kRed));
+    EXPECT_TRUE(colourNear(at(300, 333), kBlack));
+    EXPECT_TRUE(colourNear(at(340, 320), kBlack)) << "inside the box, outside the diamond";
+}
+
 TEST_F(RenderTest, PicturesKeepTheirOrientationThroughTurnsAndFlips) {
     // Red top-left quarter, blue elsewhere.
     const std::string file =
@@ -276,6 +292,62 @@ TEST_F(RenderTest, FadeDarkensTheOldSceneToBlackThenShowsTheNewOne) {
         Director::instance().stepFrame(0.25);
         redraw();
         EXPECT_TRUE(colourNear(at(512, 384), s.seen, 30));
+    }
+}
+
+TEST_F(RenderTest, ParticlesDrawAsTurnedSquaresInTheirBlend) {
+    const std::string dot = solid("dot", 16, 16, kWhite);
+    const std::string backdrop = solid("backdrop", 300, 300, kBlue);
+    constexpr SDL_Color kMagenta{255, 0, 255, 255};
+    struct Case {
+        const char* what;
+        int source, destination;
+        float spin;
+        SDL_Color centre, nearEdge, onTheDiagonal;  // (512, 384), (550, 384), (536, 408)
+    } cases[] = {
+        {"normal", 770, 771, 0, kRed, kBlue, kRed},
+        {"additive", 770, 1, 0, kMagenta, kBlue, kMagenta},
+        {"additive from one", 1, 1, 0, kMagenta, kBlue, kMagenta},
+        {"turned an eighth", 770, 771, 45, kRed, kRed, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Director::instance().reset();
+        const std::string file = std::string("glow_") + std::to_string(&c - cases) + ".plist";
+        FILE* f = std::fopen((folder / file).string().c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        // Still red squares of 60 points that live long enough to be seen.
+        std::fprintf(f,
+                     "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                     "<key>maxParticles</key><integer>20</integer>"
+                     "<key>particleLifespan</key><real>2</real>"
+                     "<key>duration</key><real>-1</real>"
+                     "<key>speed</key><real>0</real>"
+                     "<key>startParticleSize</key><real>60</real>"
+                     "<key>finishParticleSize</key><real>60</real>"
+                     "<key>rotationStart</key><real>%g</real><key>rotationEnd</key><real>%g</real>"
+                     "<key>startColorRed</key><real>1</real><key>startColorGreen</key><real>0</real>"
+                     "<key>startColorBlue</key><real>0</real><key>startColorAlpha</key><real>1</real>"
+                     "<key>finishColorRed</key><real>1</real><key>finishColorGreen</key><real>0</real>"
+                     "<key>finishColorBlue</key><real>0</real><key>finishColorAlpha</key><real>1</real>"
+                     "<key>blendFuncSource</key><integer>%d</integer>"
+                     "<key>blendFuncDestination</key><integer>%d</integer>"
+                     "<key>textureFileName</key><string>%s</string>"
+                     "</dict></plist>",
+                     c.spin, c.spin, c.source, c.destination, dot.c_str());
+        std::fclose(f);
+        Layer* layer = stage();
+        sprite(layer, backdrop, {512, 384});
+        ParticleEmitter* emitter = ParticleEmitter::create(file);
+        emitter->setPosition(512, 384);
+        layer->addChild(emitter);
+        for (int i = 0; i < 5; ++i) Director::instance().stepFrame(0.1);
+        ASSERT_GT(emitter->getParticleCount(), 0u);
+        redraw();
+        EXPECT_TRUE(colourNear(at(512, 384), c.centre)) << "centre";
+        EXPECT_TRUE(colourNear(at(550, 384), c.nearEdge))
+            << "beyond the square's side, inside its turned corner";
+        EXPECT_TRUE(colourNear(at(536, 408), c.onTheDiagonal)) << "inside the square's corner";
     }
 }
 

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -18,6 +17,7 @@
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/headless/json_lines.h"
 #include "engine/host.h"
 #include "engine/input.h"
 #include "engine/sdl/cards.h"
@@ -28,6 +28,7 @@
 #include "engine/sdl/settings_path.h"
 #include "engine/services.h"
 #include "engine/settings.h"
+#include "engine/trace.h"
 
 namespace eng::sdl {
 
@@ -68,6 +69,8 @@ private:
     MixerAudio audio_;
     std::unique_ptr<DesktopHost> host_;
     InputRecorder recorder_;
+    std::FILE* traceFile_ = nullptr;
+    std::unique_ptr<headless::JsonTraceSink> trace_;
     bool quit_ = false;
     bool background_ = false;
     bool mouseDown_ = false;
@@ -83,6 +86,11 @@ Desktop::~Desktop() {
     Host::instance().setBridge(nullptr);
     setURLOpener(nullptr);
     View::setCreatedHook(nullptr);
+    if (trace_) {
+        setTraceSink(nullptr);
+        trace_.reset();
+        std::fclose(traceFile_);
+    }
     audio_.close();
     scene_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -152,6 +160,16 @@ int Desktop::run(const GameHooks& hooks) {
                      SDL_GetError());
         return 1;
     }
+    // The same trace as the harness writes, for checking a session by hand.
+    if (!options_.traceFile.empty()) {
+        traceFile_ = std::fopen(options_.traceFile.c_str(), "w");
+        if (traceFile_ == nullptr) {
+            std::fprintf(stderr, "roomclean: cannot write the trace to %s\n", options_.traceFile.c_str());
+            return 1;
+        }
+        trace_ = std::make_unique<headless::JsonTraceSink>(traceFile_);
+        setTraceSink(trace_.get());
+    }
     if (!options_.recordFile.empty() && !recorder_.open(options_.recordFile))
         log("desktop", "cannot write the recording to " + options_.recordFile);
     installServices();
@@ -197,6 +215,7 @@ void Desktop::loop() {
         cards_.draw(renderer_, scene_->mapping());
         SDL_RenderPresent(renderer_);
         reapBrowsers();
+        if (trace_) trace_->flush();
 
         const double interval =
             director.getAnimationInterval() > 0 ? director.getAnimationInterval() : 1.0 / 60;

@@ -123,7 +123,7 @@ void SceneRenderer::drawOwnPicture(const Node* node, const Transform& toPixels) 
         drawQuad(inner->getTexture(), toPixels, bar->getContentSize(), bar->getPercentage() / 100,
                  opacity * inner->getOpacity() / 255);
     } else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(node)) {
-        drawParticles(*emitter, toPixels);
+        drawParticles(*emitter);
     }
 }
 
@@ -131,38 +131,80 @@ void SceneRenderer::drawOwnPicture(const Node* node, const Transform& toPixels) 
 void SceneRenderer::drawQuad(const Texture* texture, const Transform& toPixels, Size size, float fraction,
                              int alpha) {
     if (texture == nullptr || alpha <= 0 || fraction <= 0 || size.width <= 0 || size.height <= 0) return;
-    SDL_Texture* tex = upload(texture);
-    if (tex == nullptr) return;
+    const Uploaded* picture = upload(texture);
+    if (picture == nullptr) return;
     fraction = std::min(fraction, 1.0f);
     const SDL_Color c{255, 255, 255, static_cast<uint8_t>(std::min(alpha, 255))};
     const float w = size.width * fraction, h = size.height;
+    if (software_) {
+        const int sourceWidth = static_cast<int>(std::lround(picture->width * fraction));
+        if (sourceWidth <= 0) return;
+        if (copyTurnedRect(*picture, {0, 0, sourceWidth, picture->height}, toPixels, {w, h}, c,
+                           SDL_BLENDMODE_BLEND))
+            return;
+    }
     const SDL_Vertex v[4] = {vertex(toPixels, {0, h}, {0, 0}, c), vertex(toPixels, {w, h}, {fraction, 0}, c),
                              vertex(toPixels, {w, 0}, {fraction, 1}, c), vertex(toPixels, {0, 0}, {0, 1}, c)};
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, tex, v, 4, kQuad, 6);
+    SDL_SetTextureBlendMode(picture->texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, picture->texture, v, 4, kQuad, 6);
 }
 
-void SceneRenderer::drawParticles(const ParticleEmitter& emitter, const Transform& nodeToPixels) {
+// The software renderer fills blended triangles pixel by pixel through its
+// slowest generic path, so a quad that is only turned, scaled or flipped (no
+// shear) goes through its rotating copy instead, which looks the same.
+// `size` is the local rectangle (0, 0)-(w, h) that `m` takes to pixels.
+bool SceneRenderer::copyTurnedRect(const Uploaded& picture, SDL_Rect source, const Transform& m, Size size,
+                                   SDL_Color tint, SDL_BlendMode blend) {
+    // Where one point of the picture's width and of its height (downwards) go.
+    const Vec2 across{m.a, m.b}, down{-m.c, -m.d};
+    const float lenAcross = std::hypot(across.x, across.y), lenDown = std::hypot(down.x, down.y);
+    if (lenAcross < 1e-6f || lenDown < 1e-6f) return true;  // collapsed to a line: nothing to see
+    if (std::fabs(across.x * down.x + across.y * down.y) > 1e-3f * lenAcross * lenDown) return false;
+    const float cs = across.x / lenAcross, sn = across.y / lenAcross;
+    // Down should be the across direction turned a quarter clockwise; else the picture is mirrored.
+    const bool mirrored = (-sn * down.x + cs * down.y) < 0;
+    const double degrees = std::atan2(sn, cs) * 180.0 / M_PI;
+
+    const float w = size.width * lenAcross, h = size.height * lenDown;
+    const Vec2 centre = m.apply({size.width / 2, size.height / 2});
+    const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    const bool upright = degrees == 0 && !mirrored;
+    const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    // A solid picture drawn upright and in full covers what is under it: a plain copy will do.
+    const bool cover = blend == SDL_BLENDMODE_BLEND && picture.opaque && upright && plain;
+    SDL_SetTextureBlendMode(picture.texture, cover ? SDL_BLENDMODE_NONE : blend);
+    SDL_SetTextureColorMod(picture.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(picture.texture, tint.a);
+    SDL_RenderCopyExF(renderer_, picture.texture, &source, &dst, degrees, nullptr,
+                      mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture.texture, 255);
+    return true;
+}
+
+void SceneRenderer::drawParticles(const ParticleEmitter& emitter) {
     const std::vector<Particle>& particles = emitter.getParticles();
     const int opacity = emitter.getOpacity();
     if (particles.empty() || opacity == 0 || emitter.getTexture() == nullptr) return;
-    SDL_Texture* tex = upload(emitter.getTexture());
-    if (tex == nullptr) return;
-
-    // Particles sit on the canvas, but they grow and shrink with the emitter.
-    const Transform world = canvasToPixels_.inverse() * nodeToPixels;
-    const float emitterScale = std::sqrt(std::fabs(world.a * world.d - world.b * world.c));
+    const Uploaded* picture = upload(emitter.getTexture());
+    if (picture == nullptr) return;
+    const SDL_BlendMode blend = particleBlend(emitter.getDescription());
+    const SDL_Rect whole{0, 0, picture->width, picture->height};
 
     vertices_.clear();
     indices_.clear();
     for (const Particle& p : particles) {
-        const float half = p.size * emitterScale / 2;
+        // Sizes already carry the emitter's scale from the moment of emission.
+        const float half = p.size / 2;
         if (half <= 0 || p.color[3] <= 0) continue;
         const SDL_Color c{toByte(p.color[0]), toByte(p.color[1]), toByte(p.color[2]),
                           static_cast<uint8_t>(toByte(p.color[3]) * opacity / 255)};
         Transform t = canvasToPixels_ * Transform::translation(p.pos.x, p.pos.y);
         if (p.rotation != 0) t = t * Transform::rotationClockwise(p.rotation);
+        if (software_ && copyTurnedRect(*picture, whole, t * Transform::translation(-half, -half),
+                                        {2 * half, 2 * half}, c, blend))
+            continue;
         const int base = static_cast<int>(vertices_.size());
         vertices_.push_back(vertex(t, {-half, half}, {0, 0}, c));
         vertices_.push_back(vertex(t, {half, half}, {1, 0}, c));
@@ -171,28 +213,35 @@ void SceneRenderer::drawParticles(const ParticleEmitter& emitter, const Transfor
         for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
     }
     if (vertices_.empty()) return;
-    SDL_SetTextureBlendMode(tex, particleBlend(emitter.getDescription()));
-    SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+    SDL_SetTextureBlendMode(picture->texture, blend);
+    SDL_RenderGeometry(renderer_, picture->texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
 }
 
-SDL_Texture* SceneRenderer::upload(const Texture* texture) {
+const SceneRenderer::Uploaded* SceneRenderer::upload(const Texture* texture) {
     Uploaded& up = uploaded_[texture];
     // The cache may have dropped and reloaded a picture at the same address.
     if (up.texture && up.pixels == texture->rgba.data() && up.width == texture->width &&
         up.height == texture->height && up.file == texture->file)
-        return up.texture;
+        return &up;
     if (up.texture) SDL_DestroyTexture(up.texture);
     up = Uploaded{};
     const int w = texture->width, h = texture->height;
     if (w <= 0 || h <= 0 || texture->rgba.size() < static_cast<std::size_t>(w) * h * 4) return nullptr;
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    // Stored as the renderers' own 32-bit format, so the software blitters
+    // copy like to like instead of converting every pixel of every frame.
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (tex == nullptr) return nullptr;
-    SDL_UpdateTexture(tex, nullptr, texture->rgba.data(), w * 4);
+    std::vector<uint8_t> argb(static_cast<std::size_t>(w) * h * 4);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture->rgba.data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
+                      argb.data(), w * 4);
+    SDL_UpdateTexture(tex, nullptr, argb.data(), w * 4);
     // Smooth scaling costs the software renderer too much for what it shows.
     SDL_SetTextureScaleMode(tex, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    up = {tex, texture->rgba.data(), w, h, texture->file};
-    return tex;
+    bool opaque = true;
+    for (std::size_t i = 3; i < texture->rgba.size() && opaque; i += 4) opaque = texture->rgba[i] == 255;
+    up = {tex, texture->rgba.data(), w, h, texture->file, opaque};
+    return &up;
 }
 
 // ---- offscreen canvas ----

@@ -62,13 +62,18 @@ private:
         const uint8_t* pixels = nullptr;
         int width = 0, height = 0;
         std::string file;
+        bool opaque = false;  // every pixel fully covered
     };
 
     void visit(const Node* node, const Transform& parentToPixels);
     void drawOwnPicture(const Node* node, const Transform& toPixels);
     void drawQuad(const Texture* texture, const Transform& toPixels, Size size, float fraction, int alpha);
-    void drawParticles(const ParticleEmitter& emitter, const Transform& nodeToPixels);
-    SDL_Texture* upload(const Texture* texture);
+    bool copyTurnedRect(const Uploaded& picture, SDL_Rect source, const Transform& toPixels, Size size,
+                        SDL_Color tint, SDL_BlendMode blend);
+    // Particles live on the canvas, whatever the emitter's transform.
+    void drawParticles(const ParticleEmitter& emitter);
+    // Null when the picture cannot be uploaded.
+    const Uploaded* upload(const Texture* texture);
 
     SDL_Renderer* renderer_;
     bool software_ = false;
