@@ -30,14 +30,12 @@ bool readScript(const std::string& source, std::string& text, std::string& error
         ss << std::cin.rdbuf();
     } else {
         struct stat st {};
-        if (::stat(source.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
-            error = "cannot read the script " + source + ": " +
-                    (S_ISDIR(st.st_mode) ? "a folder" : std::strerror(errno));
-            return false;
-        }
-        std::ifstream in(source, std::ios::binary);
-        if (!in) {
-            error = "cannot read the script " + source + ": " + std::strerror(errno);
+        const int statFailed = ::stat(source.c_str(), &st) != 0 ? errno : 0;
+        std::ifstream in;
+        if (statFailed == 0 && !S_ISDIR(st.st_mode)) in.open(source, std::ios::binary);
+        if (!in.is_open()) {
+            const int why = statFailed != 0 ? statFailed : S_ISDIR(st.st_mode) ? EISDIR : errno;
+            error = "cannot read the script " + source + ": " + std::strerror(why);
             return false;
         }
         ss << in.rdbuf();
@@ -160,17 +158,9 @@ int runHarness(const LaunchOptions& options, const GameHooks& hooks) {
         std::fprintf(stderr, "%s (in %s)\n", error.c_str(), where.c_str());
         return 2;
     }
-    std::FILE* out = stdout;
-    if (!options.traceFile.empty()) {
-        out = std::fopen(options.traceFile.c_str(), "w");
-        if (out == nullptr) {
-            std::fprintf(stderr, "roomclean: cannot write the trace to %s: %s\n", options.traceFile.c_str(),
-                         std::strerror(errno));
-            return 2;
-        }
-    }
-    // A line a write, so a crash still leaves every line up to it.
-    std::setvbuf(out, nullptr, _IOLBF, 1 << 16);
+    std::FILE* out = options.traceFile.empty() ? stdout : openTraceFile(options.traceFile);
+    if (out == nullptr) return 2;
+    if (out == stdout) std::setvbuf(out, nullptr, _IOLBF, 1 << 16);
     JsonTraceSink sink(out);
     setTraceSink(&sink);
 

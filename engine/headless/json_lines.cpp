@@ -1,6 +1,8 @@
 #include "engine/headless/json_lines.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "engine/director.h"
 
@@ -121,6 +123,17 @@ JsonLine& JsonLine::field(const TraceField& f) {
     };
     std::visit(Writer{*this, f.key}, f.value);
     return *this;
+}
+
+std::FILE* openTraceFile(const std::string& file) {
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    if (out == nullptr) {
+        std::fprintf(stderr, "roomclean: cannot write the trace to %s: %s\n", file.c_str(),
+                     std::strerror(errno));
+        return nullptr;
+    }
+    std::setvbuf(out, nullptr, _IOLBF, 1 << 16);
+    return out;
 }
 
 void JsonTraceSink::event(const char* ev, std::initializer_list<TraceField> fields) {

@@ -35,6 +35,11 @@ private:
     std::string body_;
 };
 
+// Opens a trace file for writing a line at a time, so a run that crashes or is
+// killed still leaves every line up to then. Null (and a message on standard
+// error) when it cannot be written.
+std::FILE* openTraceFile(const std::string& file);
+
 class JsonTraceSink : public TraceSink {
 public:
     explicit JsonTraceSink(std::FILE* out) : out_(out) {}

@@ -2,6 +2,7 @@
 // linked after them, so the faces can use the engine but not the reverse.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -10,6 +11,7 @@
 #include "engine/launcher.h"
 #include "engine/sdl/face.h"
 #include "engine/services.h"
+#include "engine/trace.h"
 
 #ifndef ROOMCLEAN_DEFAULT_ASSETS
 #define ROOMCLEAN_DEFAULT_ASSETS "resources"
@@ -35,6 +37,19 @@ const char* const kUsage =
 bool isFolder(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The desktop writes a trace only when asked to.
+int runDesktopTraced(const LaunchOptions& options, const GameHooks& hooks) {
+    if (options.traceFile.empty()) return sdl::runDesktop(options, hooks);
+    std::FILE* out = headless::openTraceFile(options.traceFile);
+    if (out == nullptr) return 2;
+    headless::JsonTraceSink sink(out);
+    setTraceSink(&sink);
+    const int status = sdl::runDesktop(options, hooks);
+    setTraceSink(nullptr);
+    std::fclose(out);
+    return status;
 }
 
 }  // namespace
@@ -63,7 +78,8 @@ int runEngine(int argc, char** argv, const GameHooks& hooks) {
     seedRandom(options.seed);
     seedEffectRandom(options.seed);
     setAssetRoot(options.assets);
-    return options.headless ? headless::runHarness(options, hooks) : sdl::runDesktop(options, hooks);
+    if (options.headless) return headless::runHarness(options, hooks);
+    return runDesktopTraced(options, hooks);
 }
 
 }  // namespace eng
