@@ -3,6 +3,8 @@
 #include "app/globals.h"
 #include "app/room_registry.h"
 #include "engine/launcher.h"
+#include "rooms/BedRoomview.h"
+#include "rooms/ClassRoomView.h"
 #include "rooms/PlayGround.h"
 #include "rooms/WashRoomView.h"
 
@@ -11,14 +13,16 @@ int main(int argc, char** argv) {
     // registerRoomScene(2, PlayGround::createScene);
     registerRoomScene(1, WashRoomView::createScene);
     registerRoomScene(2, PlayGround::createScene);
+    registerRoomScene(3, ClassRoomView::createScene);
+    registerRoomScene(4, BedRoomview::createScene);
     eng::GameHooks hooks;
     hooks.entryPoint = nativeEntryPoint;
     hooks.flags = [] {
         return std::vector<std::pair<std::string, bool>>{{"isExitShow", isExitShow},
-                                                          {"isEndPopShow", isEndPopShow},
-                                                          {"isVideoPlay1", isVideoPlay[1]},
-                                                          {"isVideoPlay2", isVideoPlay[2]},
-                                                          {"isIphone5", isIphone5}};
+                                                         {"isEndPopShow", isEndPopShow},
+                                                         {"isVideoPlay1", isVideoPlay[1]},
+                                                         {"isVideoPlay2", isVideoPlay[2]},
+                                                         {"isIphone5", isIphone5}};
     };
     return eng::runEngine(argc, argv, hooks);
 }

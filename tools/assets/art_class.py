@@ -1,7 +1,9 @@
 """Classroom: blackboard, window, teacher's desk, pupils' desks; junk,
 chairs (set pieces), spray stains and dust piles. Y() turns the room's y-up
 points into SVG y-down. The chairs belong at (117, 228), (187, 231) and
-(254, 291) by the left desk and at (748, 284) by the right one."""
+(254, 291) by the left desk and at (748, 284) by the right one: the floor
+line lies above their feet and the desk tops above their backs, so a chair
+put back stands on the floor in front of its desk."""
 import math
 
 from svgkit import (art, rect, circle, ellipse, path, poly, line, group, gloss, shadow, star,
@@ -15,7 +17,7 @@ def Y(y):
     return H - y
 
 
-FLOOR = Y(230)
+FLOOR = Y(262)
 
 
 @art("classBg.png", 1024, 768)
@@ -54,10 +56,10 @@ def _bg(d, r, w, h):
     o.append(circle(480, 354, 18, "#3aa7ff", INK, 4))                 # globe
     o.append(path("M472,344 Q486,350 480,364", "none", "#5cc23f", 6))
     # pupils' desks where the chairs belong
-    for (x0, x1, top) in ((60, 300, Y(310)), (680, 850, Y(300))):
+    for (x0, x1, top) in ((60, 300, Y(352)), (680, 850, Y(344))):
         o.append(rect(x0, top, x1 - x0, 18, 5, "#6ec6ff", INK, 5))
         o.append(line(x0 + 14, top + 18, x0 + 14, FLOOR + 30, INK, 8)); o.append(line(x1 - 14, top + 18, x1 - 14, FLOOR + 30, INK, 8))
-    o.append(rect(90, Y(310) - 14, 50, 14, 3, "#ff8fb3", INK, 3))     # a book on the desk
+    o.append(rect(90, Y(352) - 14, 50, 14, 3, "#ff8fb3", INK, 3))     # a book on the desk
     # cupboard on the right (the third stain)
     o.append(rect(870, 230, 150, 330, 10, d.lin("#8ee07e", "#4fb848"), INK, 5))
     o.append(line(945, 240, 945, 550, INK, 4))
