@@ -29,9 +29,7 @@ bool isSmallPhoneFrame(float w, float h) {
     return w > h ? listed(kSmallLandscape, w, h) : listed(kSmallPortrait, w, h);
 }
 
-void GameApp::initContextAttributes() {
-    eng::Application::setContextAttributes({8, 8, 8, 8, 24, 8});
-}
+void GameApp::initContextAttributes() { eng::Application::setContextAttributes({8, 8, 8, 8, 24, 8}); }
 
 bool GameApp::applicationDidFinishLaunching() {
     eng::Director& director = eng::Director::instance();
@@ -41,7 +39,7 @@ bool GameApp::applicationDidFinishLaunching() {
 
     // Before the canvas is set the window size is the frame in pixels.
     const eng::Size frame = director.getWinSize();
-    isIphone5 = isSmallPhoneFrame(frame.width, frame.height);
+    if (isSmallPhoneFrame(frame.width, frame.height)) isIphone5 = true;
 
     director.getView()->setDesignResolutionSize(1024, 768, eng::ResolutionPolicy::ExactFit);
     director.runWithScene(Mainscreen::createScene());

@@ -81,7 +81,7 @@ void Mainscreen::startAnimations() {
     // The cleaner crosses the title in the same second the dust is wiped.
     wallCleaner->runAction(repeatForever(seq(delay(2), call([this] { titleEffect(); }), show(),
                                              moveTo(1, designPoint(kCleanerEnd.x, kCleanerEnd.y)), hide(),
-                                             call([this] { dustBar->stopAllActions(); }),
+                                             call([this] { finishWipe(); }),
                                              place(designPoint(kCleanerStart.x, kCleanerStart.y)))));
     runAction(menus::puffs(dustEmitter, 1));
 
@@ -103,6 +103,13 @@ void Mainscreen::titleEffect() {
                                              dustBar->setPercentage(dustBar->getPercentage() - 10);
                                              if (dustBar->getPercentage() == 0) dustBar->stopAllActions();
                                          }))));
+}
+
+// The wipe started a frame after the cleaner set off, so its last step would
+// come just after the cleaner arrives and stops it; the title is clean by then.
+void Mainscreen::finishWipe() {
+    dustBar->stopAllActions();
+    dustBar->setPercentage(0);
 }
 
 void Mainscreen::update(float dt) { (void)dt; }

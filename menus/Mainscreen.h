@@ -25,6 +25,7 @@ protected:
 private:
     void createContent();
     void startAnimations();
+    void finishWipe();
 
     eng::Sprite* bgSprite = nullptr;
     eng::Sprite* titleSprite = nullptr;

@@ -15,6 +15,8 @@
 #include "kit/Hint.h"
 #include "kit/Particle.h"
 #include "menus/ExitPopoupView.h"
+#include "menus/LevelScreen.h"
+#include "menus/Mainscreen.h"
 #include "menus/setting_penal.h"
 
 namespace {
@@ -296,6 +298,28 @@ TEST_F(OverlayTest, PraiseStopsEveryEffectThenPlaysOneOfSevenVoices) {
 }
 
 // ---- exit pop-up ----
+
+TEST_F(OverlayTest, WhileAnExitPopupIsOpenTheMenusIgnoreEveryTap) {
+    struct Case {
+        eng::Scene* (*createScene)();
+        std::vector<eng::Vec2> buttons;
+    } cases[] = {
+        {Mainscreen::createScene, {{539, 427}, {99, 90}, {903, 90}}},
+        {LevelScreen::createScene, {{50, 620}, {973, 620}, {291, 524}, {749, 545}, {249, 228}, {791, 239}}}};
+    for (const Case& c : cases) {
+        eng::Director::instance().replaceScene(c.createScene(), 0);
+        frames(1);
+        isExitShow = true;
+        trace.events.clear();
+        for (eng::Vec2 p : c.buttons) tap(p.x, p.y);
+        seconds(1);
+        EXPECT_TRUE(trace.named("sound").empty()) << newestScreen();
+        EXPECT_TRUE(trace.named("scene").empty()) << newestScreen();
+        EXPECT_TRUE(trace.named("url").empty()) << newestScreen();
+        EXPECT_TRUE(trace.named("host").empty()) << newestScreen();
+        isExitShow = false;
+    }
+}
 
 TEST_F(OverlayTest, ExitPopupCoversTheRoomAndTellsTheHost) {
     ExitPopoupView* popup = ExitPopoupView::openOver(room);
