@@ -42,7 +42,9 @@ void switchScene(eng::Scene* scene) { eng::Director::instance().replaceScene(sce
 
 void switchSceneWithoutFade(eng::Scene* scene) { eng::Director::instance().replaceScene(scene, 0); }
 
-int playEffect(const std::string& file) { return eng::Audio::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
+int playEffect(const std::string& file) {
+    return eng::Audio::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
 
 int playEffectAlone(const std::string& file) {
     eng::Audio::instance().stopAllEffects();
