@@ -1,0 +1,407 @@
+// The washroom, played through the headless harness: the whole room from
+// tests/scripts/washroom/full.txt, and the edge cases of its stages, each
+// replaying the room up to the stage it needs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness_util.h"
+
+namespace {
+
+using harness::Event;
+
+std::string fullScript() {
+    std::ifstream in(std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/scripts/washroom/full.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The script up to (not including) the section "# == NAME ==".
+std::string upTo(const std::string& section) {
+    const std::string script = fullScript();
+    const std::size_t at = script.find("# == " + section + " ==");
+    return at == std::string::npos ? script : script.substr(0, at);
+}
+
+// Waits for the panel, taps its icon and takes the tool from its rest point.
+std::string takeTool(float panelWait) {
+    return "wait " + std::to_string(panelWait) + "\ndown 963 428\nup 963 428\nwait 1\ndown 915 191\n";
+}
+
+std::string moves(float x, float y, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += "move " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    return out;
+}
+
+// Every dump's node lines, in order.
+std::vector<std::vector<Event>> dumps(const std::vector<Event>& trace) {
+    std::vector<std::vector<Event>> out;
+    for (const Event& e : trace) {
+        if (e.ev() == "dump") out.emplace_back();
+        if (e.ev() == "node" && !out.empty()) out.back().push_back(e);
+    }
+    return out;
+}
+
+const Event* node(const std::vector<Event>& nodes, const std::string& name) {
+    for (const Event& e : nodes)
+        if (e.str("name") == name) return &e;
+    return nullptr;
+}
+
+std::vector<std::string> soundFiles(const std::vector<Event>& trace, std::size_t from = 0) {
+    std::vector<std::string> files;
+    for (std::size_t i = from; i < trace.size(); ++i)
+        if (trace[i].ev() == "sound") files.push_back(trace[i].str("file"));
+    return files;
+}
+
+int count(const std::vector<std::string>& files, const std::string& file) {
+    int n = 0;
+    for (const std::string& f : files) n += f == file;
+    return n;
+}
+
+harness::Run play(const std::string& script, const std::vector<std::string>& extra = {}) {
+    harness::Run run = harness::runScript(script, extra);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run;
+}
+
+// Reads a node of a dump, failing the test when it is missing.
+const Event& get(const std::vector<Event>& nodes, const std::string& name) {
+    static const Event missing;
+    const Event* e = node(nodes, name);
+    if (e == nullptr) ADD_FAILURE() << "no node " << name;
+    return e == nullptr ? missing : *e;
+}
+
+}  // namespace
+
+TEST(WashRoom, WholeRoomFromJunkToSetPieces) {
+    const harness::Run run = play(fullScript());
+
+    // Entering asks the host for an advertisement before the room is shown.
+    std::vector<std::string> entry;
+    for (const Event& e : run.trace) {
+        if (e.ev() == "setBool" && e.str("key") == "rectads") entry.clear();
+        if (e.ev() == "host") entry.push_back(e.str("method"));
+        if (e.ev() == "scene" && e.str("to") == "WashRoomView") break;
+    }
+    EXPECT_EQ(entry, (std::vector<std::string>{"showInterstitial", "cacheInterstitial"}));
+
+    const std::vector<std::string> sounds = soundFiles(run.trace);
+    // Junk: stage; spots: stage only; puddle: clear + stage; wall: two
+    // clears + stage; cracks: two clears; pieces: two placed.
+    EXPECT_EQ(count(sounds, "completion.mp3"), 1 + 1 + 2 + 3 + 2 + 2);
+    EXPECT_EQ(count(sounds, "dust.mp3"), 8);
+    // The praise voice cuts off the last piece's "completion.mp3".
+    const std::set<std::string> voices{"excellent.mp3", "great.mp3",   "fantastic.mp3", "very_nice.mp3",
+                                       "well_done.mp3", "awesome.mp3", "correct.mp3"};
+    ASSERT_GE(sounds.size(), 2u);
+    EXPECT_TRUE(voices.count(sounds.back())) << sounds.back();
+    EXPECT_EQ(sounds[sounds.size() - 2], "completion.mp3");
+
+    const std::vector<Event> nodes = harness::lastDump(run.trace);
+    const Event* stars = harness::dumpNode(run.trace, "WashRoomView/starParticle.plist");
+    ASSERT_NE(stars, nullptr);
+    EXPECT_TRUE(stars->flag("active"));
+    EXPECT_EQ(stars->num("duration"), -1);
+    EXPECT_EQ(stars->num("x"), 512);
+    EXPECT_EQ(stars->num("y"), 384);
+    const Event* burst = harness::dumpNode(run.trace, "WashRoomView/particleLayer/success (7).plist");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->num("x"), 512);
+    EXPECT_EQ(burst->num("y"), 384);
+    for (int i = 2; i <= 4; ++i) {
+        const Event* button =
+            harness::dumpNode(run.trace, "WashRoomView/settingPanel/panelButtons[" + std::to_string(i) + "]");
+        ASSERT_NE(button, nullptr) << i;
+        EXPECT_EQ(button->num("x"), 60 + 90 * (i - 1));
+        EXPECT_EQ(button->num("tag"), 10);
+    }
+
+    for (int i = 1; i <= 8; ++i) {
+        const Event& item = get(nodes, "junkItem[" + std::to_string(i) + "]");
+        EXPECT_EQ(item.num("opacity"), 250) << i;
+        EXPECT_FALSE(item.flag("visible")) << i;
+    }
+    std::vector<std::string> cleared{"waterDirt", "wallDirt[1]", "wallDirt[2]", "crackSprite[1]",
+                                     "crackSprite[2]"};
+    for (int i = 1; i <= 7; ++i) cleared.push_back("brushDirt[" + std::to_string(i) + "]");
+    for (const std::string& name : cleared) EXPECT_EQ(get(nodes, name).num("opacity"), 0) << name;
+    const float slots[3][2] = {{}, {110, 363}, {54, 316}};
+    for (int i = 1; i <= 2; ++i) {
+        const Event& piece = get(nodes, "setPiece[" + std::to_string(i) + "]");
+        EXPECT_EQ(piece.num("opacity"), 250) << i;
+        EXPECT_EQ(piece.num("x"), slots[i][0]) << i;
+        EXPECT_EQ(piece.num("y"), slots[i][1]) << i;
+    }
+    for (const char* tool : {"windowCleaner", "waterTool", "floorTool", "weldingTool"}) {
+        EXPECT_EQ(get(nodes, tool).num("x"), 1846) << tool;
+        EXPECT_EQ(get(nodes, tool).num("y"), 173) << tool;
+    }
+    EXPECT_EQ(get(nodes, "windowCleaner").str("image"), "wallCleaner.png");
+    // The panel stays away after the welder.
+    EXPECT_EQ(get(nodes, "toolPanel").num("x"), 1963);
+    EXPECT_EQ(get(nodes, "dustbin").num("x"), 1915);
+}
+
+TEST(WashRoom, IconPulsePauseIsDrawnOncePerVisit) {
+    // Title, play, room 1; sampled from the moment the room is built.
+    std::string script = "wait 1\ndown 539 427\nup 539 427\nwait 1\ndown 291 524\nup 291 524\n";
+    for (int i = 0; i < 120; ++i) script += "dump toolIcon\nframes 3\n";
+    std::set<int> pauses;
+    for (int seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        const harness::Run run = play(script, {"--seed", std::to_string(seed)});
+        const Event* entered = harness::findEvent(run.trace, "scene", "to", "WashRoomView");
+        ASSERT_NE(entered, nullptr);
+        // Times at which a pulse begins to grow the icon.
+        std::vector<double> starts;
+        double previous = 1;
+        for (const Event& e : harness::events(run.trace, "node")) {
+            if (e.num("sx") > 1.0001 && previous <= 1.0001) starts.push_back(e.num("t") - entered->num("t"));
+            previous = e.num("sx");
+        }
+        ASSERT_GE(starts.size(), 2u);
+        const double period = starts[1] - starts[0];
+        const int pause = static_cast<int>(std::lround(period - 0.6));
+        EXPECT_TRUE(pause == 1 || pause == 2) << period;
+        EXPECT_NEAR(starts[0], pause, 0.1);
+        for (std::size_t i = 2; i < starts.size(); ++i) EXPECT_NEAR(starts[i] - starts[i - 1], period, 0.06);
+        pauses.insert(pause);
+    }
+    EXPECT_EQ(pauses, (std::set<int>{1, 2}));
+}
+
+TEST(WashRoom, OverlappingJunkGoesToTheLowerIndex) {
+    struct Case {
+        float x, y;
+        int picked;
+    } cases[] = {{380, 130, 2}, {375, 100, 3}, {375, 62, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picked);
+        const harness::Run run = play(upTo("stage 1") + "down " + std::to_string(c.x) + " " +
+                                      std::to_string(c.y) + "\nmove 600 600\ndump\n");
+        const std::vector<Event> nodes = harness::lastDump(run.trace);
+        for (int i = 1; i <= 8; ++i)
+            EXPECT_EQ(get(nodes, "junkItem[" + std::to_string(i) + "]").num("x") == 600, i == c.picked) << i;
+    }
+}
+
+TEST(WashRoom, JunkDraggedBeforeTheBinComesGlidesHome) {
+    const harness::Run run = play(upTo("stage 1") + "down 276 117\nmove 915 91\nup 915 91\nwait 0.5\ndump\n");
+    const std::vector<Event> nodes = harness::lastDump(run.trace);
+    const Event& item = get(nodes, "junkItem[1]");
+    EXPECT_EQ(item.num("opacity"), 255);
+    EXPECT_NEAR(item.num("x"), 276, 1e-3);
+    EXPECT_NEAR(item.num("y"), 117, 1e-3);
+    EXPECT_EQ(count(soundFiles(run.trace), "dust.mp3"), 0);
+}
+
+TEST(WashRoom, RubbedTargetsClearOnTheirLastStep) {
+    struct Case {
+        const char* section;
+        float panelWait;
+        float x, y;
+        const char* target;
+        int steps, step;
+        int completions;  // sounded from the clearing step on
+        bool sparkleWithinAFewFrames;
+    } cases[] = {
+        {"stage 2", 2.5f, 713, 161, "brushDirt[1]", 88, 2, 0, true},
+        // The puddle is the stage's only target: the clear and the stage sound.
+        {"stage 3", 2.5f, 688, 58, "waterDirt", 88, 2, 2, false},
+        {"stage 4", 2.5f, 775, 579, "wallDirt[1]", 30, 6, 1, false},
+        {"stage 5", 3.5f, 98, 79, "crackSprite[1]", 88, 2, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        const std::string name = c.target;
+        const harness::Run run =
+            play(upTo(c.section) + takeTool(c.panelWait) + moves(c.x, c.y, c.steps - 1) + "dump " + name +
+                 "\n" + moves(c.x, c.y, 1) + "dump " + name + "\nframes 9\ndump\n");
+        const auto d = dumps(run.trace);
+        ASSERT_EQ(d.size(), 3u);
+        ASSERT_EQ(d[0].size(), 1u);
+        EXPECT_EQ(d[0][0].num("opacity"), 255 - (c.steps - 1) * c.step);
+        EXPECT_EQ(d[1][0].num("opacity"), 0);
+        const std::size_t lastStep = static_cast<std::size_t>(harness::indexOf(run.trace, "dump"));
+        EXPECT_EQ(count(soundFiles(run.trace, lastStep), "completion.mp3"), c.completions);
+        // The spots sparkle after 0.1 s, the other targets after 0.2 s.
+        bool sparkled = false;
+        for (const Event& e : d[2])
+            sparkled |= e.str("name") == "fruit.plist" && e.num("x") == c.x && e.num("y") == c.y;
+        EXPECT_EQ(sparkled, c.sparkleWithinAFewFrames);
+    }
+}
+
+TEST(WashRoom, CleanerRubsEverySpotItCoversWithOneSound) {
+    const harness::Run run = play(upTo("stage 2") + takeTool(2.5f) + moves(945, 173, 3) + "dump\n");
+    const std::vector<Event> nodes = harness::lastDump(run.trace);
+    EXPECT_EQ(get(nodes, "brushDirt[4]").num("opacity"), 249);
+    EXPECT_EQ(get(nodes, "brushDirt[5]").num("opacity"), 249);
+    EXPECT_EQ(get(nodes, "brushDirt[1]").num("opacity"), 255);
+    EXPECT_EQ(count(soundFiles(run.trace), "rub.mp3"), 1);
+}
+
+TEST(WashRoom, WaterToolRubsWhereTheFingerIs) {
+    struct Case {
+        const char* name;
+        float fingerY;
+        int puddleOpacity;
+    } cases[] = {
+        {"finger on the puddle", 58, 253},
+        {"tool over the puddle, finger below it", 5, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const harness::Run run =
+            play(upTo("stage 3") + takeTool(2.5f) + "move 688 " + std::to_string(c.fingerY) + "\ndump\n");
+        const std::vector<Event> nodes = harness::lastDump(run.trace);
+        const Event& tool = get(nodes, "waterTool");
+        EXPECT_EQ(tool.num("x"), 688);
+        EXPECT_EQ(tool.num("y"), c.fingerY + 140);
+        EXPECT_EQ(get(nodes, "waterDirt").num("opacity"), c.puddleOpacity);
+    }
+}
+
+TEST(WashRoom, ToolsJumpBackButTheWelderGlides) {
+    struct Case {
+        const char* section;
+        float panelWait;
+        const char* tool;
+        float soonX, soonY;  // 0.2 s after the finger is lifted at (400, 400)
+    } cases[] = {
+        {"stage 3", 2.5f, "waterTool", 915, 191},
+        {"stage 4", 2.5f, "floorTool", 915, 191},
+        {"stage 5", 3.5f, "weldingTool", 450, 350},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        const std::string name = c.tool;
+        const harness::Run run =
+            play(upTo(c.section) + takeTool(c.panelWait) + "move 400 400\nup 400 400\nframes 12\ndump " +
+                 name + "\nwait 0.6\ndump " + name + "\n");
+        const auto d = dumps(run.trace);
+        ASSERT_EQ(d.size(), 2u);
+        ASSERT_EQ(d[0].size(), 1u);
+        EXPECT_NEAR(d[0][0].num("x"), c.soonX, 1e-3);
+        EXPECT_NEAR(d[0][0].num("y"), c.soonY, 1e-3);
+        EXPECT_NEAR(d[1][0].num("x"), 915, 1e-3);
+        EXPECT_NEAR(d[1][0].num("y"), 191, 1e-3);
+    }
+}
+
+TEST(WashRoom, SetPiecesFollowTheCracksWithoutThePanel) {
+    const harness::Run run = play(upTo("stage 7") + "wait 1.5\ndump\nwait 1.5\ndump\n");
+    const auto d = dumps(run.trace);
+    ASSERT_EQ(d.size(), 2u);
+    for (int i = 1; i <= 2; ++i) {
+        const std::string arrow = "setArrow[" + std::to_string(i) + "]";
+        EXPECT_FALSE(get(d[0], arrow).flag("visible")) << arrow;
+        EXPECT_TRUE(get(d[1], arrow).flag("visible")) << arrow;
+        EXPECT_GT(get(d[1], arrow).num("actions"), 0) << arrow;
+    }
+    EXPECT_EQ(get(d[1], "toolPanel").num("x"), 1963);
+    EXPECT_EQ(get(d[1], "weldingTool").num("x"), 1846);
+    // The cracks sound once each; the welder's stage adds nothing.
+    EXPECT_EQ(count(soundFiles(run.trace, static_cast<std::size_t>(harness::indexOf(run.trace, "dump"))),
+                    "completion.mp3"),
+              0);
+}
+
+TEST(WashRoom, PieceGoesOnlyOntoItsOwnSlot) {
+    struct Case {
+        const char* name;
+        float x, y;
+        bool placed;
+    } cases[] = {
+        {"its own slot", 110, 363, true},
+        {"where both slots overlap", 82, 340, true},
+        {"the other piece's slot", 40, 300, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string at = std::to_string(c.x) + " " + std::to_string(c.y);
+        const harness::Run run =
+            play(upTo("stage 7") + "wait 2.5\ndown 183 186\nmove " + at + "\nup " + at + "\nwait 1\ndump\n");
+        const std::vector<Event> nodes = harness::lastDump(run.trace);
+        const Event& piece = get(nodes, "setPiece[1]");
+        // Five cleared targets and three finished stages sounded before.
+        EXPECT_EQ(count(soundFiles(run.trace), "completion.mp3"), 9 + (c.placed ? 1 : 0));
+        if (c.placed) {
+            EXPECT_EQ(piece.num("opacity"), 250);
+            EXPECT_NEAR(piece.num("x"), 110, 1e-3);
+            EXPECT_NEAR(piece.num("y"), 363, 1e-3);
+            EXPECT_EQ(get(nodes, "setSlot[1]").num("sx"), 0);
+        } else {
+            EXPECT_EQ(piece.num("opacity"), 255);
+            EXPECT_NEAR(piece.num("x"), 183, 1e-3);
+            EXPECT_NEAR(piece.num("y"), 186, 1e-3);
+            EXPECT_EQ(get(nodes, "setSlot[1]").num("opacity"), 0);
+            EXPECT_EQ(get(nodes, "setArrow[1]").num("sx"), 0.5);
+        }
+        EXPECT_EQ(get(nodes, "setSlot[2]").num("opacity"), 0);
+        EXPECT_EQ(get(nodes, "setPiece[2]").num("opacity"), 255);
+    }
+}
+
+TEST(WashRoom, PieceHeldAcrossTheWeldersTailStaysInHand) {
+    // The welder's step comes 1.5 s after the last crack, when the pieces
+    // can already be held; the held piece must not be forgotten.
+    struct Case {
+        const char* name;
+        const char* afterTail;
+        float x, y;
+        int opacity;
+    } cases[] = {
+        {"dropped on its slot", "move 150 300\nmove 110 363\nup 110 363\n", 110, 363, 250},
+        {"let go elsewhere", "move 300 300\nup 300 300\n", 183, 186, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const harness::Run run =
+            play(upTo("stage 7") + "down 183 186\nmove 200 200\nwait 1.6\n" + c.afterTail + "wait 1\ndump\n");
+        const std::vector<Event> nodes = harness::lastDump(run.trace);
+        const Event& piece = get(nodes, "setPiece[1]");
+        EXPECT_EQ(piece.num("opacity"), c.opacity);
+        EXPECT_NEAR(piece.num("x"), c.x, 1e-3);
+        EXPECT_NEAR(piece.num("y"), c.y, 1e-3);
+        EXPECT_EQ(get(nodes, "setSlot[1]").num("opacity"), c.opacity == 250 ? 180 : 0);
+        // The other piece is untouched and still to be placed.
+        EXPECT_EQ(get(nodes, "setPiece[2]").num("opacity"), 255);
+        EXPECT_NEAR(get(nodes, "setPiece[2]").num("x"), 490, 1e-3);
+    }
+}
+
+TEST(WashRoom, NothingHappensInTheRoomAfterItsCompletion) {
+    const harness::Run run = play(fullScript() +
+                                  "down 110 363\nmove 500 500\nup 500 500\ndown 54 316\nmove 500 500\n"
+                                  "up 500 500\ndown 963 428\nup 963 428\ndown 1846 173\nup 1846 173\n"
+                                  "wait 1\ndump\n");
+    const auto d = dumps(run.trace);
+    ASSERT_EQ(d.size(), 2u);
+    const long firstDump = harness::indexOf(run.trace, "dump");
+    for (const std::string& file : soundFiles(run.trace, static_cast<std::size_t>(firstDump)))
+        ADD_FAILURE() << "sound after completion: " << file;
+    for (const Event& before : d[0]) {
+        // The icon pulse and the bobbing arrows go on by themselves.
+        if (before.str("kind") != "sprite" || before.num("actions") > 0 ||
+            before.str("path").find("WashRoomView/settingPanel") == 0)
+            continue;
+        const Event& after = get(d[1], before.str("name"));
+        EXPECT_EQ(after.num("x"), before.num("x")) << before.str("name");
+        EXPECT_EQ(after.num("y"), before.num("y")) << before.str("name");
+        EXPECT_EQ(after.num("opacity"), before.num("opacity")) << before.str("name");
+    }
+}
