@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -395,6 +396,29 @@ inline const Event* lastFlags(const std::vector<Event>& trace) {
     for (std::size_t i = trace.size(); i-- > 0;)
         if (trace[i].ev() == "flags") return &trace[i];
     return nullptr;
+}
+
+// Look-ups in a temporary trace (a slice made on the spot) keep that slice
+// alive, so the pointer they hand back stays valid for the rest of the run.
+namespace detail {
+inline const std::vector<Event>& keep(std::vector<Event>&& trace) {
+    static std::deque<std::vector<Event>> kept;
+    kept.push_back(std::move(trace));
+    return kept.back();
+}
+}  // namespace detail
+
+inline const Event* findEvent(std::vector<Event>&& trace, const std::string& ev,
+                              const std::string& field = "", const std::string& value = "") {
+    return findEvent(detail::keep(std::move(trace)), ev, field, value);
+}
+
+inline const Event* dumpNode(std::vector<Event>&& trace, const std::string& nameOrPath) {
+    return dumpNode(detail::keep(std::move(trace)), nameOrPath);
+}
+
+inline const Event* lastFlags(std::vector<Event>&& trace) {
+    return lastFlags(detail::keep(std::move(trace)));
 }
 
 }  // namespace harness
