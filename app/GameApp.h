@@ -11,8 +11,8 @@ public:
     void applicationWillEnterForeground() override;
 };
 
-// True when a launch frame of w x h pixels is one of the small phones whose
-// settings panel needs the larger layout.
+// True when a launch frame of w x h pixels is one of the small phones we
+// tell apart (`isIphone5`); compared exactly, in the frame's own orientation.
 bool isSmallPhoneFrame(float w, float h);
 
 // Called by the host when it loads the game: one log line, then the

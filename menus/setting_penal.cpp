@@ -28,6 +28,8 @@ bool setting_penal::init() {
     if (!eng::Layer::init()) return false;
     winSize = eng::Director::instance().getWinSize();
     computeScaleFactors();
+    // Small phones (`isIphone5`) were tried at 0.9; the buttons read best at
+    // full size everywhere.
     buttonScale = 1.0f;
 
     for (int i = kGear; i <= kMoreApps; ++i) {

@@ -296,16 +296,11 @@ TEST(RoomSelection, TheRewardUnlocksBothRoomsOnOneFrame) {
                             "down 791 239\nwait 0.3\ndown 645 294\nwait 1\nflags\n"
                             "reward\nframes 1\nflags\ndump\nsetting AllowApplovin\n"
                             "down 791 239\nwait 0.1\n");
-    const std::vector<const Event*> flags = [&] {
-        std::vector<const Event*> out;
-        for (const Event& e : run.trace)
-            if (e.ev() == "flags") out.push_back(&e);
-        return out;
-    }();
+    const std::vector<Event> flags = harness::events(run.trace, "flags");
     ASSERT_EQ(flags.size(), 2u);
-    EXPECT_FALSE(flags[0]->flag("isVideoPlay1"));
-    EXPECT_TRUE(flags[1]->flag("isVideoPlay1"));
-    EXPECT_TRUE(flags[1]->flag("isVideoPlay2"));
+    EXPECT_FALSE(flags[0].flag("isVideoPlay1"));
+    EXPECT_TRUE(flags[1].flag("isVideoPlay1"));
+    EXPECT_TRUE(flags[1].flag("isVideoPlay2"));
     EXPECT_FALSE(harness::dumpNode(run.trace, "lockBadges[1]")->flag("visible"));
     EXPECT_FALSE(harness::dumpNode(run.trace, "lockBadges[2]")->flag("visible"));
     const Event* setting = harness::findEvent(run.trace, "setting", "key", "AllowApplovin");
@@ -384,18 +379,15 @@ TEST(RoomOverlays, BackKeyOpensOneExitPopupThatNoClosesAndYesLeaves) {
                             "down 259 601\nup 259 601\nflags\n"
                             "wait 0.2\ndown 528 601\nup 528 601\n"  // mid-fade: more apps does not answer
                             "wait 1.5\n");
-    std::vector<const Event*> flags, rectads;
-    for (const Event& e : run.trace) {
-        if (e.ev() == "flags") flags.push_back(&e);
-        if (e.ev() == "setting") rectads.push_back(&e);
-    }
+    const std::vector<Event> flags = harness::events(run.trace, "flags");
+    const std::vector<Event> rectads = harness::events(run.trace, "setting");
     ASSERT_EQ(flags.size(), 3u);
-    EXPECT_TRUE(flags[0]->flag("isExitShow") && flags[0]->flag("isEndPopShow"));
-    EXPECT_FALSE(flags[1]->flag("isExitShow") || flags[1]->flag("isEndPopShow"));
-    EXPECT_FALSE(flags[2]->flag("isExitShow") || flags[2]->flag("isEndPopShow"));
+    EXPECT_TRUE(flags[0].flag("isExitShow") && flags[0].flag("isEndPopShow"));
+    EXPECT_FALSE(flags[1].flag("isExitShow") || flags[1].flag("isEndPopShow"));
+    EXPECT_FALSE(flags[2].flag("isExitShow") || flags[2].flag("isEndPopShow"));
     ASSERT_EQ(rectads.size(), 2u);
-    EXPECT_TRUE(rectads[0]->flag("value"));
-    EXPECT_FALSE(rectads[1]->flag("value"));
+    EXPECT_TRUE(rectads[0].flag("value"));
+    EXPECT_FALSE(rectads[1].flag("value"));
 
     std::size_t popups = 0;
     for (const Event& n : harness::lastDump(run.trace)) popups += n.str("name") == "ExitPopoupView";
@@ -408,7 +400,7 @@ TEST(RoomOverlays, BackKeyOpensOneExitPopupThatNoClosesAndYesLeaves) {
     EXPECT_EQ(harness::findEvent(run.trace, "sound", "file", "menu-item-click.mp3"), nullptr);
 
     // After yes, the only switch is to the room selection.
-    const std::vector<Event> after = since(run.trace, flags[2]->num("f"));
+    const std::vector<Event> after = since(run.trace, flags[2].num("f"));
     const std::vector<Event> switches = harness::events(after, "scene");
     ASSERT_EQ(switches.size(), 1u);
     EXPECT_EQ(switches[0].str("to"), "LevelScreen");
@@ -432,17 +424,15 @@ TEST(RoomOverlays, RoomListOpensTheExitPopupOverThePanel) {
 // and must take their flags too, or the title would ignore every touch.
 TEST(RoomOverlays, BackKeyJustBeforeHomeLeavesTheTitleAnswering) {
     harness::Run run = play(script("to_playground.txt") + script("home_then_back.txt"));
-    std::vector<const Event*> flags;
-    for (const Event& e : run.trace)
-        if (e.ev() == "flags") flags.push_back(&e);
+    const std::vector<Event> flags = harness::events(run.trace, "flags");
     ASSERT_EQ(flags.size(), 2u);
-    EXPECT_TRUE(flags[0]->flag("isExitShow")) << "the back key did open a pop-up";
-    EXPECT_FALSE(flags[1]->flag("isExitShow"));
-    EXPECT_FALSE(flags[1]->flag("isEndPopShow"));
+    EXPECT_TRUE(flags[0].flag("isExitShow")) << "the back key did open a pop-up";
+    EXPECT_FALSE(flags[1].flag("isExitShow"));
+    EXPECT_FALSE(flags[1].flag("isEndPopShow"));
     const Event* title = harness::findEvent(run.trace, "scene", "to", "Mainscreen");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->num("fade"), 0);
-    const std::vector<Event> after = since(run.trace, flags[1]->num("f"));
+    const std::vector<Event> after = since(run.trace, flags[1].num("f"));
     EXPECT_EQ(sounds(after), std::vector<std::string>{"Button_Click.mp3"});
 }
 
