@@ -7,6 +7,8 @@
 
 #include "engine/engine.h"
 #include "engine/sdl/renderer.h"
+#include "menus/Mainscreen.h"
+#include "rooms/WashRoomView.h"
 
 using namespace eng;
 
@@ -55,22 +57,39 @@ void buildBusyScene() {
     for (int i = 0; i < 120; ++i) director.stepFrame(1.0 / 60);
 }
 
-void BM_DrawBusyFrame(benchmark::State& state) {
-    buildBusyScene();
+// Draws the running scene over and over; the pictures are uploaded once,
+// before the timing starts.
+void drawRepeatedly(benchmark::State& state) {
     sdl::OffscreenCanvas canvas(1024, 768);
     if (!canvas.valid()) {
         state.SkipWithError("no software renderer");
         return;
     }
-    canvas.draw();  // pictures are uploaded once, outside the timing
+    canvas.draw();
     for (auto _ : state) canvas.draw();
-    std::size_t particles = 0;
-    for (Node* n : Director::instance().getRunningScene()->getChildren().front()->getChildren())
-        if (auto* e = dynamic_cast<ParticleEmitter*>(n)) particles += e->getParticleCount();
-    state.counters["particles"] = static_cast<double>(particles);
     Director::instance().reset();
 }
+
+void BM_DrawBusyFrame(benchmark::State& state) {
+    buildBusyScene();
+    drawRepeatedly(state);
+}
 BENCHMARK(BM_DrawBusyFrame)->Unit(benchmark::kMillisecond);
+
+// The game's own screens, two seconds in: every emitter running.
+template <Scene* (*createScene)()>
+void BM_DrawScreen(benchmark::State& state) {
+    Director& director = Director::instance();
+    director.reset();
+    setAssetRoot(ROOMCLEAN_RESOURCES);
+    director.setView(View::create("bench"));
+    director.getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
+    director.runWithScene(createScene());
+    for (int i = 0; i < 120; ++i) director.stepFrame(1.0 / 60);
+    drawRepeatedly(state);
+}
+BENCHMARK(BM_DrawScreen<Mainscreen::createScene>)->Name("BM_DrawTitleScreen")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawScreen<WashRoomView::createScene>)->Name("BM_DrawWashroom")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,10 +1,13 @@
 // The desktop window, played under a virtual X server by tests/desktop/smoke.sh:
 // real clicks reach the game through the mouse, scenes switch, sound plays.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -46,13 +49,28 @@ std::string readFile(const fs::path& file) {
     return s.str();
 }
 
+// The trace's lines, or only those of one event.
 std::vector<std::string> traceEvents(const std::string& trace, const std::string& ev) {
     std::vector<std::string> lines;
     std::stringstream in(trace);
     std::string line;
     while (std::getline(in, line))
-        if (line.find("\"ev\":\"" + ev + "\"") != std::string::npos) lines.push_back(line);
+        if (ev.empty() || line.find("\"ev\":\"" + ev + "\"") != std::string::npos) lines.push_back(line);
     return lines;
+}
+
+// Whether the picture has (about) this colour at a pixel.
+bool colourAt(const fs::path& png, int x, int y, SDL_Color want) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (loaded == nullptr) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (rgba == nullptr || x >= rgba->w || y >= rgba->h) return false;
+    SDL_Color c;
+    SDL_GetRGBA(static_cast<uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + x], rgba->format, &c.r, &c.g,
+                &c.b, &c.a);
+    SDL_FreeSurface(rgba);
+    return std::abs(c.r - want.r) < 8 && std::abs(c.g - want.g) < 8 && std::abs(c.b - want.b) < 8;
 }
 
 // Position of the first event line that mentions `text`, or npos.
@@ -77,16 +95,35 @@ TEST(DesktopSmokeTest, ClicksLeadFromTheTitleToTheWashroomWithSound) {
     EXPECT_EQ(readFile(out / "status"), "0\n") << "the window closed cleanly";
 
     const std::string trace = readFile(out / "trace.jsonl");
-    const auto scenes = traceEvents(trace, "scene");
-    const std::size_t title = find(scenes, "\"Mainscreen\"");
-    const std::size_t rooms = find(scenes, "\"LevelScreen\"");
-    const std::size_t washroom = find(scenes, "\"WashRoomView\"");
+    const auto lines = traceEvents(trace, "");
+    const std::size_t title = find(lines, "\"to\":\"Mainscreen\"");
+    const std::size_t rooms = find(lines, "\"to\":\"LevelScreen\"");
+    const std::size_t washroom = find(lines, "\"to\":\"WashRoomView\"");
     ASSERT_NE(washroom, std::string::npos) << trace;
     EXPECT_LT(title, rooms);
     EXPECT_LT(rooms, washroom);
-    const auto sounds = traceEvents(trace, "sound");
-    EXPECT_NE(find(sounds, "\"play_btn_click.mp3\""), std::string::npos);
-    EXPECT_NE(find(sounds, "\"levelButtonClick.mp3\""), std::string::npos);
+    EXPECT_NE(find(lines, "\"file\":\"play_btn_click.mp3\""), std::string::npos);
+    EXPECT_NE(find(lines, "\"file\":\"levelButtonClick.mp3\""), std::string::npos);
+
+    // The first back key closed the advert; only the second opened the exit pop-up.
+    const std::size_t withAdvert = find(lines, "saved screenshot-1.png");
+    const std::size_t afterAdvert = find(lines, "saved screenshot-2.png");
+    const std::size_t popUp = find(lines, "\"key\":\"rectads\",\"value\":true");
+    ASSERT_NE(popUp, std::string::npos) << trace;
+    EXPECT_LT(washroom, withAdvert);
+    EXPECT_LT(afterAdvert, popUp);
+
+    // Hiding the window sent the game to the background, and only then.
+    const std::size_t stopped = find(lines, "\"ev\":\"stopAnimation\"");
+    const std::size_t started = find(lines, "\"ev\":\"startAnimation\"");
+    EXPECT_LT(popUp, stopped);
+    EXPECT_LT(stopped, started);
+    EXPECT_NE(started, std::string::npos);
+
+    // The advert card is in the first screenshot and gone from the second.
+    constexpr SDL_Color kAdvertPaper{255, 236, 150, 255};
+    EXPECT_TRUE(colourAt(out / "screenshot-1.png", 230, 200, kAdvertPaper));
+    EXPECT_FALSE(colourAt(out / "screenshot-2.png", 230, 200, kAdvertPaper));
 
     // Signed 16-bit samples: the clicks must have left something louder than silence.
     const std::string audio = readFile(out / "audio.raw");

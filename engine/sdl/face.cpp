@@ -6,6 +6,7 @@
 #include "engine/sdl/face.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -72,6 +73,8 @@ private:
     std::FILE* traceFile_ = nullptr;
     std::unique_ptr<headless::JsonTraceSink> trace_;
     bool quit_ = false;
+    bool screenshotDue_ = false;
+    bool backHeldByGame_ = false;
     bool background_ = false;
     bool mouseDown_ = false;
     Vec2 mouseAt_;
@@ -151,6 +154,8 @@ void Desktop::createWindow(const std::string& title) {
         log("desktop", std::string("cannot draw into the window: ") + SDL_GetError());
         return;
     }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) log("desktop", std::string("drawing with ") + info.name);
     scene_ = std::make_unique<SceneRenderer>(renderer_);
 }
 
@@ -206,16 +211,19 @@ void Desktop::loop() {
         const Uint64 now = SDL_GetPerformanceCounter();
         const double dt = std::min(static_cast<double>(now - last) / ticksPerSecond, kLongestFrame);
         last = now;
-        if (background_) continue;
-        if (director.isAnimating()) director.stepFrame(dt);
-        cards_.update(dt);
-        holdBackInput();
-
-        scene_->drawFrame();
-        cards_.draw(renderer_, scene_->mapping());
-        SDL_RenderPresent(renderer_);
+        if (!background_) {
+            if (director.isAnimating()) director.stepFrame(dt);
+            cards_.update(dt);
+            holdBackInput();
+            scene_->drawFrame();
+            cards_.draw(renderer_, scene_->mapping());
+            // Read back before presenting: afterwards the frame is gone.
+            if (screenshotDue_) saveWindowScreenshot();
+            SDL_RenderPresent(renderer_);
+        }
         reapBrowsers();
         if (trace_) trace_->flush();
+        if (background_) continue;  // waiting on events paces the loop
 
         const double interval =
             director.getAnimationInterval() > 0 ? director.getAnimationInterval() : 1.0 / 60;
@@ -299,13 +307,18 @@ void Desktop::handleWindow(const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-            enterBackground();
-            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-            enterForeground();
+        case SDL_WINDOWEVENT_MAXIMIZED: {
+            // Judge by the window's state now: SDL hides and shows a window
+            // it rebuilds for its renderer, which is no trip to the background.
+            const Uint32 flags = SDL_GetWindowFlags(window_);
+            if (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))
+                enterBackground();
+            else
+                enterForeground();
             break;
+        }
         case SDL_WINDOWEVENT_CLOSE:
             quit_ = true;
             break;
@@ -319,16 +332,25 @@ void Desktop::handleKey(const SDL_KeyboardEvent& e) {
     const bool pressed = e.type == SDL_KEYDOWN;
     if (e.repeat) return;
     if (key == SDLK_F12) {
-        if (!pressed) saveWindowScreenshot();
+        if (!pressed) screenshotDue_ = true;
         return;
     }
     if (key != SDLK_ESCAPE && key != SDLK_BACKSPACE && key != SDLK_AC_BACK) return;
-    if (cards_.active()) {
-        if (pressed) cards_.back();
+    // A release goes where its press went: a card that closed on the press
+    // must not let the game act on the release.
+    if (pressed) {
+        backHeldByGame_ = !cards_.active();
+        if (backHeldByGame_)
+            EventDispatcher::instance().dispatchKey(kKeyBack, true);
+        else
+            cards_.back();
         return;
     }
-    EventDispatcher::instance().dispatchKey(kKeyBack, pressed);
-    if (!pressed) recorder_.back();
+    if (!backHeldByGame_) return;
+    backHeldByGame_ = false;
+    if (cards_.active()) return;
+    EventDispatcher::instance().dispatchKey(kKeyBack, false);
+    recorder_.back();
 }
 
 void Desktop::pressAt(Vec2 sheetPoint) { cards_.press(sheetPoint); }
@@ -364,16 +386,22 @@ void Desktop::enterForeground() {
     if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
 }
 
+// What the window shows, cards and all, as screenshot-N.png in the current folder.
 void Desktop::saveWindowScreenshot() {
-    int w = 1024, h = 768;
+    screenshotDue_ = false;
+    int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (shot == nullptr) return;
+    std::string file;
     std::error_code ec;
-    for (int n = 1; n < 100000; ++n) {
-        const std::string file = "screenshot-" + std::to_string(n) + ".png";
-        if (std::filesystem::exists(file, ec)) continue;
-        log("desktop", saveScreenshot(file, w, h) ? "saved " + file : "could not save " + file);
-        return;
-    }
+    for (int n = 1; file.empty() || std::filesystem::exists(file, ec); ++n)
+        file = "screenshot-" + std::to_string(n) + ".png";
+    const bool saved =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+        IMG_SavePNG(shot, file.c_str()) == 0;
+    SDL_FreeSurface(shot);
+    log("desktop", (saved ? "saved " : "could not save ") + file);
 }
 
 CanvasMapping Desktop::windowMapping(bool sheet) const {
