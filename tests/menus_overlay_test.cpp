@@ -164,6 +164,10 @@ TEST_F(OverlayTest, GearFansTheRowOutAndFoldsItBack) {
         EXPECT_EQ(panel->panelButtons[i]->getPosition(), eng::Vec2(kGearX, kRowY)) << i;
         EXPECT_EQ(panel->panelButtons[i]->getTag(), 100) << i;
     }
+    // The folded stack always works the gear, never the buttons under it.
+    EXPECT_EQ(newestScreen(), "WashRoomView");
+    EXPECT_EQ(panel->getChildByName("ExitPopoupView"), nullptr);
+    EXPECT_TRUE(trace.named("url").empty());
 }
 
 TEST_F(OverlayTest, FoldedRowAreaIgnoresTapsAndNothingAnswersWhileAnExitPopupIsOpen) {

@@ -436,4 +436,20 @@ TEST(RoomOverlays, BackKeyJustBeforeHomeLeavesTheTitleAnswering) {
     EXPECT_EQ(sounds(after), std::vector<std::string>{"Button_Click.mp3"});
 }
 
+// The room list opens its pop-up 0.4 s after the tap. If the room's own
+// pop-up has meanwhile led out of the room, the fading room must not open
+// another one: its flags would freeze the room selection screen.
+TEST(RoomOverlays, RoomListLateInAFadingRoomOpensNothing) {
+    harness::Run run = play(script("to_playground.txt") + script("roomlist_back_yes.txt"));
+    const Event* flags = harness::lastFlags(run.trace);
+    ASSERT_NE(flags, nullptr);
+    EXPECT_FALSE(flags->flag("isExitShow"));
+    EXPECT_FALSE(flags->flag("isEndPopShow"));
+    const Event* rectads = harness::findEvent(run.trace, "setting", "key", "rectads");
+    ASSERT_NE(rectads, nullptr);
+    EXPECT_FALSE(rectads->flag("value"));
+    // Room selection's home button answers.
+    EXPECT_EQ(sounds(since(run.trace, flags->num("f"))), std::vector<std::string>{"Button_Click.mp3"});
+}
+
 }  // namespace
