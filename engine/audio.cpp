@@ -7,6 +7,13 @@
 
 namespace eng {
 
+namespace {
+void traced(const char* ev, AudioDevice* device, void (AudioDevice::*call)()) {
+    trace(ev);
+    if (device != nullptr) (device->*call)();
+}
+}  // namespace
+
 Audio& Audio::instance() {
     static Audio audio;
     return audio;
@@ -26,29 +33,14 @@ void Audio::stopEffect(int id) {
     if (device_ != nullptr) device_->stop(id);
 }
 
-void Audio::stopAllEffects() {
-    trace("stopAllEffects");
-    if (device_ != nullptr) device_->stopAll();
-}
+void Audio::stopAllEffects() { traced("stopAllEffects", device_, &AudioDevice::stopAll); }
 
-void Audio::pauseAllEffects() {
-    trace("pauseAllEffects");
-    if (device_ != nullptr) device_->pauseAll();
-}
+void Audio::pauseAllEffects() { traced("pauseAllEffects", device_, &AudioDevice::pauseAll); }
 
-void Audio::resumeAllEffects() {
-    trace("resumeAllEffects");
-    if (device_ != nullptr) device_->resumeAll();
-}
+void Audio::resumeAllEffects() { traced("resumeAllEffects", device_, &AudioDevice::resumeAll); }
 
-void Audio::pauseBackgroundMusic() {
-    trace("pauseMusic");
-    if (device_ != nullptr) device_->pauseMusic();
-}
+void Audio::pauseBackgroundMusic() { traced("pauseMusic", device_, &AudioDevice::pauseMusic); }
 
-void Audio::resumeBackgroundMusic() {
-    trace("resumeMusic");
-    if (device_ != nullptr) device_->resumeMusic();
-}
+void Audio::resumeBackgroundMusic() { traced("resumeMusic", device_, &AudioDevice::resumeMusic); }
 
 }  // namespace eng
