@@ -61,8 +61,9 @@ def _bg(d, r, w, h):
     for (x, y, rr) in ((640, top - 6, 18), (690, top - 16, 24), (760, top - 8, 20), (830, top - 18, 26),
                        (900, top - 8, 18), (960, top - 14, 22), (1010, top - 4, 16)):
         o.append(circle(x, y, rr, d.rad("#ffffff", "#d4efff", 0.35, 0.35, 0.7), "#6aa9d6", 3))
+    # round silver feet: pointed yellow ones read like the hint arrows
     for x in (640, 980):
-        o.append(path(f"M{x - 12},{FLOOR + 4} L{x},{FLOOR + 26} L{x + 12},{FLOOR + 4}", "#ffd23f", INK, 4))
+        o.append(ellipse(x, FLOOR + 14, 16, 12, "#c5ccd6", INK, 4))
     o.append(ellipse(470, 700, 110, 26, "#7ed957", INK, 4))      # bath mat
     o.append(ellipse(470, 700, 86, 16, "none", "#ffffff", 4, 'stroke-dasharray="10 8"'))
     return "".join(o)
