@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/room_registry.h"
 #include "engine/launcher.h"
+#include "rooms/BedRoomview.h"
 #include "rooms/ClassRoomView.h"
 #include "rooms/PlayGround.h"
 #include "rooms/WashRoomView.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     registerRoomScene(1, WashRoomView::createScene);
     registerRoomScene(2, PlayGround::createScene);
     registerRoomScene(3, ClassRoomView::createScene);
+    registerRoomScene(4, BedRoomview::createScene);
     eng::GameHooks hooks;
     hooks.entryPoint = nativeEntryPoint;
     hooks.flags = [] {

@@ -1,0 +1,408 @@
+// The bedroom, played through the headless harness: the whole room from
+// tests/scripts/bedroom/full.txt, and the edge cases of its stages, each
+// replaying the room up to the stage it needs.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness_util.h"
+
+namespace {
+
+using harness::Event;
+
+std::string fullScript() {
+    std::ifstream in(std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/scripts/bedroom/full.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The script up to (not including) the section "# == NAME ==".
+std::string upTo(const std::string& section) {
+    const std::string script = fullScript();
+    const std::size_t at = script.find("# == " + section + " ==");
+    return at == std::string::npos ? script : script.substr(0, at);
+}
+
+// Right after a stage's last hit: the panel is back 2.3 s later, its icon
+// calls the next tool in, and the tool waits at its rest point 0.6 s later.
+const char* const kCallIn = "wait 2.5\ndown 963 428\nup 963 428\nwait 1\n";
+const char* const kPickTool = "down 915 191\n";
+
+std::string point(float x, float y) { return std::to_string(x) + " " + std::to_string(y); }
+
+std::string moves(float x, float y, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += "move " + point(x, y) + "\n";
+    return out;
+}
+
+// Picks what lies at `from` and lets it go at `to` after one move there.
+std::string drag(float fromX, float fromY, float toX, float toY) {
+    return "down " + point(fromX, fromY) + "\nmove " + point(toX, toY) + "\nup " + point(toX, toY) + "\n";
+}
+
+// Every dump's node lines, in order.
+std::vector<std::vector<Event>> dumps(const std::vector<Event>& trace) {
+    std::vector<std::vector<Event>> out;
+    for (const Event& e : trace) {
+        if (e.ev() == "dump") out.emplace_back();
+        if (e.ev() == "node" && !out.empty()) out.back().push_back(e);
+    }
+    return out;
+}
+
+const Event& node(const std::vector<Event>& nodes, const std::string& name) {
+    for (const Event& e : nodes)
+        if (e.str("name") == name) return e;
+    static const Event missing;
+    ADD_FAILURE() << "no node " << name;
+    return missing;
+}
+
+std::string entry(const char* array, int i) { return std::string(array) + "[" + std::to_string(i) + "]"; }
+
+std::vector<std::string> soundFiles(const std::vector<Event>& trace, std::size_t from = 0,
+                                    std::size_t to = SIZE_MAX) {
+    std::vector<std::string> files;
+    for (std::size_t i = from; i < trace.size() && i < to; ++i)
+        if (trace[i].ev() == "sound") files.push_back(trace[i].str("file"));
+    return files;
+}
+
+int count(const std::vector<std::string>& files, const std::string& file) {
+    int n = 0;
+    for (const std::string& f : files) n += f == file;
+    return n;
+}
+
+// Where the last tool call-in (the icon's click) begins in the trace.
+std::size_t lastCallIn(const std::vector<Event>& trace) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < trace.size(); ++i)
+        if (trace[i].ev() == "sound" && trace[i].str("file") == "btnClick.mp3") at = i;
+    return at;
+}
+
+harness::Run play(const std::string& script) {
+    harness::Run run = harness::runScript(script);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run;
+}
+
+struct Place {
+    float x, y;
+};
+const Place kToyHome[7] = {{}, {82, 137}, {179, 132}, {290, 350}, {164, 39}, {432, 136}, {493, 72}};
+const Place kToySlot[7] = {{}, {47, 514}, {100, 259}, {89, 432}, {58, 351}, {36, 254}, {29, 429}};
+
+}  // namespace
+
+TEST(BedRoomview, WholeRoomFromJunkToToys) {
+    const harness::Run run = play(fullScript());
+    const Event* scene = nullptr;
+    for (const Event& e : run.trace)
+        if (e.ev() == "scene") scene = &e;
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->str("to"), "BedRoomview");
+
+    // The sounds of each stage, from its icon tap to the next one.
+    std::vector<std::size_t> taps;
+    for (std::size_t i = 0; i < run.trace.size(); ++i)
+        if (run.trace[i].ev() == "sound" && run.trace[i].str("file") == "btnClick.mp3") taps.push_back(i);
+    ASSERT_EQ(taps.size(), 6u);
+    taps.push_back(run.trace.size());
+    struct Expect {
+        int completions;
+        const char* sound;
+        int times;
+    } stage[] = {
+        {1, "dust.mp3", 7},         {3, "tool_10_wiper.mp3", -1},  // a clear each, the second cobweb's twice
+        {1, "tool_6_spray.mp3", 1}, {1, "rub.mp3", -1},            // the wiped stains clear silently
+        {4, "rub.mp3", -1},                                        // a clear each, the third puddle's twice
+        {2, "tool_pick_up.mp3", 6},                                // the bedsheet and the room
+    };
+    for (std::size_t s = 0; s < 6; ++s) {
+        SCOPED_TRACE("stage " + std::to_string(s + 1));
+        const std::vector<std::string> sounds = soundFiles(run.trace, taps[s], taps[s + 1]);
+        EXPECT_EQ(count(sounds, "completion.mp3"), stage[s].completions);
+        if (stage[s].times >= 0)
+            EXPECT_EQ(count(sounds, stage[s].sound), stage[s].times);
+        else
+            EXPECT_GT(count(sounds, stage[s].sound), 0);
+    }
+
+    // "completion.mp3", then the praise voice after stopping all effects.
+    const std::vector<std::string> sounds = soundFiles(run.trace);
+    const std::set<std::string> voices{"excellent.mp3", "great.mp3",   "fantastic.mp3", "very_nice.mp3",
+                                       "well_done.mp3", "awesome.mp3", "correct.mp3"};
+    ASSERT_GE(sounds.size(), 2u);
+    EXPECT_TRUE(voices.count(sounds.back())) << sounds.back();
+    EXPECT_EQ(sounds[sounds.size() - 2], "completion.mp3");
+
+    const Event* stars = harness::dumpNode(run.trace, "BedRoomview/starParticle.plist");
+    ASSERT_NE(stars, nullptr);
+    EXPECT_TRUE(stars->flag("active"));
+    EXPECT_EQ(stars->num("duration"), -1);
+    EXPECT_EQ(stars->num("x"), 512);
+    EXPECT_EQ(stars->num("y"), 384);
+    EXPECT_EQ(stars->num("z"), 0);
+    const Event* burst = harness::dumpNode(run.trace, "BedRoomview/particleLayer/success (7).plist");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->num("x"), 512);
+    for (int i = 2; i <= 4; ++i) {
+        const Event* button =
+            harness::dumpNode(run.trace, "BedRoomview/settingPanel/panelButtons[" + std::to_string(i) + "]");
+        ASSERT_NE(button, nullptr) << i;
+        EXPECT_EQ(button->num("x"), 60 + 90 * (i - 1));
+    }
+
+    const std::vector<Event> nodes = harness::lastDump(run.trace);
+    for (int i = 1; i <= 7; ++i) {
+        EXPECT_EQ(node(nodes, entry("junkItem", i)).num("opacity"), 250) << i;
+        EXPECT_FALSE(node(nodes, entry("junkItem", i)).flag("visible")) << i;
+    }
+    for (const char* cleared : {"cobweb[1]", "cobweb[2]", "sprayDirt[1]", "sprayDirt[2]", "waterDirt[1]",
+                                "waterDirt[2]", "waterDirt[3]"})
+        EXPECT_EQ(node(nodes, cleared).num("opacity"), 0) << cleared;
+    EXPECT_TRUE(node(nodes, "bedsheet").flag("visible"));
+    for (int i = 1; i <= 6; ++i) {
+        const Event& toy = node(nodes, entry("toyItem", i));
+        EXPECT_EQ(toy.num("opacity"), 250) << i;
+        EXPECT_EQ(toy.num("x"), kToySlot[i].x) << i;
+        EXPECT_EQ(toy.num("y"), kToySlot[i].y) << i;
+        EXPECT_FALSE(node(nodes, entry("toySlot", i)).flag("visible")) << i;
+        EXPECT_FALSE(node(nodes, entry("toySlotArrow", i)).flag("visible")) << i;
+    }
+    // The drips never stop.
+    for (const char* group : {"dripsLeft", "dripsRight"})
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_TRUE(node(nodes, entry(group, i)).flag("visible")) << group << i;
+            EXPECT_EQ(node(nodes, entry(group, i)).num("actions"), 1) << group << i;
+        }
+    EXPECT_EQ(node(nodes, "windowCleaner").str("image"), "wallCleaner.png");
+    EXPECT_FALSE(node(nodes, "sprayEmitter").flag("active"));
+    for (const char* tool : {"floorTool", "windowCleaner", "waterTool"}) {
+        EXPECT_EQ(node(nodes, tool).num("x"), 1846) << tool;
+        EXPECT_EQ(node(nodes, tool).num("y"), 173) << tool;
+    }
+    EXPECT_EQ(node(nodes, "dustbin").num("x"), 1915);
+    // The panel does not come back after the last stage.
+    EXPECT_EQ(node(nodes, "toolPanel").num("x"), 1963);
+}
+
+TEST(BedRoomview, LayoutAtTheStart) {
+    const harness::Run run = play(upTo("stage 1") + "dump\n");
+    const std::vector<Event> nodes = harness::lastDump(run.trace);
+    struct Arrow {
+        const char* arrow;
+        const char* over;
+        int count;
+        float lift, rotation;
+    } arrows[] = {
+        {"junkArrow", "junkItem", 7, 60, 0},       {"cobwebArrow", "cobweb", 2, -60, 180},
+        {"sprayDirtArrow", "sprayDirt", 2, 60, 0}, {"waterDirtArrow", "waterDirt", 3, 60, 0},
+        {"toyArrow", "toyItem", 6, 60, 0},         {"toySlotArrow", "toySlot", 6, 60, 0},
+    };
+    for (const Arrow& a : arrows)
+        for (int i = 1; i <= a.count; ++i) {
+            SCOPED_TRACE(entry(a.arrow, i));
+            const Event& arrow = node(nodes, entry(a.arrow, i));
+            const Event& over = node(nodes, entry(a.over, i));
+            EXPECT_EQ(arrow.num("x"), over.num("x"));
+            EXPECT_EQ(arrow.num("y"), over.num("y") + a.lift);
+            EXPECT_EQ(arrow.num("rot"), a.rotation);
+            EXPECT_EQ(arrow.num("sx"), 0.5);
+            EXPECT_EQ(arrow.num("tag"), 10 + i);
+            EXPECT_FALSE(arrow.flag("visible"));
+        }
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(node(nodes, entry("toyItem", i)).num("tag"), i);
+        EXPECT_EQ(node(nodes, entry("toySlot", i)).num("tag"), i);
+        EXPECT_FALSE(node(nodes, entry("toySlot", i)).flag("visible"));
+    }
+    // The drips stand over everything, the overlays at z 10 too.
+    for (const char* group : {"dripsLeft", "dripsRight"})
+        for (int i = 1; i <= 3; ++i) {
+            const Event& drip = node(nodes, entry(group, i));
+            EXPECT_EQ(drip.num("z"), 20) << group << i;
+            EXPECT_EQ(drip.num("sx"), 0.5) << group << i;
+            EXPECT_EQ(drip.num("sy"), 0.5) << group << i;
+            EXPECT_FALSE(drip.flag("visible")) << group << i;
+        }
+    const Event* spray = harness::dumpNode(run.trace, "BedRoomview/windowCleaner/sprayEmitter");
+    ASSERT_NE(spray, nullptr);
+    EXPECT_FALSE(spray->flag("active"));
+    EXPECT_EQ(spray->num("z"), -1);
+    EXPECT_EQ(spray->num("rot"), -10);
+    EXPECT_EQ(spray->num("duration"), -1);
+    EXPECT_FALSE(node(nodes, "bedsheet").flag("visible"));
+    EXPECT_EQ(node(nodes, "toolPanel").num("x"), 963);
+    EXPECT_EQ(node(nodes, "toolPanel").num("z"), 0);
+    EXPECT_EQ(node(nodes, "toolIcon").str("image"), "icon_dust.png");
+}
+
+TEST(BedRoomview, RubbedTargetsClearOnTheirLastStep) {
+    struct Case {
+        const char* section;
+        float x, y;
+        const char* target;
+        int from, steps, step;
+        const char* tool;
+        float dx, dy;  // where the tool is drawn, from the finger
+        int clearSounds;
+    } cases[] = {
+        {"stage 2", 215, 586, "cobweb[1]", 255, 44, 4, "floorTool", 30, -140, 1},
+        {"stage 4", 443, 505, "sprayDirt[1]", 250, 86, 2, "windowCleaner", 0, 0, 0},
+        {"stage 5", 898, 69, "waterDirt[1]", 255, 88, 2, "waterTool", 0, 140, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        const std::string name = c.target;
+        const harness::Run run =
+            play(upTo(c.section) + kCallIn + kPickTool + moves(c.x, c.y, c.steps - 1) + "dump\n" +
+                 moves(c.x, c.y, 1) + "dump\n" + moves(c.x, c.y, 1) + "dump " + name + "\n");
+        const auto d = dumps(run.trace);
+        ASSERT_EQ(d.size(), 3u);
+        EXPECT_EQ(node(d[0], name).num("opacity"), c.from - (c.steps - 1) * c.step);
+        EXPECT_EQ(node(d[0], c.tool).num("x"), c.x + c.dx);
+        EXPECT_EQ(node(d[0], c.tool).num("y"), c.y + c.dy);
+        EXPECT_EQ(node(d[1], name).num("opacity"), 0);
+        const long first = harness::indexOf(run.trace, "dump");
+        const long second = harness::indexOf(run.trace, "dump", static_cast<std::size_t>(first) + 1);
+        const std::vector<std::string> clear =
+            soundFiles(run.trace, static_cast<std::size_t>(first), static_cast<std::size_t>(second));
+        EXPECT_EQ(count(clear, "completion.mp3"), c.clearSounds);
+        // A cleared target takes no more rubbing.
+        EXPECT_EQ(d[2][0].num("opacity"), 0);
+        EXPECT_TRUE(soundFiles(run.trace, static_cast<std::size_t>(second)).empty());
+    }
+}
+
+TEST(BedRoomview, EachStainIsSprayedOnceAndDripsForever) {
+    const harness::Run run = play(upTo("stage 3") + kCallIn + kPickTool + moves(443, 505, 6) + "frames 2\n" +
+                                  "dump\nmove 708 549\nframes 20\ndump\nwait 3\ndump\n");
+    const auto d = dumps(run.trace);
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(node(d[0], "sprayDirt[1]").num("opacity"), 250);
+    EXPECT_EQ(node(d[0], "sprayDirt[2]").num("opacity"), 255);
+    EXPECT_EQ(node(d[0], "windowCleaner").num("x"), 443 - 20);
+    EXPECT_EQ(node(d[0], "windowCleaner").num("y"), 505 - 80);
+    EXPECT_TRUE(node(d[0], "sprayEmitter").flag("active"));
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_TRUE(node(d[0], entry("dripsLeft", i)).flag("visible")) << i;
+        EXPECT_FALSE(node(d[0], entry("dripsRight", i)).flag("visible")) << i;
+    }
+    // A second stain ends the stage; the spray stops, the bottle leaves after 0.5 s.
+    EXPECT_EQ(node(d[1], "sprayDirt[2]").num("opacity"), 250);
+    EXPECT_FALSE(node(d[1], "sprayEmitter").flag("active"));
+    EXPECT_EQ(node(d[1], "windowCleaner").num("x"), 708 - 20);
+    EXPECT_EQ(node(d[1], "toolIcon").str("image"), "icon_towel.png");
+    // Only the stage's end plays "completion.mp3"; the spray plays once within its gate.
+    const std::vector<std::string> sounds = soundFiles(run.trace, lastCallIn(run.trace));
+    EXPECT_EQ(count(sounds, "completion.mp3"), 1);
+    EXPECT_EQ(count(sounds, "tool_6_spray.mp3"), 1);
+    // The stain arrows bob on into the wiping stage.
+    EXPECT_TRUE(node(d[2], "sprayDirtArrow[1]").flag("visible"));
+    EXPECT_EQ(node(d[2], "sprayDirtArrow[1]").num("sx"), 0.5);
+    for (const char* group : {"dripsLeft", "dripsRight"})
+        for (int i = 1; i <= 3; ++i) EXPECT_EQ(node(d[2], entry(group, i)).num("actions"), 1) << group << i;
+    EXPECT_EQ(node(d[2], "windowCleaner").num("x"), 1846);
+}
+
+TEST(BedRoomview, ToysGoOnlyOntoTheirOwnPlaces) {
+    // Toy 1 held over toy 2's place, then let go away from its own.
+    const harness::Run run =
+        play(upTo("stage 6") + kCallIn + "down " + point(kToyHome[1].x, kToyHome[1].y) + "\nmove " +
+             point(kToySlot[2].x, kToySlot[2].y) + "\ndump\nmove 300 300\nup 300 300\nwait 0.5\ndump\n" +
+             // Toy 2 on its place; then it cannot be picked again.
+             drag(kToyHome[2].x, kToyHome[2].y, kToySlot[2].x, kToySlot[2].y) + "wait 1\n" +
+             drag(kToySlot[2].x, kToySlot[2].y, 300, 300) + "wait 0.5\ndump\n");
+    const auto d = dumps(run.trace);
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(node(d[0], "toyItem[1]").num("x"), kToySlot[2].x);
+    EXPECT_EQ(node(d[0], "toyItem[1]").num("opacity"), 255);
+    EXPECT_EQ(node(d[0], "toyItem[1]").num("z"), 0);
+    EXPECT_TRUE(node(d[0], "toySlotArrow[1]").flag("visible"));
+    EXPECT_FALSE(node(d[0], "toySlotArrow[2]").flag("visible"));
+    EXPECT_EQ(node(d[0], "toyArrow[1]").num("sx"), 0);
+
+    EXPECT_EQ(node(d[1], "toyItem[1]").num("x"), kToyHome[1].x);
+    EXPECT_EQ(node(d[1], "toyItem[1]").num("y"), kToyHome[1].y);
+    EXPECT_FALSE(node(d[1], "toySlotArrow[1]").flag("visible"));
+    EXPECT_EQ(node(d[1], "toyArrow[1]").num("sx"), 0.5);
+    EXPECT_EQ(node(d[1], "toyArrow[1]").num("sy"), 0.5);
+
+    EXPECT_EQ(node(d[2], "toyItem[2]").num("opacity"), 250);
+    EXPECT_EQ(node(d[2], "toyItem[2]").num("x"), kToySlot[2].x);
+    EXPECT_EQ(node(d[2], "toyItem[2]").num("y"), kToySlot[2].y);
+    EXPECT_EQ(count(soundFiles(run.trace, lastCallIn(run.trace)), "tool_pick_up.mp3"), 2)
+        << "toy 1, and toy 2 only once";
+}
+
+TEST(BedRoomview, ToysWaitForTheBedsheet) {
+    // Before the icon is tapped the sheet is not on the bed, and no toy moves.
+    const harness::Run run = play(
+        upTo("stage 6") + "wait 2.5\n" + drag(kToyHome[1].x, kToyHome[1].y, kToySlot[1].x, kToySlot[1].y) +
+        "wait 1\ndump\ndown 963 428\nup 963 428\nwait 1\n" +
+        drag(kToyHome[1].x, kToyHome[1].y, kToySlot[1].x, kToySlot[1].y) + "wait 1\ndump\n");
+    const auto d = dumps(run.trace);
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_FALSE(node(d[0], "bedsheet").flag("visible"));
+    EXPECT_EQ(node(d[0], "toyItem[1]").num("x"), kToyHome[1].x);
+    EXPECT_EQ(node(d[0], "toyItem[1]").num("opacity"), 255);
+    EXPECT_TRUE(node(d[1], "bedsheet").flag("visible"));
+    EXPECT_EQ(node(d[1], "toyItem[1]").num("x"), kToySlot[1].x);
+    EXPECT_EQ(node(d[1], "toyItem[1]").num("opacity"), 250);
+}
+
+TEST(BedRoomview, PanelBringsTheWebIconTwoSecondsAfterTheLastJunk) {
+    const harness::Run run =
+        play(upTo("stage 2") + "dump toolIcon\nwait 1.9\ndump toolIcon\nwait 0.5\ndump\n");
+    const auto d = dumps(run.trace);
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[0][0].str("image"), "icon_web.png");
+    EXPECT_EQ(d[1][0].num("x"), 1963);
+    EXPECT_EQ(node(d[2], "toolIcon").num("x"), 963);
+    EXPECT_EQ(node(d[2], "dustbin").num("x"), 1915);
+    EXPECT_EQ(node(d[2], "dustbin").str("image"), "dustbin_1.png");
+}
+
+TEST(BedRoomview, TouchesWaitWhileTheExitPopupIsOpen) {
+    const harness::Run run =
+        play(upTo("stage 1") + "back\nwait 0.5\ndown 963 428\nup 963 428\nwait 1\nflags\ndump\n");
+    const Event* flags = harness::lastFlags(run.trace);
+    ASSERT_NE(flags, nullptr);
+    EXPECT_TRUE(flags->flag("isExitShow"));
+    const std::vector<Event> nodes = harness::lastDump(run.trace);
+    EXPECT_EQ(node(nodes, "toolPanel").num("x"), 963);
+    EXPECT_EQ(node(nodes, "dustbin").num("x"), 1915);
+    EXPECT_EQ(count(soundFiles(run.trace), "btnClick.mp3"), 0);
+}
+
+TEST(BedRoomview, NothingHappensInTheRoomAfterItsCompletion) {
+    const harness::Run run =
+        play(fullScript() + drag(kToySlot[1].x, kToySlot[1].y, 300, 300) + "down 963 428\nup 963 428\n" +
+             drag(1846, 173, 443, 505) + drag(915, 91, 600, 300) + "wait 1\ndump\n");
+    const auto d = dumps(run.trace);
+    ASSERT_EQ(d.size(), 2u);
+    const long firstDump = harness::indexOf(run.trace, "dump");
+    for (const std::string& file : soundFiles(run.trace, static_cast<std::size_t>(firstDump)))
+        ADD_FAILURE() << "sound after completion: " << file;
+    for (const Event& before : d[0]) {
+        // The drips and the bobbing arrows of placed toys animate on.
+        if (before.str("kind") != "sprite" || before.str("path").find("BedRoomview/settingPanel") == 0 ||
+            before.num("actions") > 0)
+            continue;
+        const Event& after = node(d[1], before.str("name"));
+        EXPECT_EQ(after.num("x"), before.num("x")) << before.str("name");
+        EXPECT_EQ(after.num("y"), before.num("y")) << before.str("name");
+        EXPECT_EQ(after.num("opacity"), before.num("opacity")) << before.str("name");
+        EXPECT_EQ(after.flag("visible"), before.flag("visible")) << before.str("name");
+    }
+}
