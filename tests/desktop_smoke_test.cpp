@@ -1,5 +1,6 @@
-// The desktop window, played under a virtual X server by tests/desktop/smoke.sh:
-// real clicks reach the game through the mouse, scenes switch, sound plays.
+// The desktop face: its stand-in host cards, the browser guard and the
+// mixer, then the window itself played under a virtual X server by
+// tests/desktop/smoke.sh (real clicks through the mouse, scenes, sound).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -12,9 +13,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/sdl/cards.h"
+#include "engine/sdl/desktop_host.h"
+#include "engine/sdl/mixer_audio.h"
+#include "engine/services.h"
+#include "engine/settings.h"
+#include "engine/trace.h"
 
 extern char** environ;
 
@@ -81,6 +90,227 @@ std::size_t find(const std::vector<std::string>& lines, const std::string& text)
 }
 
 }  // namespace
+
+// ---- stand-in host ----
+
+class DesktopHostTest : public ::testing::Test {
+protected:
+    void SetUp() override { eng::Settings::instance().setStorage(std::make_unique<eng::MemoryStorage>()); }
+    void TearDown() override { eng::Settings::instance().setStorage(std::make_unique<eng::MemoryStorage>()); }
+
+    // Looks the method up and calls it, as the game does.
+    static bool call(eng::sdl::DesktopHost& host, const std::string& name) {
+        eng::HostMethod m;
+        if (!host.findStaticMethod("com/example/Activity", name, "()V", m)) return false;
+        host.callStaticVoid(m);
+        host.releaseClass(m);
+        return true;
+    }
+    // Runs the front card's clock in tenths of a second until the stack is empty.
+    static double secondsUntilClear(eng::sdl::CardStack& cards) {
+        double t = 0;
+        while (cards.active() && t < 60) {
+            cards.update(0.1);
+            t += 0.1;
+        }
+        return t;
+    }
+
+    eng::sdl::CardStack cards;
+};
+
+TEST_F(DesktopHostTest, AnswersOnlyTheHostActivitysThreeVoidMethods) {
+    struct Case {
+        std::string name, signature;
+        bool noHost, found;
+    } cases[] = {
+        {"cacheInterstitial", "()V", false, true},    {"showInterstitial", "()V", false, true},
+        {"ApplovinInterstitial", "()V", false, true}, {"showInterstitial", "(I)V", false, false},
+        {"openStore", "()V", false, false},           {"showInterstitial", "()V", true, false},
+    };
+    for (const Case& c : cases) {
+        eng::sdl::DesktopHost host(cards, {c.noHost, false});
+        eng::HostMethod m;
+        EXPECT_EQ(host.findStaticMethod("com/example/Activity", c.name, c.signature, m), c.found)
+            << c.name << c.signature << (c.noHost ? " without a host" : "");
+    }
+}
+
+TEST_F(DesktopHostTest, AdvertClosesOnAClickOrByItselfAndCachingShowsNothing) {
+    eng::sdl::DesktopHost host(cards, {});
+    ASSERT_TRUE(call(host, "cacheInterstitial"));
+    EXPECT_FALSE(cards.active());
+
+    ASSERT_TRUE(call(host, "showInterstitial"));
+    ASSERT_TRUE(cards.active());
+    cards.press({10, 10});
+    EXPECT_FALSE(cards.active()) << "a click anywhere closes it";
+
+    ASSERT_TRUE(call(host, "showInterstitial"));
+    const double shown = secondsUntilClear(cards);
+    EXPECT_GT(shown, 1);
+    EXPECT_LE(shown, 5.0 + 1e-9);
+
+    eng::sdl::DesktopHost noAds(cards, {false, true});
+    ASSERT_TRUE(call(noAds, "showInterstitial"));
+    EXPECT_FALSE(cards.active()) << "--no-ads";
+}
+
+TEST_F(DesktopHostTest, RewardVideoWritesAndFlushesTheRewardWhenItEnds) {
+    int rewarded = 0;
+    eng::sdl::DesktopHost host(cards, {}, [&rewarded] { ++rewarded; });
+    ASSERT_TRUE(call(host, "ApplovinInterstitial"));
+    cards.press({512, 384});
+    cards.update(2.5);
+    EXPECT_TRUE(cards.active()) << "a click does not skip the video";
+    EXPECT_FALSE(eng::Settings::instance().getBool("AllowApplovin"));
+    cards.update(0.6);
+    EXPECT_FALSE(cards.active());
+    EXPECT_TRUE(eng::Settings::instance().getBool("AllowApplovin"));
+    eng::Settings::instance().reload();  // what was flushed, not just held
+    EXPECT_TRUE(eng::Settings::instance().getBool("AllowApplovin"));
+    EXPECT_EQ(rewarded, 1);
+    cards.update(5);
+    EXPECT_EQ(rewarded, 1);
+}
+
+TEST_F(DesktopHostTest, CardsQueueAndShowOneAtATime) {
+    eng::sdl::DesktopHost host(cards, {});
+    call(host, "showInterstitial");
+    call(host, "ApplovinInterstitial");
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_NE(dynamic_cast<eng::sdl::AdCard*>(cards.front()), nullptr);
+    cards.update(2.5);  // the video waits its turn
+    cards.press({0, 0});
+    EXPECT_NE(dynamic_cast<eng::sdl::RewardCard*>(cards.front()), nullptr);
+    EXPECT_FALSE(eng::Settings::instance().getBool("AllowApplovin"));
+    EXPECT_GT(secondsUntilClear(cards), 2.5);
+}
+
+TEST(GrownUpCheckTest, OnlyTheRightSumOpensThePage) {
+    for (uint32_t seed : {1u, 2u, 3u, 99u}) {
+        int right = 0;
+        for (int i = 0; i < eng::sdl::GrownUpCheck::kChoices; ++i) {
+            std::string opened;
+            eng::sdl::GrownUpCheck check(
+                "https://example.com/page", [&opened](const std::string& url) { opened = url; }, seed);
+            const eng::Rect box = eng::sdl::GrownUpCheck::choiceBox(i);
+            check.press({box.minX() - 20, box.maxY() + 40});  // beside the answers: nothing
+            EXPECT_FALSE(check.finished());
+            check.press({box.minX() + box.size.width / 2, box.minY() + box.size.height / 2});
+            EXPECT_TRUE(check.finished());
+            const bool correct = check.choice(i) == check.answer();
+            right += correct;
+            EXPECT_EQ(opened, correct ? "https://example.com/page" : "")
+                << "seed " << seed << ", choice " << i;
+        }
+        EXPECT_EQ(right, 1) << "exactly one answer is right, seed " << seed;
+    }
+    bool opened = false;
+    eng::sdl::GrownUpCheck check(
+        "https://example.com", [&opened](const std::string&) { opened = true; }, 7);
+    const eng::Rect close = eng::sdl::GrownUpCheck::closeBox();
+    check.press({close.minX() + 5, close.minY() + 5});
+    EXPECT_TRUE(check.finished());
+    EXPECT_FALSE(opened);
+}
+
+TEST(BrowserTest, OpensOnlyPlainWebAddresses) {
+    for (const char* url : {"file:///etc/passwd", "--help", "javascript:alert(1)", "https://a b.example",
+                            "https://example.com/\n--x", ""})
+        EXPECT_FALSE(eng::sdl::openInBrowser(url)) << url;
+}
+
+// ---- mixer ----
+
+class Lines : public eng::TraceSink {
+public:
+    void event(const char* ev, std::initializer_list<eng::TraceField> fields) override {
+        std::string line = ev;
+        for (const eng::TraceField& f : fields)
+            if (auto* text = std::get_if<std::string>(&f.value)) line += " " + *text;
+        lines.push_back(line);
+    }
+    std::vector<std::string> lines;
+};
+
+// Sound through SDL's file-writing driver: no speakers needed.
+class DesktopAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("desktop_audio_" + std::to_string(getpid()));
+        fs::create_directories(folder);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", (folder / "out.raw").c_str(), 1);
+        eng::setTraceSink(&sink);
+    }
+    void TearDown() override {
+        audio.close();
+        eng::setTraceSink(nullptr);
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        fs::remove_all(folder);
+    }
+    static std::string sound(const char* name) { return std::string(ROOMCLEAN_RESOURCES) + "/" + name; }
+
+    fs::path folder;
+    Lines sink;
+    eng::sdl::MixerAudio audio;
+};
+
+TEST_F(DesktopAudioTest, EffectsPlayLoopAndStopByTheirOwnIds) {
+    ASSERT_TRUE(audio.open());
+    audio.play(1, sound("shower.mp3"), true, 1, 0, 1);
+    audio.play(2, sound("completion.mp3"), false, 1, -0.5f, 0.8f);
+    EXPECT_TRUE(audio.isPlaying(1));
+    EXPECT_TRUE(audio.isPlaying(2));
+    audio.stop(1);
+    EXPECT_FALSE(audio.isPlaying(1));
+    EXPECT_TRUE(audio.isPlaying(2));
+    // The freed channel goes to a new effect; the old id must not reach it.
+    audio.play(3, sound("shower.mp3"), true, 1, 0, 1);
+    audio.stop(1);
+    audio.stop(12345);
+    EXPECT_TRUE(audio.isPlaying(3));
+    audio.pauseAll();
+    EXPECT_TRUE(audio.isPlaying(3)) << "paused, not stopped";
+    audio.resumeAll();
+    audio.stopAll();
+    EXPECT_FALSE(audio.isPlaying(2));
+    EXPECT_FALSE(audio.isPlaying(3));
+}
+
+TEST_F(DesktopAudioTest, ABrokenSoundIsReportedOncePlaysNothingAndOthersStillPlay) {
+    ASSERT_TRUE(audio.open());
+    const std::string broken = (folder / "broken_desktop.mp3").string();
+    std::FILE* f = std::fopen(broken.c_str(), "w");
+    std::fputs("not a sound", f);
+    std::fclose(f);
+    audio.play(1, broken, false, 1, 0, 1);
+    audio.play(2, broken, false, 1, 0, 1);
+    audio.play(3, (folder / "missing_desktop.mp3").string(), false, 1, 0, 1);
+    audio.play(4, sound("completion.mp3"), false, 1, 0, 1);
+    EXPECT_FALSE(audio.isPlaying(1));
+    EXPECT_FALSE(audio.isPlaying(3));
+    EXPECT_TRUE(audio.isPlaying(4));
+    const auto reports = std::count_if(sink.lines.begin(), sink.lines.end(), [](const std::string& l) {
+        return l.find("broken_desktop.mp3") != std::string::npos;
+    });
+    EXPECT_EQ(reports, 1);
+}
+
+TEST_F(DesktopAudioTest, WithoutAnAudioDeviceEverythingIsSilent) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EXPECT_FALSE(audio.open());
+    audio.play(1, sound("completion.mp3"), false, 1, 0, 1);
+    audio.stop(1);
+    audio.pauseAll();
+    audio.resumeAll();
+    audio.stopAll();
+    EXPECT_FALSE(audio.isPlaying(1));
+}
+
+// ---- the window ----
 
 TEST(DesktopSmokeTest, ClicksLeadFromTheTitleToTheWashroomWithSound) {
     if (!onPath("xvfb-run") || !onPath("Xvfb") || !onPath("xdotool"))
