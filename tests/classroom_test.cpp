@@ -3,6 +3,7 @@
 // replaying the room up to the stage it needs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -121,13 +122,9 @@ TEST(ClassRoom, WholeRoomFromJunkToFurniture) {
     EXPECT_EQ(count(played, "completion.mp3"), 5);
     EXPECT_EQ(count(played, "dust.mp3"), 9);
     // The ninth drop ends the junk stage while the last items are still flying.
-    std::vector<std::string> files;
-    for (const Event& e : played) files.push_back(e.str("file"));
-    std::size_t junkDone = 0;
-    while (junkDone < files.size() && files[junkDone] != "completion.mp3") ++junkDone;
-    ASSERT_LT(junkDone, files.size());
-    EXPECT_GT(
-        count(std::vector<Event>(played.begin() + static_cast<long>(junkDone), played.end()), "dust.mp3"), 0);
+    const auto junkDone = std::find_if(played.begin(), played.end(),
+                                       [](const Event& e) { return e.str("file") == "completion.mp3"; });
+    EXPECT_GT(count(std::vector<Event>(junkDone, played.end()), "dust.mp3"), 0);
 
     // The vacuum sound, started at pick-up, is stopped by its stage's end.
     const Event* vacuum = harness::findEvent(run.trace, "sound", "file", "vacuum_cleaner_03 (1).mp3");
@@ -136,6 +133,8 @@ TEST(ClassRoom, WholeRoomFromJunkToFurniture) {
     EXPECT_NE(harness::findEvent(run.trace, "stopEffect", "id", vacuum->str("id")), nullptr);
 
     // "completion.mp3", then the praise voice that cuts it short.
+    std::vector<std::string> files;
+    for (const Event& e : played) files.push_back(e.str("file"));
     const std::set<std::string> voices{"excellent.mp3", "great.mp3",   "fantastic.mp3", "very_nice.mp3",
                                        "well_done.mp3", "awesome.mp3", "correct.mp3"};
     ASSERT_GE(files.size(), 2u);
