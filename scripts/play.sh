@@ -8,7 +8,7 @@ BUILD_DIR=build bash scripts/build.sh
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/roomclean "$@"
 fi
-echo "No display here: playing the tour through the headless harness instead."
+echo "No display here: playing a tour of every screen through the headless harness instead."
 mkdir -p out
 build/roomclean --headless --script tools/tour.txt --trace out/tour-trace.jsonl "$@"
-echo "Trace written to out/tour-trace.jsonl; screenshots (where the renderer is built) in out/"
+echo "Screenshots of each screen and the trace are in $(pwd)/out/"
