@@ -21,6 +21,7 @@
 #include "engine/sdl/cards.h"
 #include "engine/sdl/desktop_host.h"
 #include "engine/sdl/mixer_audio.h"
+#include "engine/sdl/settings_path.h"
 #include "engine/services.h"
 #include "engine/settings.h"
 #include "engine/trace.h"
@@ -219,6 +220,27 @@ TEST(BrowserTest, OpensOnlyPlainWebAddresses) {
     for (const char* url : {"file:///etc/passwd", "--help", "javascript:alert(1)", "https://a b.example",
                             "https://example.com/\n--x", ""})
         EXPECT_FALSE(eng::sdl::openInBrowser(url)) << url;
+}
+
+TEST(DesktopSettingsTest, SettingsLiveInTheUsersDataFolder) {
+    struct Case {
+        const char *xdg, *home, *expected;
+    } cases[] = {
+        {"/data/me", "/home/me", "/data/me/roomclean/settings.txt"},
+        {nullptr, "/home/me", "/home/me/.local/share/roomclean/settings.txt"},
+        {"relative/dir", "/home/me",
+         "/home/me/.local/share/roomclean/settings.txt"},  // not absolute: ignored
+        {nullptr, nullptr, "settings.txt"},
+    };
+    const std::string savedXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    for (const Case& c : cases) {
+        c.xdg ? setenv("XDG_DATA_HOME", c.xdg, 1) : unsetenv("XDG_DATA_HOME");
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        EXPECT_EQ(eng::sdl::userSettingsPath(), c.expected);
+    }
+    savedXdg.empty() ? unsetenv("XDG_DATA_HOME") : setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    savedHome.empty() ? unsetenv("HOME") : setenv("HOME", savedHome.c_str(), 1);
 }
 
 // ---- mixer ----
