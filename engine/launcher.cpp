@@ -52,6 +52,8 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& out, std::string* 
             out.headless = true;
         } else if (arg == "--no-host") {
             out.noHost = true;
+        } else if (arg == "--autoplay") {
+            out.autoplay = true;
         } else if (arg == "--no-ads") {
             out.noAds = true;
         } else if (arg == "--script") {
@@ -78,7 +80,9 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& out, std::string* 
             return fail("unknown option " + arg);
         }
     }
-    if (out.headless && !scriptGiven) return fail("--headless needs --script FILE (or - for standard input)");
+    if (out.headless && !scriptGiven && !out.autoplay)
+        return fail("--headless needs --script FILE (or - for standard input), or --autoplay");
+    if (out.autoplay && scriptGiven) return fail("--autoplay plays by itself; it takes no --script");
     return true;
 }
 

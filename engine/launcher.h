@@ -13,11 +13,30 @@
 
 namespace eng {
 
+struct LaunchOptions;
+
+// What a player standing in for the person does before a frame (--autoplay):
+// one finger down, moved or lifted, the back key, or a picture of the frame.
+struct PlayerInput {
+    enum class Kind { Down, Move, Up, Back, Screenshot };
+    Kind kind = Kind::Down;
+    Vec2 point;        // canvas points (Down, Move, Up)
+    std::string file;  // Screenshot: the PNG to write
+};
+
+// Asked before every frame: appends that frame's input, which the face
+// delivers as it delivers a person's, and returns kKeepPlaying, or the exit
+// status to stop with once this input is delivered.
+inline constexpr int kKeepPlaying = -1;
+using FramePlayer = std::function<int(std::vector<PlayerInput>&)>;
+
 struct GameHooks {
     // Called once before launch, as the host calls a library's entry point.
     std::function<void()> entryPoint;
     // Named process-wide flags, for the harness's `flags` command.
     std::function<std::vector<std::pair<std::string, bool>>()> flags;
+    // The game's own player for --autoplay, made once after launch.
+    std::function<FramePlayer(const LaunchOptions&)> autoplay;
 };
 
 struct LaunchOptions {
@@ -32,6 +51,7 @@ struct LaunchOptions {
     bool noHost = false;      // --no-host: every host look-up fails
     bool noAds = false;       // --no-ads: the desktop host skips its stand-in interstitials
     std::string recordFile;   // --record FILE: the desktop writes its input as a harness script
+    bool autoplay = false;    // --autoplay: the game's own player plays (GameHooks::autoplay)
     std::vector<std::string> extra;  // options a face understands on its own
 };
 

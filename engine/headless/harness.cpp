@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 #include "engine/application.h"
 #include "engine/audio.h"
@@ -15,6 +16,7 @@
 #include "engine/host.h"
 #include "engine/input.h"
 #include "engine/sdl/face.h"
+#include "engine/sdl/input_recorder.h"
 #include "engine/services.h"
 #include "engine/settings.h"
 
@@ -144,11 +146,92 @@ private:
     const GameHooks& hooks_;
 };
 
+// With --autoplay the harness also plays the host's reward video: asked
+// for, it is earned before the next frame.
+class RewardingHost : public HostBridge {
+public:
+    explicit RewardingHost(HostBridge& inner) : inner_(inner) {}
+    bool findStaticMethod(const std::string& classPath, const std::string& name, const std::string& signature,
+                          HostMethod& out) override {
+        return inner_.findStaticMethod(classPath, name, signature, out);
+    }
+    void callStaticVoid(const HostMethod& method) override {
+        inner_.callStaticVoid(method);
+        if (method.name == "ApplovinInterstitial") rewardDue_ = true;
+    }
+    void releaseClass(HostMethod& method) override { inner_.releaseClass(method); }
+    bool takeReward() { return std::exchange(rewardDue_, false); }
+
+private:
+    HostBridge& inner_;
+    bool rewardDue_ = false;
+};
+
+void grantReward() {
+    Settings::instance().setBool("AllowApplovin", true);
+    Settings::instance().flush();
+}
+
+// The game's own player stands in for the script: before every frame its
+// input is delivered as the script's would be, and with --record written
+// down as a script that replays this run.
+int playAlone(const LaunchOptions& options, const GameHooks& hooks, RewardingHost& host) {
+    sdl::InputRecorder recorder;
+    if (!options.recordFile.empty() && !recorder.open(options.recordFile))
+        log("harness", "cannot write the recording to " + options.recordFile);
+    FramePlayer player = hooks.autoplay(options);
+    std::vector<PlayerInput> input;
+    Director& director = Director::instance();
+    int status = kKeepPlaying;
+    while (!director.hasEnded()) {
+        if (host.takeReward()) {
+            grantReward();
+            recorder.reward();
+        }
+        input.clear();
+        status = player(input);
+        for (const PlayerInput& in : input) {
+            const Touches touch{{0, in.point}};
+            switch (in.kind) {
+                case PlayerInput::Kind::Down:
+                case PlayerInput::Kind::Move:
+                case PlayerInput::Kind::Up: {
+                    const TouchPhase phase = in.kind == PlayerInput::Kind::Down   ? TouchPhase::Began
+                                             : in.kind == PlayerInput::Kind::Move ? TouchPhase::Moved
+                                                                                  : TouchPhase::Ended;
+                    recorder.touches(phase, touch);
+                    EventDispatcher::instance().dispatchTouches(phase, touch);
+                    break;
+                }
+                case PlayerInput::Kind::Back:
+                    recorder.back();
+                    EventDispatcher::instance().dispatchKey(kKeyBack, true);
+                    EventDispatcher::instance().dispatchKey(kKeyBack, false);
+                    break;
+                case PlayerInput::Kind::Screenshot:
+                    if (!sdl::saveScreenshot(in.file))
+                        log("harness", "screenshot " + in.file + " could not be written");
+                    break;
+            }
+        }
+        if (status != kKeepPlaying) break;
+        director.stepFrame(kFrameSeconds);
+    }
+    recorder.close();
+    // The game ended before the player was done.
+    return status == kKeepPlaying ? 1 : status;
+}
+
 }  // namespace
 
 int runHarness(const LaunchOptions& options, const GameHooks& hooks) {
+    const bool alone = options.autoplay && hooks.autoplay;
+    if (options.autoplay && !alone) {
+        std::fprintf(stderr, "roomclean: this game has no player of its own for --autoplay\n");
+        return 2;
+    }
     std::string text, error;
-    if (!readScript(options.script, text, error)) {
+    if (!alone && !readScript(options.script, text, error)) {
         std::fprintf(stderr, "roomclean: %s\n", error.c_str());
         return 2;
     }
@@ -165,7 +248,8 @@ int runHarness(const LaunchOptions& options, const GameHooks& hooks) {
     setTraceSink(&sink);
 
     static RecordingAudio audio;
-    static RecordingHost host(options.noHost);
+    static RecordingHost recordingHost(options.noHost);
+    static RewardingHost host(recordingHost);
     if (options.settingsFile.empty())
         Settings::instance().setStorage(std::make_unique<MemoryStorage>());
     else
@@ -181,12 +265,16 @@ int runHarness(const LaunchOptions& options, const GameHooks& hooks) {
     } else {
         log("harness", "the game created no application");
     }
-    Player(sink, hooks).play(commands);
+    int status = 0;
+    if (alone)
+        status = playAlone(options, hooks, host);
+    else
+        Player(sink, hooks).play(commands);
 
     sink.flush();
     setTraceSink(nullptr);
     if (out != stdout) std::fclose(out);
-    return 0;
+    return status;
 }
 
 }  // namespace eng::headless

@@ -32,7 +32,10 @@ const char* const kUsage =
     "  --settings FILE       back the settings store by this file\n"
     "  --no-host             every host method look-up fails\n"
     "  --no-ads              the desktop host skips its stand-in interstitials\n"
-    "  --record FILE         the desktop writes its input there as a script\n";
+    "  --record FILE         the desktop writes its input there as a script\n"
+    "  --autoplay            the game plays itself through every room (with --headless:\n"
+    "                        exit 0 once all four rooms are clean, else 1); --record\n"
+    "                        writes its input as a script in both faces\n";
 
 bool isFolder(const std::string& path) {
     struct stat st {};

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/application.h"
 #include "engine/audio.h"
@@ -54,6 +55,7 @@ private:
     void handleKey(const SDL_KeyboardEvent& e);
     void pressAt(Vec2 sheetPoint);
     void sendTouches(TouchPhase phase, const Touches& touches);
+    void askPlayer();
     void holdBackInput();
     void enterBackground();
     void enterForeground();
@@ -70,6 +72,9 @@ private:
     MixerAudio audio_;
     std::unique_ptr<DesktopHost> host_;
     InputRecorder recorder_;
+    FramePlayer player_;  // --autoplay
+    std::vector<PlayerInput> playerInput_;
+    int status_ = 0;
     std::FILE* traceFile_ = nullptr;
     std::unique_ptr<headless::JsonTraceSink> trace_;
     bool quit_ = false;
@@ -192,9 +197,10 @@ int Desktop::run(const GameHooks& hooks) {
         std::fprintf(stderr, "roomclean: cannot open the window\n");
         return 1;
     }
+    if (options_.autoplay && hooks.autoplay) player_ = hooks.autoplay(options_);
     loop();
     recorder_.close();
-    return 0;
+    return status_;
 }
 
 void Desktop::loop() {
@@ -212,6 +218,8 @@ void Desktop::loop() {
         const double dt = std::min(static_cast<double>(now - last) / ticksPerSecond, kLongestFrame);
         last = now;
         if (!background_) {
+            askPlayer();
+            if (quit_) break;
             if (director.isAnimating()) director.stepFrame(dt);
             cards_.update(dt);
             holdBackInput();
@@ -354,6 +362,39 @@ void Desktop::handleKey(const SDL_KeyboardEvent& e) {
 }
 
 void Desktop::pressAt(Vec2 sheetPoint) { cards_.press(sheetPoint); }
+
+// The game's own player plays like a person with one finger, and like a
+// person it waits while a card is up.
+void Desktop::askPlayer() {
+    if (!player_ || cards_.active()) return;
+    playerInput_.clear();
+    const int status = player_(playerInput_);
+    for (const PlayerInput& in : playerInput_) {
+        switch (in.kind) {
+            case PlayerInput::Kind::Down:
+                sendTouches(TouchPhase::Began, {{kMouseTouchId, in.point}});
+                break;
+            case PlayerInput::Kind::Move:
+                sendTouches(TouchPhase::Moved, {{kMouseTouchId, in.point}});
+                break;
+            case PlayerInput::Kind::Up:
+                sendTouches(TouchPhase::Ended, {{kMouseTouchId, in.point}});
+                break;
+            case PlayerInput::Kind::Back:
+                EventDispatcher::instance().dispatchKey(kKeyBack, true);
+                EventDispatcher::instance().dispatchKey(kKeyBack, false);
+                recorder_.back();
+                break;
+            case PlayerInput::Kind::Screenshot:
+                if (!saveScreenshot(in.file)) log("desktop", "could not save " + in.file);
+                break;
+        }
+    }
+    if (status != kKeepPlaying) {
+        status_ = status;
+        quit_ = true;
+    }
+}
 
 void Desktop::sendTouches(TouchPhase phase, const Touches& touches) {
     recorder_.touches(phase, touches);
