@@ -46,6 +46,7 @@ constexpr kit::ArrowPlacement kArrowUnder{.lift = -60, .sink = -80, .rotation = 
 constexpr kit::Point kSprayAt{153, 321};  // the nozzle, in the bottle's own picture
 constexpr float kSprayRotation = -10;
 constexpr float kSheetSparkleDelay = 0.3f;
+constexpr float kPanelInDelay = 0.3f;
 
 }  // namespace
 
@@ -77,7 +78,7 @@ void BedRoomview::placeRoom() {
         {KIT_FIELD(toolIcon), kit::kFirstIcon, kit::kPanelHidden},
     };
     placeSprites(bed);
-    slidePanel(0.3f, kit::kPanelShown);
+    slidePanel(kPanelInDelay, kit::kPanelShown);
 
     for (int i = 1; i <= kJunkCount; ++i) placeSprite({KIT_ENTRY(junkItem, i), "bed_obj_%d.png", kJunkAt[i]});
     recordJunkHomes(kJunkCount);
