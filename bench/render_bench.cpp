@@ -3,11 +3,18 @@
 // progress bars and three live emitters. Target: under 4 ms a frame.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "app/room_registry.h"
 #include "engine/engine.h"
+#include "engine/headless/harness.h"
 #include "engine/sdl/renderer.h"
 #include "menus/Mainscreen.h"
+#include "rooms/BedRoomview.h"
+#include "rooms/ClassRoomView.h"
+#include "rooms/PlayGround.h"
 #include "rooms/WashRoomView.h"
 
 using namespace eng;
@@ -90,6 +97,84 @@ void BM_DrawScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawScreen<Mainscreen::createScene>)->Name("BM_DrawTitleScreen")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawScreen<WashRoomView::createScene>)->Name("BM_DrawWashroom")->Unit(benchmark::kMillisecond);
+
+// Plays a room's scripted playthrough in this process, from the title to the
+// room's end, where the star shower, the burst and the fanned-out buttons
+// make the busiest picture of the room.
+bool playToTheEnd(const std::string& script) {
+    std::ifstream in(std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/scripts/" + script);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<headless::ScriptCommand> commands;
+    std::string error;
+    if (!headless::parseScript(text.str(), commands, &error)) return false;
+    registerRoomScene(1, WashRoomView::createScene);
+    registerRoomScene(2, PlayGround::createScene);
+    registerRoomScene(3, ClassRoomView::createScene);
+    registerRoomScene(4, BedRoomview::createScene);
+    Director& director = Director::instance();
+    director.reset();
+    setAssetRoot(ROOMCLEAN_RESOURCES);
+    director.setView(View::create("bench"));
+    director.getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
+    director.runWithScene(Mainscreen::createScene());
+    EventDispatcher& input = EventDispatcher::instance();
+    using Kind = headless::ScriptCommand::Kind;
+    for (const auto& c : commands) {
+        Touches touches;
+        for (std::size_t i = 0; i < c.points.size(); ++i)
+            touches.push_back({static_cast<int>(i), c.points[i]});
+        switch (c.kind) {
+            case Kind::Wait:
+            case Kind::Frames:
+                for (long long f = 0; f < c.number; ++f) director.stepFrame(1.0 / 60);
+                break;
+            case Kind::Down:
+                input.dispatchTouches(TouchPhase::Began, touches);
+                break;
+            case Kind::Move:
+                input.dispatchTouches(TouchPhase::Moved, touches);
+                break;
+            case Kind::Up:
+                input.dispatchTouches(TouchPhase::Ended, touches);
+                break;
+            case Kind::Cancel:
+                input.dispatchTouches(TouchPhase::Cancelled, touches);
+                break;
+            case Kind::Back:
+                input.dispatchKey(kKeyBack, true);
+                input.dispatchKey(kKeyBack, false);
+                break;
+            case Kind::Reward:
+                Settings::instance().setBool("AllowApplovin", true);
+                Settings::instance().flush();
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+std::size_t liveParticles(const Node* n) {
+    std::size_t count = 0;
+    if (auto* e = dynamic_cast<const ParticleEmitter*>(n)) count += e->getParticleCount();
+    for (const Node* c : n->getChildren()) count += liveParticles(c);
+    return count;
+}
+
+void BM_DrawRoomAtItsEnd(benchmark::State& state, const char* script) {
+    if (!playToTheEnd(script)) {
+        state.SkipWithError("cannot read the playthrough script");
+        return;
+    }
+    state.counters["particles"] = static_cast<double>(liveParticles(Director::instance().getRunningScene()));
+    drawRepeatedly(state);
+}
+BENCHMARK_CAPTURE(BM_DrawRoomAtItsEnd, washroom, "washroom/full.txt")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawRoomAtItsEnd, playground, "playground/full.txt")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawRoomAtItsEnd, classroom, "classroom/full.txt")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawRoomAtItsEnd, bedroom, "bedroom/full.txt")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
