@@ -9,25 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "harness_util.h"
+#include "room_script.h"
 
 namespace {
 
 using harness::Event;
 
-std::string fullScript() {
-    std::ifstream in(std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/scripts/bedroom/full.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The script up to (not including) the section "# == NAME ==".
-std::string upTo(const std::string& section) {
-    const std::string script = fullScript();
-    const std::size_t at = script.find("# == " + section + " ==");
-    return at == std::string::npos ? script : script.substr(0, at);
-}
+std::string fullScript() { return room::script("bedroom"); }
+std::string upTo(const std::string& section) { return room::upTo("bedroom", section); }
+using room::count;
+using room::dumps;
+using room::entry;
+using room::moves;
+using room::play;
+using room::soundFiles;
 
 // Right after a stage's last hit: the panel is back 2.3 s later, its icon
 // calls the next tool in, and the tool waits at its rest point 0.6 s later.
@@ -36,49 +31,9 @@ const char* const kPickTool = "down 915 191\n";
 
 std::string point(float x, float y) { return std::to_string(x) + " " + std::to_string(y); }
 
-std::string moves(float x, float y, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += "move " + point(x, y) + "\n";
-    return out;
-}
-
 // Picks what lies at `from` and lets it go at `to` after one move there.
 std::string drag(float fromX, float fromY, float toX, float toY) {
     return "down " + point(fromX, fromY) + "\nmove " + point(toX, toY) + "\nup " + point(toX, toY) + "\n";
-}
-
-// Every dump's node lines, in order.
-std::vector<std::vector<Event>> dumps(const std::vector<Event>& trace) {
-    std::vector<std::vector<Event>> out;
-    for (const Event& e : trace) {
-        if (e.ev() == "dump") out.emplace_back();
-        if (e.ev() == "node" && !out.empty()) out.back().push_back(e);
-    }
-    return out;
-}
-
-const Event& node(const std::vector<Event>& nodes, const std::string& name) {
-    for (const Event& e : nodes)
-        if (e.str("name") == name) return e;
-    static const Event missing;
-    ADD_FAILURE() << "no node " << name;
-    return missing;
-}
-
-std::string entry(const char* array, int i) { return std::string(array) + "[" + std::to_string(i) + "]"; }
-
-std::vector<std::string> soundFiles(const std::vector<Event>& trace, std::size_t from = 0,
-                                    std::size_t to = SIZE_MAX) {
-    std::vector<std::string> files;
-    for (std::size_t i = from; i < trace.size() && i < to; ++i)
-        if (trace[i].ev() == "sound") files.push_back(trace[i].str("file"));
-    return files;
-}
-
-int count(const std::vector<std::string>& files, const std::string& file) {
-    int n = 0;
-    for (const std::string& f : files) n += f == file;
-    return n;
 }
 
 // Where the last tool call-in (the icon's click) begins in the trace.
@@ -87,12 +42,6 @@ std::size_t lastCallIn(const std::vector<Event>& trace) {
     for (std::size_t i = 0; i < trace.size(); ++i)
         if (trace[i].ev() == "sound" && trace[i].str("file") == "btnClick.mp3") at = i;
     return at;
-}
-
-harness::Run play(const std::string& script) {
-    harness::Run run = harness::runScript(script);
-    EXPECT_EQ(run.status, 0) << run.err;
-    return run;
 }
 
 struct Place {
@@ -164,36 +113,36 @@ TEST(BedRoomview, WholeRoomFromJunkToToys) {
 
     const std::vector<Event> nodes = harness::lastDump(run.trace);
     for (int i = 1; i <= 7; ++i) {
-        EXPECT_EQ(node(nodes, entry("junkItem", i)).num("opacity"), 250) << i;
-        EXPECT_FALSE(node(nodes, entry("junkItem", i)).flag("visible")) << i;
+        EXPECT_EQ(room::get(nodes, entry("junkItem", i)).num("opacity"), 250) << i;
+        EXPECT_FALSE(room::get(nodes, entry("junkItem", i)).flag("visible")) << i;
     }
     for (const char* cleared : {"cobweb[1]", "cobweb[2]", "sprayDirt[1]", "sprayDirt[2]", "waterDirt[1]",
                                 "waterDirt[2]", "waterDirt[3]"})
-        EXPECT_EQ(node(nodes, cleared).num("opacity"), 0) << cleared;
-    EXPECT_TRUE(node(nodes, "bedsheet").flag("visible"));
+        EXPECT_EQ(room::get(nodes, cleared).num("opacity"), 0) << cleared;
+    EXPECT_TRUE(room::get(nodes, "bedsheet").flag("visible"));
     for (int i = 1; i <= 6; ++i) {
-        const Event& toy = node(nodes, entry("toyItem", i));
+        const Event& toy = room::get(nodes, entry("toyItem", i));
         EXPECT_EQ(toy.num("opacity"), 250) << i;
         EXPECT_EQ(toy.num("x"), kToySlot[i].x) << i;
         EXPECT_EQ(toy.num("y"), kToySlot[i].y) << i;
-        EXPECT_FALSE(node(nodes, entry("toySlot", i)).flag("visible")) << i;
-        EXPECT_FALSE(node(nodes, entry("toySlotArrow", i)).flag("visible")) << i;
+        EXPECT_FALSE(room::get(nodes, entry("toySlot", i)).flag("visible")) << i;
+        EXPECT_FALSE(room::get(nodes, entry("toySlotArrow", i)).flag("visible")) << i;
     }
     // The drips never stop.
     for (const char* group : {"dripsLeft", "dripsRight"})
         for (int i = 1; i <= 3; ++i) {
-            EXPECT_TRUE(node(nodes, entry(group, i)).flag("visible")) << group << i;
-            EXPECT_EQ(node(nodes, entry(group, i)).num("actions"), 1) << group << i;
+            EXPECT_TRUE(room::get(nodes, entry(group, i)).flag("visible")) << group << i;
+            EXPECT_EQ(room::get(nodes, entry(group, i)).num("actions"), 1) << group << i;
         }
-    EXPECT_EQ(node(nodes, "windowCleaner").str("image"), "wallCleaner.png");
-    EXPECT_FALSE(node(nodes, "sprayEmitter").flag("active"));
+    EXPECT_EQ(room::get(nodes, "windowCleaner").str("image"), "wallCleaner.png");
+    EXPECT_FALSE(room::get(nodes, "sprayEmitter").flag("active"));
     for (const char* tool : {"floorTool", "windowCleaner", "waterTool"}) {
-        EXPECT_EQ(node(nodes, tool).num("x"), 1846) << tool;
-        EXPECT_EQ(node(nodes, tool).num("y"), 173) << tool;
+        EXPECT_EQ(room::get(nodes, tool).num("x"), 1846) << tool;
+        EXPECT_EQ(room::get(nodes, tool).num("y"), 173) << tool;
     }
-    EXPECT_EQ(node(nodes, "dustbin").num("x"), 1915);
+    EXPECT_EQ(room::get(nodes, "dustbin").num("x"), 1915);
     // The panel does not come back after the last stage.
-    EXPECT_EQ(node(nodes, "toolPanel").num("x"), 1963);
+    EXPECT_EQ(room::get(nodes, "toolPanel").num("x"), 1963);
 }
 
 TEST(BedRoomview, LayoutAtTheStart) {
@@ -212,8 +161,8 @@ TEST(BedRoomview, LayoutAtTheStart) {
     for (const Arrow& a : arrows)
         for (int i = 1; i <= a.count; ++i) {
             SCOPED_TRACE(entry(a.arrow, i));
-            const Event& arrow = node(nodes, entry(a.arrow, i));
-            const Event& over = node(nodes, entry(a.over, i));
+            const Event& arrow = room::get(nodes, entry(a.arrow, i));
+            const Event& over = room::get(nodes, entry(a.over, i));
             EXPECT_EQ(arrow.num("x"), over.num("x"));
             EXPECT_EQ(arrow.num("y"), over.num("y") + a.lift);
             EXPECT_EQ(arrow.num("rot"), a.rotation);
@@ -222,14 +171,14 @@ TEST(BedRoomview, LayoutAtTheStart) {
             EXPECT_FALSE(arrow.flag("visible"));
         }
     for (int i = 1; i <= 6; ++i) {
-        EXPECT_EQ(node(nodes, entry("toyItem", i)).num("tag"), i);
-        EXPECT_EQ(node(nodes, entry("toySlot", i)).num("tag"), i);
-        EXPECT_FALSE(node(nodes, entry("toySlot", i)).flag("visible"));
+        EXPECT_EQ(room::get(nodes, entry("toyItem", i)).num("tag"), i);
+        EXPECT_EQ(room::get(nodes, entry("toySlot", i)).num("tag"), i);
+        EXPECT_FALSE(room::get(nodes, entry("toySlot", i)).flag("visible"));
     }
     // The drips stand over everything, the overlays at z 10 too.
     for (const char* group : {"dripsLeft", "dripsRight"})
         for (int i = 1; i <= 3; ++i) {
-            const Event& drip = node(nodes, entry(group, i));
+            const Event& drip = room::get(nodes, entry(group, i));
             EXPECT_EQ(drip.num("z"), 20) << group << i;
             EXPECT_EQ(drip.num("sx"), 0.5) << group << i;
             EXPECT_EQ(drip.num("sy"), 0.5) << group << i;
@@ -241,10 +190,10 @@ TEST(BedRoomview, LayoutAtTheStart) {
     EXPECT_EQ(spray->num("z"), -1);
     EXPECT_EQ(spray->num("rot"), -10);
     EXPECT_EQ(spray->num("duration"), -1);
-    EXPECT_FALSE(node(nodes, "bedsheet").flag("visible"));
-    EXPECT_EQ(node(nodes, "toolPanel").num("x"), 963);
-    EXPECT_EQ(node(nodes, "toolPanel").num("z"), 0);
-    EXPECT_EQ(node(nodes, "toolIcon").str("image"), "icon_dust.png");
+    EXPECT_FALSE(room::get(nodes, "bedsheet").flag("visible"));
+    EXPECT_EQ(room::get(nodes, "toolPanel").num("x"), 963);
+    EXPECT_EQ(room::get(nodes, "toolPanel").num("z"), 0);
+    EXPECT_EQ(room::get(nodes, "toolIcon").str("image"), "icon_dust.png");
 }
 
 TEST(BedRoomview, RubbedTargetsClearOnTheirLastStep) {
@@ -269,10 +218,10 @@ TEST(BedRoomview, RubbedTargetsClearOnTheirLastStep) {
                  moves(c.x, c.y, 1) + "dump\n" + moves(c.x, c.y, 1) + "dump " + name + "\n");
         const auto d = dumps(run.trace);
         ASSERT_EQ(d.size(), 3u);
-        EXPECT_EQ(node(d[0], name).num("opacity"), c.from - (c.steps - 1) * c.step);
-        EXPECT_EQ(node(d[0], c.tool).num("x"), c.x + c.dx);
-        EXPECT_EQ(node(d[0], c.tool).num("y"), c.y + c.dy);
-        EXPECT_EQ(node(d[1], name).num("opacity"), 0);
+        EXPECT_EQ(room::get(d[0], name).num("opacity"), c.from - (c.steps - 1) * c.step);
+        EXPECT_EQ(room::get(d[0], c.tool).num("x"), c.x + c.dx);
+        EXPECT_EQ(room::get(d[0], c.tool).num("y"), c.y + c.dy);
+        EXPECT_EQ(room::get(d[1], name).num("opacity"), 0);
         const long first = harness::indexOf(run.trace, "dump");
         const long second = harness::indexOf(run.trace, "dump", static_cast<std::size_t>(first) + 1);
         const std::vector<std::string> clear =
@@ -289,30 +238,31 @@ TEST(BedRoomview, EachStainIsSprayedOnceAndDripsForever) {
                                   "dump\nmove 708 549\nframes 20\ndump\nwait 3\ndump\n");
     const auto d = dumps(run.trace);
     ASSERT_EQ(d.size(), 3u);
-    EXPECT_EQ(node(d[0], "sprayDirt[1]").num("opacity"), 250);
-    EXPECT_EQ(node(d[0], "sprayDirt[2]").num("opacity"), 255);
-    EXPECT_EQ(node(d[0], "windowCleaner").num("x"), 443 - 20);
-    EXPECT_EQ(node(d[0], "windowCleaner").num("y"), 505 - 80);
-    EXPECT_TRUE(node(d[0], "sprayEmitter").flag("active"));
+    EXPECT_EQ(room::get(d[0], "sprayDirt[1]").num("opacity"), 250);
+    EXPECT_EQ(room::get(d[0], "sprayDirt[2]").num("opacity"), 255);
+    EXPECT_EQ(room::get(d[0], "windowCleaner").num("x"), 443 - 20);
+    EXPECT_EQ(room::get(d[0], "windowCleaner").num("y"), 505 - 80);
+    EXPECT_TRUE(room::get(d[0], "sprayEmitter").flag("active"));
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_TRUE(node(d[0], entry("dripsLeft", i)).flag("visible")) << i;
-        EXPECT_FALSE(node(d[0], entry("dripsRight", i)).flag("visible")) << i;
+        EXPECT_TRUE(room::get(d[0], entry("dripsLeft", i)).flag("visible")) << i;
+        EXPECT_FALSE(room::get(d[0], entry("dripsRight", i)).flag("visible")) << i;
     }
     // A second stain ends the stage; the spray stops, the bottle leaves after 0.5 s.
-    EXPECT_EQ(node(d[1], "sprayDirt[2]").num("opacity"), 250);
-    EXPECT_FALSE(node(d[1], "sprayEmitter").flag("active"));
-    EXPECT_EQ(node(d[1], "windowCleaner").num("x"), 708 - 20);
-    EXPECT_EQ(node(d[1], "toolIcon").str("image"), "icon_towel.png");
+    EXPECT_EQ(room::get(d[1], "sprayDirt[2]").num("opacity"), 250);
+    EXPECT_FALSE(room::get(d[1], "sprayEmitter").flag("active"));
+    EXPECT_EQ(room::get(d[1], "windowCleaner").num("x"), 708 - 20);
+    EXPECT_EQ(room::get(d[1], "toolIcon").str("image"), "icon_towel.png");
     // Only the stage's end plays "completion.mp3"; the spray plays once within its gate.
     const std::vector<std::string> sounds = soundFiles(run.trace, lastCallIn(run.trace));
     EXPECT_EQ(count(sounds, "completion.mp3"), 1);
     EXPECT_EQ(count(sounds, "tool_6_spray.mp3"), 1);
     // The stain arrows bob on into the wiping stage.
-    EXPECT_TRUE(node(d[2], "sprayDirtArrow[1]").flag("visible"));
-    EXPECT_EQ(node(d[2], "sprayDirtArrow[1]").num("sx"), 0.5);
+    EXPECT_TRUE(room::get(d[2], "sprayDirtArrow[1]").flag("visible"));
+    EXPECT_EQ(room::get(d[2], "sprayDirtArrow[1]").num("sx"), 0.5);
     for (const char* group : {"dripsLeft", "dripsRight"})
-        for (int i = 1; i <= 3; ++i) EXPECT_EQ(node(d[2], entry(group, i)).num("actions"), 1) << group << i;
-    EXPECT_EQ(node(d[2], "windowCleaner").num("x"), 1846);
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(room::get(d[2], entry(group, i)).num("actions"), 1) << group << i;
+    EXPECT_EQ(room::get(d[2], "windowCleaner").num("x"), 1846);
 }
 
 TEST(BedRoomview, ToysGoOnlyOntoTheirOwnPlaces) {
@@ -325,22 +275,22 @@ TEST(BedRoomview, ToysGoOnlyOntoTheirOwnPlaces) {
              drag(kToySlot[2].x, kToySlot[2].y, 300, 300) + "wait 0.5\ndump\n");
     const auto d = dumps(run.trace);
     ASSERT_EQ(d.size(), 3u);
-    EXPECT_EQ(node(d[0], "toyItem[1]").num("x"), kToySlot[2].x);
-    EXPECT_EQ(node(d[0], "toyItem[1]").num("opacity"), 255);
-    EXPECT_EQ(node(d[0], "toyItem[1]").num("z"), 0);
-    EXPECT_TRUE(node(d[0], "toySlotArrow[1]").flag("visible"));
-    EXPECT_FALSE(node(d[0], "toySlotArrow[2]").flag("visible"));
-    EXPECT_EQ(node(d[0], "toyArrow[1]").num("sx"), 0);
+    EXPECT_EQ(room::get(d[0], "toyItem[1]").num("x"), kToySlot[2].x);
+    EXPECT_EQ(room::get(d[0], "toyItem[1]").num("opacity"), 255);
+    EXPECT_EQ(room::get(d[0], "toyItem[1]").num("z"), 0);
+    EXPECT_TRUE(room::get(d[0], "toySlotArrow[1]").flag("visible"));
+    EXPECT_FALSE(room::get(d[0], "toySlotArrow[2]").flag("visible"));
+    EXPECT_EQ(room::get(d[0], "toyArrow[1]").num("sx"), 0);
 
-    EXPECT_EQ(node(d[1], "toyItem[1]").num("x"), kToyHome[1].x);
-    EXPECT_EQ(node(d[1], "toyItem[1]").num("y"), kToyHome[1].y);
-    EXPECT_FALSE(node(d[1], "toySlotArrow[1]").flag("visible"));
-    EXPECT_EQ(node(d[1], "toyArrow[1]").num("sx"), 0.5);
-    EXPECT_EQ(node(d[1], "toyArrow[1]").num("sy"), 0.5);
+    EXPECT_EQ(room::get(d[1], "toyItem[1]").num("x"), kToyHome[1].x);
+    EXPECT_EQ(room::get(d[1], "toyItem[1]").num("y"), kToyHome[1].y);
+    EXPECT_FALSE(room::get(d[1], "toySlotArrow[1]").flag("visible"));
+    EXPECT_EQ(room::get(d[1], "toyArrow[1]").num("sx"), 0.5);
+    EXPECT_EQ(room::get(d[1], "toyArrow[1]").num("sy"), 0.5);
 
-    EXPECT_EQ(node(d[2], "toyItem[2]").num("opacity"), 250);
-    EXPECT_EQ(node(d[2], "toyItem[2]").num("x"), kToySlot[2].x);
-    EXPECT_EQ(node(d[2], "toyItem[2]").num("y"), kToySlot[2].y);
+    EXPECT_EQ(room::get(d[2], "toyItem[2]").num("opacity"), 250);
+    EXPECT_EQ(room::get(d[2], "toyItem[2]").num("x"), kToySlot[2].x);
+    EXPECT_EQ(room::get(d[2], "toyItem[2]").num("y"), kToySlot[2].y);
     EXPECT_EQ(count(soundFiles(run.trace, lastCallIn(run.trace)), "tool_pick_up.mp3"), 2)
         << "toy 1, and toy 2 only once";
 }
@@ -353,12 +303,12 @@ TEST(BedRoomview, ToysWaitForTheBedsheet) {
         drag(kToyHome[1].x, kToyHome[1].y, kToySlot[1].x, kToySlot[1].y) + "wait 1\ndump\n");
     const auto d = dumps(run.trace);
     ASSERT_EQ(d.size(), 2u);
-    EXPECT_FALSE(node(d[0], "bedsheet").flag("visible"));
-    EXPECT_EQ(node(d[0], "toyItem[1]").num("x"), kToyHome[1].x);
-    EXPECT_EQ(node(d[0], "toyItem[1]").num("opacity"), 255);
-    EXPECT_TRUE(node(d[1], "bedsheet").flag("visible"));
-    EXPECT_EQ(node(d[1], "toyItem[1]").num("x"), kToySlot[1].x);
-    EXPECT_EQ(node(d[1], "toyItem[1]").num("opacity"), 250);
+    EXPECT_FALSE(room::get(d[0], "bedsheet").flag("visible"));
+    EXPECT_EQ(room::get(d[0], "toyItem[1]").num("x"), kToyHome[1].x);
+    EXPECT_EQ(room::get(d[0], "toyItem[1]").num("opacity"), 255);
+    EXPECT_TRUE(room::get(d[1], "bedsheet").flag("visible"));
+    EXPECT_EQ(room::get(d[1], "toyItem[1]").num("x"), kToySlot[1].x);
+    EXPECT_EQ(room::get(d[1], "toyItem[1]").num("opacity"), 250);
 }
 
 TEST(BedRoomview, PanelBringsTheWebIconTwoSecondsAfterTheLastJunk) {
@@ -368,9 +318,9 @@ TEST(BedRoomview, PanelBringsTheWebIconTwoSecondsAfterTheLastJunk) {
     ASSERT_EQ(d.size(), 3u);
     EXPECT_EQ(d[0][0].str("image"), "icon_web.png");
     EXPECT_EQ(d[1][0].num("x"), 1963);
-    EXPECT_EQ(node(d[2], "toolIcon").num("x"), 963);
-    EXPECT_EQ(node(d[2], "dustbin").num("x"), 1915);
-    EXPECT_EQ(node(d[2], "dustbin").str("image"), "dustbin_1.png");
+    EXPECT_EQ(room::get(d[2], "toolIcon").num("x"), 963);
+    EXPECT_EQ(room::get(d[2], "dustbin").num("x"), 1915);
+    EXPECT_EQ(room::get(d[2], "dustbin").str("image"), "dustbin_1.png");
 }
 
 TEST(BedRoomview, TouchesWaitWhileTheExitPopupIsOpen) {
@@ -380,8 +330,8 @@ TEST(BedRoomview, TouchesWaitWhileTheExitPopupIsOpen) {
     ASSERT_NE(flags, nullptr);
     EXPECT_TRUE(flags->flag("isExitShow"));
     const std::vector<Event> nodes = harness::lastDump(run.trace);
-    EXPECT_EQ(node(nodes, "toolPanel").num("x"), 963);
-    EXPECT_EQ(node(nodes, "dustbin").num("x"), 1915);
+    EXPECT_EQ(room::get(nodes, "toolPanel").num("x"), 963);
+    EXPECT_EQ(room::get(nodes, "dustbin").num("x"), 1915);
     EXPECT_EQ(count(soundFiles(run.trace), "btnClick.mp3"), 0);
 }
 
@@ -399,7 +349,7 @@ TEST(BedRoomview, NothingHappensInTheRoomAfterItsCompletion) {
         if (before.str("kind") != "sprite" || before.str("path").find("BedRoomview/settingPanel") == 0 ||
             before.num("actions") > 0)
             continue;
-        const Event& after = node(d[1], before.str("name"));
+        const Event& after = room::get(d[1], before.str("name"));
         EXPECT_EQ(after.num("x"), before.num("x")) << before.str("name");
         EXPECT_EQ(after.num("y"), before.num("y")) << before.str("name");
         EXPECT_EQ(after.num("opacity"), before.num("opacity")) << before.str("name");

@@ -10,30 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "harness_util.h"
+#include "room_script.h"
 
 namespace {
 
 using harness::Event;
 
-std::string fullScript() {
-    std::ifstream in(std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/scripts/classroom/full.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The script up to (not including) the section "# == NAME ==".
-std::string upTo(const std::string& section) {
-    const std::string script = fullScript();
-    const std::size_t at = script.find("# == " + section + " ==");
-    return at == std::string::npos ? script : script.substr(0, at);
-}
-
-// Taps the panel's icon once it is back and takes the tool from its rest point.
-std::string takeTool(float panelWait) {
-    return "wait " + std::to_string(panelWait) + "\ndown 963 428\nup 963 428\nwait 1\ndown 915 191\n";
-}
+std::string fullScript() { return room::script("classroom"); }
+std::string upTo(const std::string& section) { return room::upTo("classroom", section); }
+using room::get;
+using room::play;
+using room::takeTool;
 
 // Rubbing on one spot: n moves, a frame apart.
 std::string moves(float x, float y, int n) {
@@ -48,8 +35,6 @@ std::string repeat(const std::string& text, int n) {
     return out;
 }
 
-std::string item(const char* array, int i) { return std::string(array) + "[" + std::to_string(i) + "]"; }
-
 // Every dump's node lines, in order, with the frame it was taken at.
 struct Dump {
     double frame;
@@ -62,15 +47,6 @@ std::vector<Dump> dumps(const std::vector<Event>& trace) {
         if (e.ev() == "node" && !out.empty()) out.back().nodes.push_back(e);
     }
     return out;
-}
-
-// A node of a dump, failing the test when it is missing.
-const Event& get(const std::vector<Event>& nodes, const std::string& name) {
-    static const Event missing;
-    for (const Event& e : nodes)
-        if (e.str("name") == name) return e;
-    ADD_FAILURE() << "no node " << name;
-    return missing;
 }
 
 int countNamed(const std::vector<Event>& nodes, const std::string& name) {
@@ -90,12 +66,6 @@ int count(const std::vector<Event>& played, const std::string& file) {
     int n = 0;
     for (const Event& e : played) n += e.str("file") == file;
     return n;
-}
-
-harness::Run play(const std::string& script) {
-    harness::Run run = harness::runScript(script);
-    EXPECT_EQ(run.status, 0) << run.err;
-    return run;
 }
 
 const float kJunk[10][2] = {{},         {284, 67},  {570, 131}, {766, 264}, {404, 168},
@@ -154,7 +124,7 @@ TEST(ClassRoom, WholeRoomFromJunkToFurniture) {
     EXPECT_EQ(burst->num("y"), 384);
     for (int i = 2; i <= 4; ++i) {
         const Event* button =
-            harness::dumpNode(run.trace, "ClassRoomView/settingPanel/" + item("panelButtons", i));
+            harness::dumpNode(run.trace, "ClassRoomView/settingPanel/" + room::entry("panelButtons", i));
         ASSERT_NE(button, nullptr) << i;
         EXPECT_EQ(button->num("x"), 60 + 90 * (i - 1));
         EXPECT_EQ(button->num("tag"), 10);
@@ -162,19 +132,20 @@ TEST(ClassRoom, WholeRoomFromJunkToFurniture) {
 
     const std::vector<Event> nodes = harness::lastDump(run.trace);
     for (int i = 1; i <= 9; ++i) {
-        const Event& junk = get(nodes, item("junkItem", i));
+        const Event& junk = get(nodes, room::entry("junkItem", i));
         EXPECT_EQ(junk.num("opacity"), 250) << i;
         EXPECT_FALSE(junk.flag("visible")) << i;
     }
-    for (const std::string& name : {item("sprayDirt", 1), item("sprayDirt", 2), item("sprayDirt", 3),
-                                    item("wallDirt", 1), item("wallDirt", 2)})
+    for (const std::string& name :
+         {room::entry("sprayDirt", 1), room::entry("sprayDirt", 2), room::entry("sprayDirt", 3),
+          room::entry("wallDirt", 1), room::entry("wallDirt", 2)})
         EXPECT_EQ(get(nodes, name).num("opacity"), 0) << name;
     for (int i = 1; i <= 4; ++i) {
-        const Event& piece = get(nodes, item("setPiece", i));
+        const Event& piece = get(nodes, room::entry("setPiece", i));
         EXPECT_EQ(piece.num("opacity"), 250) << i;
         EXPECT_EQ(piece.num("x"), kSlot[i][0]) << i;
         EXPECT_EQ(piece.num("y"), kSlot[i][1]) << i;
-        EXPECT_EQ(get(nodes, item("setSlot", i)).num("sx"), 0) << i;
+        EXPECT_EQ(get(nodes, room::entry("setSlot", i)).num("sx"), 0) << i;
     }
     EXPECT_EQ(get(nodes, "windowCleaner").str("image"), "wallCleaner.png");
     EXPECT_FALSE(get(nodes, "sprayEmitter").flag("active"));
@@ -205,26 +176,27 @@ TEST(ClassRoom, LayoutAfterSetUp) {
         {"bgSprite", "classBg.png", 512, 384, 0, -1, 255, true},
         {"toolPanel", "panel.png", 963, 428, 0, -1, 255, true},
         {"toolIcon", "icon_dust.png", 963, 428, 0, -1, 255, true},
-        {item("wallDirt", 1), "class_wallD_1.png", 464, 107, 0, -1, 255, true},
-        {item("wallDirt", 2), "class_wallD_2.png", 691, 55, 0, -1, 255, true},
+        {room::entry("wallDirt", 1), "class_wallD_1.png", 464, 107, 0, -1, 255, true},
+        {room::entry("wallDirt", 2), "class_wallD_2.png", 691, 55, 0, -1, 255, true},
     };
     for (int i = 1; i <= 9; ++i)
-        rows.push_back({item("junkItem", i), nullptr, kJunk[i][0], kJunk[i][1], 0, -1, 255, true});
+        rows.push_back({room::entry("junkItem", i), nullptr, kJunk[i][0], kJunk[i][1], 0, -1, 255, true});
     for (int i = 1; i <= 4; ++i)
-        rows.push_back({item("setPiece", i), nullptr, kPiece[i][0], kPiece[i][1], 0, 10 + i, 255, true});
+        rows.push_back(
+            {room::entry("setPiece", i), nullptr, kPiece[i][0], kPiece[i][1], 0, 10 + i, 255, true});
     for (int i = 1; i <= 4; ++i)
-        rows.push_back({item("setSlot", i), nullptr, kSlot[i][0], kSlot[i][1], 0, 10 + i, 0, true});
+        rows.push_back({room::entry("setSlot", i), nullptr, kSlot[i][0], kSlot[i][1], 0, 10 + i, 0, true});
     const float stain[4][2] = {{}, {565, 340}, {67, 101}, {961, 253}};
     for (int i = 1; i <= 3; ++i)
-        rows.push_back({item("sprayDirt", i), nullptr, stain[i][0], stain[i][1], 0, -1, 255, true});
+        rows.push_back({room::entry("sprayDirt", i), nullptr, stain[i][0], stain[i][1], 0, -1, 255, true});
     rows.push_back({"dustbin", "dustbin_1.png", 1915, 91, 0, -1, 255, true});
     rows.push_back({"windowCleaner", "windowCleaner_1.png", 1915, 191, 0, -1, 255, true});
     rows.push_back({"vacuumTool", "cleanerTool.png", 1915, 191, 0, -1, 255, true});
     // Arrows 60 points over their targets, tagged 10 + i, hidden.
     auto arrowsOver = [&](const char* arrow, const char* target, int n) {
         for (int i = 1; i <= n; ++i) {
-            const Event& over = get(nodes, item(target, i));
-            rows.push_back({item(arrow, i), "commonHint_arrow.png", static_cast<float>(over.num("x")),
+            const Event& over = get(nodes, room::entry(target, i));
+            rows.push_back({room::entry(arrow, i), "commonHint_arrow.png", static_cast<float>(over.num("x")),
                             static_cast<float>(over.num("y") + 60), 0, 10 + i, 255, false});
         }
     };
@@ -371,8 +343,8 @@ TEST(ClassRoom, SprayMarksEachStainOnceWithTheSoundAtMostOnceASecond) {
     EXPECT_FALSE(d[0].nodes[0].flag("active"));
 
     const std::vector<Event>& sprayed = d[1].nodes;
-    EXPECT_EQ(get(sprayed, item("sprayDirt", 1)).num("opacity"), 250);
-    EXPECT_EQ(get(sprayed, item("sprayDirt", 2)).num("opacity"), 255);
+    EXPECT_EQ(get(sprayed, room::entry("sprayDirt", 1)).num("opacity"), 250);
+    EXPECT_EQ(get(sprayed, room::entry("sprayDirt", 2)).num("opacity"), 255);
     EXPECT_EQ(get(sprayed, "windowCleaner").num("x"), 545);
     EXPECT_EQ(get(sprayed, "windowCleaner").num("y"), 260);
     EXPECT_EQ(get(sprayed, "windowCleaner").num("z"), 5);
@@ -382,8 +354,8 @@ TEST(ClassRoom, SprayMarksEachStainOnceWithTheSoundAtMostOnceASecond) {
     EXPECT_EQ(spray.num("wx"), 545 - 100 + 153);
     EXPECT_EQ(spray.num("wy"), 260 - 170 + 321);
     // The stain's arrow goes on bobbing; its sparkle comes 0.2 s after the hit.
-    EXPECT_TRUE(get(sprayed, item("sprayDirtArrow", 1)).flag("visible"));
-    EXPECT_EQ(get(sprayed, item("sprayDirtArrow", 1)).num("sx"), 0.5);
+    EXPECT_TRUE(get(sprayed, room::entry("sprayDirtArrow", 1)).flag("visible"));
+    EXPECT_EQ(get(sprayed, room::entry("sprayDirtArrow", 1)).num("sx"), 0.5);
     auto sparklesAt = [](const std::vector<Event>& nodes, double x, double y) {
         int n = 0;
         for (const Event& e : nodes)
@@ -495,7 +467,7 @@ TEST(ClassRoom, FurnitureArrowsComeByThemselvesAfterTheVacuum) {
     ASSERT_EQ(d.size(), 3u);
     for (int i = 1; i <= 4; ++i) {
         SCOPED_TRACE(i);
-        const std::string arrow = item("setArrow", i);
+        const std::string arrow = room::entry("setArrow", i);
         EXPECT_FALSE(get(d[0].nodes, arrow).flag("visible"));
         // Shown by the stage-5 hint, after the next-stage step.
         EXPECT_TRUE(get(d[1].nodes, arrow).flag("visible"));
@@ -577,7 +549,7 @@ TEST(ClassRoom, BackKeyBeforeAHintCancelsItAndTheStageGoesOn) {
         const std::vector<Dump> d = dumps(run.trace);
         ASSERT_EQ(d.size(), 2u);
         for (int i = 1; i <= c.arrows; ++i)
-            EXPECT_EQ(get(d[0].nodes, item(c.arrow, i)).flag("visible"), !c.back) << i;
+            EXPECT_EQ(get(d[0].nodes, room::entry(c.arrow, i)).flag("visible"), !c.back) << i;
         EXPECT_EQ(countNamed(d[0].nodes, "ExitPopoupView"), c.back ? 1 : 0);
         EXPECT_EQ(countNamed(d[1].nodes, "ExitPopoupView"), 0);
         EXPECT_EQ(get(d[1].nodes, c.done).num("opacity"), 250);

@@ -9,70 +9,24 @@
 #include <string>
 #include <vector>
 
-#include "harness_util.h"
+#include "room_script.h"
 
 namespace {
 
 using harness::Event;
 
-std::string fullScript() {
-    std::ifstream in(std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/scripts/playground/full.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The script up to (not including) the section "# == NAME ==".
-std::string upTo(const std::string& section) {
-    const std::string script = fullScript();
-    const std::size_t at = script.find("# == " + section + " ==");
-    return at == std::string::npos ? script : script.substr(0, at);
-}
+std::string fullScript() { return room::script("playground"); }
+std::string upTo(const std::string& section) { return room::upTo("playground", section); }
+using room::count;
+using room::dumps;
+using room::moves;
+using room::node;
+using room::play;
+using room::soundFiles;
 
 // How a stage begins once the previous one is done: the panel is back after
 // 2.3 s, the icon calls the tool in, and it arrives 0.6 s later.
 const char* const kCallIn = "wait 2.5\ndown 963 428\nup 963 428\nwait 1\n";
-
-std::string moves(float x, float y, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += "move " + std::to_string(x) + " " + std::to_string(y) + "\n";
-    return out;
-}
-
-// Every dump's node lines, in order.
-std::vector<std::vector<Event>> dumps(const std::vector<Event>& trace) {
-    std::vector<std::vector<Event>> out;
-    for (const Event& e : trace) {
-        if (e.ev() == "dump") out.emplace_back();
-        if (e.ev() == "node" && !out.empty()) out.back().push_back(e);
-    }
-    return out;
-}
-
-const Event* node(const std::vector<Event>& nodes, const std::string& name) {
-    for (const Event& e : nodes)
-        if (e.str("name") == name) return &e;
-    return nullptr;
-}
-
-std::vector<std::string> soundFiles(const std::vector<Event>& trace, std::size_t from = 0) {
-    std::vector<std::string> files;
-    for (std::size_t i = from; i < trace.size(); ++i)
-        if (trace[i].ev() == "sound") files.push_back(trace[i].str("file"));
-    return files;
-}
-
-int count(const std::vector<std::string>& files, const std::string& file) {
-    int n = 0;
-    for (const std::string& f : files) n += f == file;
-    return n;
-}
-
-harness::Run play(const std::string& script) {
-    harness::Run run = harness::runScript(script);
-    EXPECT_EQ(run.status, 0) << run.err;
-    return run;
-}
 
 }  // namespace
 

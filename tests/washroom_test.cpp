@@ -10,79 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "harness_util.h"
+#include "room_script.h"
 
 namespace {
 
 using harness::Event;
 
-std::string fullScript() {
-    std::ifstream in(std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/scripts/washroom/full.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The script up to (not including) the section "# == NAME ==".
-std::string upTo(const std::string& section) {
-    const std::string script = fullScript();
-    const std::size_t at = script.find("# == " + section + " ==");
-    return at == std::string::npos ? script : script.substr(0, at);
-}
-
-// Waits for the panel, taps its icon and takes the tool from its rest point.
-std::string takeTool(float panelWait) {
-    return "wait " + std::to_string(panelWait) + "\ndown 963 428\nup 963 428\nwait 1\ndown 915 191\n";
-}
-
-std::string moves(float x, float y, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += "move " + std::to_string(x) + " " + std::to_string(y) + "\n";
-    return out;
-}
-
-// Every dump's node lines, in order.
-std::vector<std::vector<Event>> dumps(const std::vector<Event>& trace) {
-    std::vector<std::vector<Event>> out;
-    for (const Event& e : trace) {
-        if (e.ev() == "dump") out.emplace_back();
-        if (e.ev() == "node" && !out.empty()) out.back().push_back(e);
-    }
-    return out;
-}
-
-const Event* node(const std::vector<Event>& nodes, const std::string& name) {
-    for (const Event& e : nodes)
-        if (e.str("name") == name) return &e;
-    return nullptr;
-}
-
-std::vector<std::string> soundFiles(const std::vector<Event>& trace, std::size_t from = 0) {
-    std::vector<std::string> files;
-    for (std::size_t i = from; i < trace.size(); ++i)
-        if (trace[i].ev() == "sound") files.push_back(trace[i].str("file"));
-    return files;
-}
-
-int count(const std::vector<std::string>& files, const std::string& file) {
-    int n = 0;
-    for (const std::string& f : files) n += f == file;
-    return n;
-}
-
-harness::Run play(const std::string& script, const std::vector<std::string>& extra = {}) {
-    harness::Run run = harness::runScript(script, extra);
-    EXPECT_EQ(run.status, 0) << run.err;
-    return run;
-}
-
-// Reads a node of a dump, failing the test when it is missing.
-const Event& get(const std::vector<Event>& nodes, const std::string& name) {
-    static const Event missing;
-    const Event* e = node(nodes, name);
-    if (e == nullptr) ADD_FAILURE() << "no node " << name;
-    return e == nullptr ? missing : *e;
-}
+std::string fullScript() { return room::script("washroom"); }
+std::string upTo(const std::string& section) { return room::upTo("washroom", section); }
+using room::count;
+using room::dumps;
+using room::get;
+using room::moves;
+using room::node;
+using room::play;
+using room::soundFiles;
+using room::takeTool;
 
 }  // namespace
 
