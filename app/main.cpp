@@ -1,5 +1,6 @@
 // roomclean: the desktop window, or the headless harness with --headless.
 #include "app/GameApp.h"
+#include "app/autoplay.h"
 #include "app/globals.h"
 #include "app/room_registry.h"
 #include "engine/launcher.h"
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
                                                          {"isVideoPlay2", isVideoPlay[2]},
                                                          {"isIphone5", isIphone5}};
     };
+    hooks.autoplay = makeAutoplayer;
     return eng::runEngine(argc, argv, hooks);
 }
