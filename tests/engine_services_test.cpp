@@ -423,6 +423,7 @@ TEST(Random, TheSameSeedGivesTheSameNumbersOnEveryMachine) {
 // ---- audio and host ----
 
 TEST(AudioEffects, IdsAreUniqueAndTheDeviceFollowsEveryCall) {
+    setAssetRoot(ROOMCLEAN_RESOURCES);
     headless::RecordingAudio device;
     Audio& audio = Audio::instance();
     audio.setDevice(&device);

@@ -1,8 +1,40 @@
 #include "engine/headless/recording.h"
 
+#include <fstream>
+
+#include "engine/services.h"
+
 namespace eng::headless {
 
-void RecordingAudio::play(int id, const std::string&, bool, float, float, float) { playing_.insert(id); }
+namespace {
+
+// A sound file starts with an ID3 tag or an MPEG frame sync (or is a WAV or
+// Ogg file); anything else would not play on a device either.
+bool looksLikeSound(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[4] = {};
+    if (!in.read(reinterpret_cast<char*>(head), 4)) return false;
+    const std::string magic(reinterpret_cast<char*>(head), 4);
+    return magic.compare(0, 3, "ID3") == 0 || (head[0] == 0xFF && (head[1] & 0xE0) == 0xE0) ||
+           magic == "RIFF" || magic == "OggS";
+}
+
+std::string assetName(const std::string& path) {
+    const std::string& root = getAssetRoot();
+    if (!root.empty() && path.size() > root.size() + 1 && path.compare(0, root.size(), root) == 0)
+        return path.substr(root.size() + 1);
+    return path;
+}
+
+}  // namespace
+
+void RecordingAudio::play(int id, const std::string& path, bool, float, float, float) {
+    // Checked once per file, so the harness logs a missing or broken sound
+    // just as the desktop's mixer does.
+    if (checked_.insert(path).second && !looksLikeSound(path))
+        reportBrokenAsset(assetName(path), "missing or not a sound file");
+    playing_.insert(id);
+}
 
 void RecordingAudio::stop(int id) {
     playing_.erase(id);

@@ -28,6 +28,7 @@ public:
 
 private:
     std::set<int> playing_, paused_;
+    std::set<std::string> checked_;
     bool musicPaused_ = false;
 };
 
