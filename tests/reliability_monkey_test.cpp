@@ -1,0 +1,216 @@
+// The random player (tools/monkey): a short run of a few seeds on every
+// screen and into every room, the checks it makes shown to catch the faults
+// they are for, and the long soak that tools/monkey/soak.sh runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "tools/monkey/monkey.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string describe(const monkey::Report& r, const std::string& script) {
+    std::string out = "seed " + std::to_string(r.seed) + ", " + std::to_string(r.events) + " events, " +
+                      std::to_string(r.seconds()) + " simulated s; replay: roomclean --headless --seed " +
+                      std::to_string(r.seed) + " --script " + script;
+    for (const std::string& f : r.findings) out += "\n  " + f;
+    return out;
+}
+
+// Seeds 1 to 4 head for rooms 1 to 4, seed 5 goes anywhere.
+TEST(RandomPlay, AFewSeedsOnEveryScreenKeepEveryInvariant) {
+    const fs::path dir = fs::temp_directory_path();
+    int visits[5] = {}, deepest[5] = {};
+    for (uint32_t seed = 1; seed <= 5; ++seed) {
+        monkey::Options o;
+        o.seed = seed;
+        o.seconds = 150;
+        o.focusRoom = seed <= 4 ? static_cast<int>(seed) : 0;
+        o.assets = ROOMCLEAN_RESOURCES;
+        o.script = (dir / ("roomclean-monkey-" + std::to_string(seed) + ".txt")).string();
+        const monkey::Report r = monkey::playInChild(o, 120);
+        EXPECT_TRUE(r.findings.empty()) << describe(r, o.script);
+        EXPECT_GT(r.events, 500u) << describe(r, o.script);
+        if (r.findings.empty()) fs::remove(o.script);
+        for (int room = 1; room <= 4; ++room) {
+            visits[room] += r.visits[room];
+            deepest[room] = std::max(deepest[room], r.deepest[room]);
+        }
+    }
+    // It gets into every room and past its first stage.
+    for (int room = 1; room <= 4; ++room) {
+        SCOPED_TRACE("room " + std::to_string(room));
+        EXPECT_GT(visits[room], 0);
+        EXPECT_GE(deepest[room], 1);
+    }
+}
+
+// ---- the checks catch what they are for ----
+
+class Planted : public ::testing::Test {
+public:
+    void SetUp() override {
+        isExitShow = isEndPopShow = false;
+        scene = eng::Scene::create();
+        scene->retain();
+        room = eng::Layer::create();
+        room->setName("PlayGround");
+        scene->addChild(room);
+        add("wallStain", 255);
+        for (int i = 1; i <= 8; ++i) add("junkItem[" + std::to_string(i) + "]", 255);
+        for (int i = 1; i <= 5; ++i) add("wallDirt[" + std::to_string(i) + "]", 255);
+        add("crackSprite", 255);
+        for (const char* row : {"flowerA", "flowerB"})
+            for (int i = 1; i <= 6; ++i)
+                add(std::string(row) + "[" + std::to_string(i) + "]", 255)->setScale(0);
+        tracker = std::make_unique<monkey::RoomTracker>(*monkey::roomSpec("PlayGround"), monkey::scan(scene));
+    }
+    void TearDown() override {
+        isExitShow = isEndPopShow = false;
+        tracker.reset();
+        scene->release();
+        eng::AutoreleasePool::drain();
+    }
+    eng::Node* add(const std::string& name, int opacity) {
+        eng::Node* n = eng::Node::create();
+        n->setName(name);
+        n->setContentSize({10, 10});
+        n->setOpacity(static_cast<uint8_t>(opacity));
+        room->addChild(n);
+        return n;
+    }
+    eng::Node* node(const std::string& name) { return room->getChildByName(name); }
+    std::vector<std::string> observe(double t = 0) {
+        std::vector<std::string> problems;
+        const monkey::Scan s = monkey::scan(scene);
+        monkey::checkScreen(s, problems);
+        tracker->observe(s, t, problems);
+        return problems;
+    }
+
+    eng::Scene* scene = nullptr;
+    eng::Layer* room = nullptr;
+    std::unique_ptr<monkey::RoomTracker> tracker;
+};
+
+TEST_F(Planted, ATargetThatComesBackOrMovesOutOfTurnIsCaught) {
+    struct Case {
+        const char* name;
+        std::function<void(Planted&)> before, fault;
+        const char* expect;
+    } cases[] = {
+        {"a cleared stain comes back", [](Planted& p) { p.node("wallStain")->setOpacity(0); },
+         [](Planted& p) { p.node("wallStain")->setOpacity(255); }, "rose"},
+        {"a stain is rubbed before the stage before it is done", nullptr,
+         [](Planted& p) { p.node("wallDirt[2]")->setOpacity(247); }, "while stage 1"},
+        {"a binned item is picked out of the bin",
+         [](Planted& p) {
+             p.node("wallStain")->setOpacity(0);
+             p.node("junkItem[3]")->setOpacity(250);
+             p.node("junkItem[3]")->setVisible(false);
+         },
+         [](Planted& p) {
+             p.node("junkItem[3]")->setVisible(true);
+             p.node("junkItem[3]")->setPosition(400, 400);
+         },
+         "left the place"},
+        {"the star shower before the last flower", nullptr,
+         [](Planted& p) { p.add("starParticle.plist", 255); }, "star shower"},
+        {"two exit pop-ups",
+         [](Planted& p) {
+             p.add("ExitPopoupView", 255);
+             isExitShow = isEndPopShow = true;
+         },
+         [](Planted& p) { p.add("ExitPopoupView", 255); }, "2 exit pop-ups"},
+        {"a pop-up with its flag down", nullptr, [](Planted& p) { p.add("ExitPopoupView", 255); },
+         "isEndPopShow is false"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.before) c.before(*this);
+        const std::vector<std::string> clean = observe();
+        EXPECT_TRUE(clean.empty()) << (clean.empty() ? "" : clean.front());
+        c.fault(*this);
+        const std::vector<std::string> problems = observe(0.1);
+        ASSERT_FALSE(problems.empty());
+        const bool named = std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+            return p.find(c.expect) != std::string::npos;
+        });
+        EXPECT_TRUE(named) << problems.front();
+    }
+}
+
+TEST_F(Planted, AFinishedRoomWithoutItsStarShowerIsCaught) {
+    node("wallStain")->setOpacity(0);
+    for (int i = 1; i <= 8; ++i) node("junkItem[" + std::to_string(i) + "]")->setOpacity(250);
+    for (int i = 1; i <= 5; ++i) node("wallDirt[" + std::to_string(i) + "]")->setOpacity(0);
+    node("crackSprite")->setOpacity(0);
+    for (const char* row : {"flowerA", "flowerB"})
+        for (int i = 1; i <= 6; ++i) node(std::string(row) + "[" + std::to_string(i) + "]")->setScale(1);
+    EXPECT_TRUE(observe(10).empty());
+    EXPECT_TRUE(observe(12).empty());
+    const std::vector<std::string> late = observe(13.5);
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_NE(late.front().find("no star shower"), std::string::npos);
+}
+
+TEST(RandomPlayScreens, TheExitFlagOnTheTitleIsCaught) {
+    eng::Scene* scene = eng::Scene::create();
+    scene->retain();
+    eng::Layer* title = eng::Layer::create();
+    title->setName("Mainscreen");
+    scene->addChild(title);
+    std::vector<std::string> problems;
+    monkey::checkScreen(monkey::scan(scene), problems);
+    EXPECT_TRUE(problems.empty());
+    isExitShow = true;
+    monkey::checkScreen(monkey::scan(scene), problems);
+    isExitShow = false;
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems.back().find("isExitShow is true on Mainscreen"), std::string::npos);
+    scene->release();
+    eng::AutoreleasePool::drain();
+}
+
+// ---- the long soak (tools/monkey/soak.sh) ----
+
+// ROOMCLEAN_MONKEY_SEEDS=A-B, ROOMCLEAN_MONKEY_SECONDS=simulated seconds per
+// seed, ROOMCLEAN_MONKEY_OUT=folder for the replay scripts of findings.
+TEST(RandomPlay, DISABLED_Soak) {
+    const char* seeds = std::getenv("ROOMCLEAN_MONKEY_SEEDS");
+    const char* seconds = std::getenv("ROOMCLEAN_MONKEY_SECONDS");
+    const char* out = std::getenv("ROOMCLEAN_MONKEY_OUT");
+    unsigned first = 1, last = 10;
+    if (seeds != nullptr && std::sscanf(seeds, "%u-%u", &first, &last) != 2) first = last = std::atoi(seeds);
+    const double perSeed = seconds != nullptr ? std::atof(seconds) : 600;
+    const fs::path dir = out != nullptr ? fs::path(out) : fs::temp_directory_path();
+    for (unsigned seed = first; seed <= last; ++seed) {
+        monkey::Options o;
+        o.seed = seed;
+        o.seconds = perSeed;
+        o.focusRoom = static_cast<int>(seed % 5);
+        o.assets = ROOMCLEAN_RESOURCES;
+        o.script = (dir / ("monkey-" + std::to_string(seed) + ".txt")).string();
+        const monkey::Report r = monkey::playInChild(o, 120 + perSeed);
+        std::printf("seed %u frames %llu events %llu gestures %llu growth %d ended %d", seed, r.frames,
+                    r.events, r.gestures, r.nodeGrowth, r.ended ? 1 : 0);
+        for (int room = 1; room <= 4; ++room)
+            std::printf(" room%d %d/%d/%d", room, r.visits[room], r.celebrated[room], r.deepest[room]);
+        std::printf(" findings %zu\n", r.findings.size());
+        for (const std::string& f : r.findings) std::printf("finding seed %u: %s\n", seed, f.c_str());
+        std::fflush(stdout);
+        EXPECT_TRUE(r.findings.empty()) << describe(r, o.script);
+        if (r.findings.empty()) fs::remove(o.script);
+    }
+}
+
+}  // namespace
