@@ -468,7 +468,7 @@ private:
     }
 
     void chaos(const Scan& s, double backWeight) {
-        const double weights[] = {30, 4, 16, 10, 8, 3, backWeight, 2, 2, 2, 10, 5};
+        const double weights[] = {30, 4, 16, 10, 8, 3, backWeight, 2, 2, 2, 10, 5, backWeight};
         switch (std::discrete_distribution<int>(std::begin(weights), std::end(weights))(rng_)) {
             case 0:
                 tap(somePoint(s));
@@ -509,13 +509,20 @@ private:
             case 10:
                 frames(range(6, 200));
                 break;
-            default: {
+            case 11: {
                 const eng::Vec2 p = somePoint(s);
                 for (int i = range(2, 6); i > 0 && !stop_; --i) {
                     tap(p);
                     frames(range(0, 3));
                 }
+                break;
             }
+            default:
+                // A tap and the back key hard on its heels: inside the short
+                // delays of buttons, hints and fades.
+                tap(somePoint(s));
+                frames(range(0, 40));
+                key(eng::kKeyBack);
         }
     }
 
