@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the game in a window. Where
-# there is no display it says so and plays a tour through the harness instead.
+# there is no display it says so and lets the game play itself through the
+# harness instead (--autoplay: every room, a picture of every stage).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -8,7 +9,7 @@ BUILD_DIR=build bash scripts/build.sh
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/roomclean "$@"
 fi
-echo "No display here: playing a tour of every screen through the headless harness instead."
+echo "No display here: the game plays itself through every room in the headless harness instead."
 mkdir -p out
-build/roomclean --headless --script tools/tour.txt --trace out/tour-trace.jsonl "$@"
-echo "Screenshots of each screen and the trace are in $(pwd)/out/"
+build/roomclean --headless --autoplay --trace out/autoplay-trace.jsonl "$@" -- --shots out
+echo "Trace written to out/autoplay-trace.jsonl; a picture of the start and the end of every stage in out/"

@@ -1,0 +1,643 @@
+// The autoplay's performance figures. A benchmark, not a test: it prints
+// every figure next to its target and judges none.
+//
+//   build/autoplay_bench              every figure
+//   build/autoplay_bench --no-window  only those that need no window
+//
+// - Headless autoplay of all four rooms, in simulated seconds per wall
+//   second, on one core: in process (no trace written) and as the game
+//   binary writing its whole trace (to /dev/null).
+// - Cold start to the first frame: drawn and presented in the window, and
+//   stepped in the harness; measured from just before the process is
+//   started, so loading the program counts.
+// - Peak memory (resident set) of the window played by the autoplayer
+//   through all four rooms (about three and a half minutes of real time).
+// - Per frame in each room: the cost of the busiest half second (actions,
+//   timers, particles; no drawing), and how the frame cost grows with the
+//   number of running actions and live particles.
+//
+// The window figures run under the display in DISPLAY, or under an Xvfb
+// this program starts (and stops) itself; sound goes to SDL's dummy driver.
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "app/autoplay.h"
+#include "app/room_registry.h"
+#include "engine/engine.h"
+#include "engine/headless/recording.h"
+#include "engine/launcher.h"
+#include "rooms/BedRoomview.h"
+#include "rooms/ClassRoomView.h"
+#include "rooms/PlayGround.h"
+#include "rooms/WashRoomView.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr int kSpeedRuns = 5;
+constexpr int kColdRuns = 10;
+constexpr int kFrameRuns = 3;
+constexpr int kBusyWindow = 30;  // frames: half a second
+
+int64_t monotonicNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// ---- the game in this process, as the harness runs it ----
+
+class NullSink : public eng::TraceSink {
+public:
+    void event(const char*, std::initializer_list<eng::TraceField>) override {}
+};
+
+// The harness's host for --autoplay: the reward video is earned once asked for.
+class RewardingHost : public eng::HostBridge {
+public:
+    bool findStaticMethod(const std::string& c, const std::string& n, const std::string& s,
+                          eng::HostMethod& out) override {
+        return inner_.findStaticMethod(c, n, s, out);
+    }
+    void callStaticVoid(const eng::HostMethod& m) override {
+        inner_.callStaticVoid(m);
+        if (m.name == "ApplovinInterstitial") due_ = true;
+    }
+    void releaseClass(eng::HostMethod& m) override { inner_.releaseClass(m); }
+    bool takeReward() { return std::exchange(due_, false); }
+
+private:
+    eng::headless::RecordingHost inner_;
+    bool due_ = false;
+};
+
+void registerRooms() {
+    registerRoomScene(1, WashRoomView::createScene);
+    registerRoomScene(2, PlayGround::createScene);
+    registerRoomScene(3, ClassRoomView::createScene);
+    registerRoomScene(4, BedRoomview::createScene);
+}
+
+// Where the wall time of a run goes.
+struct Split {
+    int64_t launchNs = 0, playerNs = 0, inputNs = 0, stepNs = 0;
+};
+Split split;
+
+struct FrameSample {
+    std::string screen;
+    int64_t costNs = 0;
+    long actions = 0, particles = 0;
+};
+
+void countWork(const eng::Node& n, long& actions, long& particles) {
+    actions += static_cast<long>(n.getNumberOfRunningActions());
+    if (const auto* e = dynamic_cast<const eng::ParticleEmitter*>(&n))
+        particles += static_cast<long>(e->getParticleCount());
+    for (const eng::Node* child : n.getChildren()) countWork(*child, actions, particles);
+}
+
+std::string screenName() {
+    const eng::Scene* s = eng::Director::instance().getRunningScene();
+    return s && !s->getChildren().empty() ? s->getChildren().front()->getName() : std::string();
+}
+
+// Plays the autoplay; `samples` (when set) gets every frame's cost, and
+// `goOn` (when set) may stop the play after any frame.
+int playInProcess(std::vector<FrameSample>* samples, const std::function<bool()>& goOn = {}) {
+    static eng::headless::RecordingAudio audio;
+    static RewardingHost host;
+    static NullSink sink;
+    eng::setTraceSink(&sink);
+    eng::Settings::instance().setStorage(std::make_unique<eng::MemoryStorage>());
+    eng::Host::instance().setBridge(&host);
+    eng::Audio::instance().setDevice(&audio);
+    eng::View::setPlatformFrameSize({1024, 768});
+    eng::seedRandom(1);
+    eng::seedEffectRandom(1);
+    eng::setAssetRoot(ROOMCLEAN_RESOURCES);
+    registerRooms();
+    const int64_t launch = monotonicNs();
+    nativeEntryPoint();
+    eng::Application* app = eng::Application::getInstance();
+    app->initContextAttributes();
+    app->applicationDidFinishLaunching();
+    split.launchNs = monotonicNs() - launch;
+
+    eng::LaunchOptions options;
+    options.headless = options.autoplay = true;
+    eng::FramePlayer player = makeAutoplayer(options);
+    eng::Director& director = eng::Director::instance();
+    eng::EventDispatcher& input = eng::EventDispatcher::instance();
+    std::vector<eng::PlayerInput> in;
+    int status = eng::kKeepPlaying;
+    while (!director.hasEnded()) {
+        if (host.takeReward()) {
+            eng::Settings::instance().setBool("AllowApplovin", true);
+            eng::Settings::instance().flush();
+        }
+        in.clear();
+        const int64_t asked = monotonicNs();
+        status = player(in);
+        const int64_t delivered = monotonicNs();
+        for (const eng::PlayerInput& p : in) {
+            const eng::Touches t{{0, p.point}};
+            using K = eng::PlayerInput::Kind;
+            if (p.kind == K::Down) input.dispatchTouches(eng::TouchPhase::Began, t);
+            if (p.kind == K::Move) input.dispatchTouches(eng::TouchPhase::Moved, t);
+            if (p.kind == K::Up) input.dispatchTouches(eng::TouchPhase::Ended, t);
+            if (p.kind == K::Back) {
+                input.dispatchKey(eng::kKeyBack, true);
+                input.dispatchKey(eng::kKeyBack, false);
+            }
+        }
+        const int64_t start = monotonicNs();
+        split.playerNs += delivered - asked;
+        split.inputNs += start - delivered;
+        if (status != eng::kKeepPlaying) break;
+        director.stepFrame(kFrame);
+        const int64_t cost = monotonicNs() - start;
+        split.stepNs += cost;
+        if (samples != nullptr) {
+            FrameSample s{screenName(), cost, 0, 0};
+            if (const eng::Scene* scene = director.getRunningScene())
+                countWork(*scene, s.actions, s.particles);
+            samples->push_back(std::move(s));
+        }
+        if (goOn && !goOn()) return 0;
+    }
+    return status == eng::kKeepPlaying ? 1 : status;
+}
+
+// ---- children: one measurement per process, so every start is cold ----
+
+int childSpeed() {
+    const int64_t start = monotonicNs();
+    const int status = playInProcess(nullptr);
+    const double wall = static_cast<double>(monotonicNs() - start) / 1e9;
+    std::printf("%d %.6f %.6f %.6f %.6f %.6f %.6f %llu\n", status, eng::Director::instance().getTotalTime(),
+                wall, static_cast<double>(split.launchNs) / 1e9, static_cast<double>(split.playerNs) / 1e9,
+                static_cast<double>(split.inputNs) / 1e9, static_cast<double>(split.stepNs) / 1e9,
+                static_cast<unsigned long long>(eng::Director::instance().getFrameCount()));
+    return 0;
+}
+
+int childFrames(const std::string& file) {
+    std::vector<FrameSample> samples;
+    const int status = playInProcess(&samples);
+    std::ofstream out(file);
+    for (const FrameSample& s : samples)
+        out << (s.screen.empty() ? "-" : s.screen) << ' ' << s.costNs << ' ' << s.actions << ' '
+            << s.particles << '\n';
+    return status;
+}
+
+// At the end of a room (its star shower has run for a second), extra nodes
+// each with one endless tween join the room, and the frame is measured with
+// each number of them: how the frame grows with the running actions.
+int childGrowth(const std::string& room) {
+    int showering = 0;
+    playInProcess(nullptr, [&] {
+        const eng::Scene* scene = eng::Director::instance().getRunningScene();
+        const eng::Node* layer =
+            scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
+        if (layer == nullptr || layer->getName() != room ||
+            layer->getChildByName("starParticle.plist") == nullptr)
+            return true;
+        return ++showering < 60;
+    });
+    eng::Scene* scene = eng::Director::instance().getRunningScene();
+    if (scene == nullptr || scene->getChildren().empty() || showering < 60) return 1;
+    eng::Node* layer = scene->getChildren().front();
+    for (int extra : {0, 250, 500, 1000, 2000, 4000}) {
+        std::vector<eng::Node*> added;
+        for (int i = 0; i < extra; ++i) {
+            eng::Node* n = eng::Node::create();
+            const eng::Vec2 at{static_cast<float>(i % 1024), static_cast<float>(i % 768)};
+            n->setPosition(at);
+            n->runAction(eng::act::repeatForever(
+                eng::act::seq(eng::act::moveTo(0.5, {at.x + 20, at.y}), eng::act::moveTo(0.5, at))));
+            layer->addChild(n);
+            added.push_back(n);
+        }
+        for (int i = 0; i < 30; ++i) eng::Director::instance().stepFrame(kFrame);
+        long actions = 0, particles = 0;
+        countWork(*scene, actions, particles);
+        constexpr int kMeasured = 240;
+        const int64_t start = monotonicNs();
+        for (int i = 0; i < kMeasured; ++i) eng::Director::instance().stepFrame(kFrame);
+        std::printf("%ld %ld %.3f\n", actions, particles,
+                    static_cast<double>(monotonicNs() - start) / kMeasured / 1e3);
+        for (eng::Node* n : added) n->removeFromParent();
+    }
+    return 0;
+}
+
+// The game's own start, stopped by a player that reports the first frame
+// once it has been stepped (and, in the window, drawn and presented).
+int childFirstFrame(bool window, int64_t spawnedAt, const std::string& settings) {
+    registerRooms();
+    eng::GameHooks hooks;
+    hooks.entryPoint = nativeEntryPoint;
+    hooks.autoplay = [spawnedAt](const eng::LaunchOptions&) -> eng::FramePlayer {
+        return [spawnedAt, calls = 0](std::vector<eng::PlayerInput>&) mutable {
+            if (++calls < 2) return eng::kKeepPlaying;
+            std::printf("%.3f\n", static_cast<double>(monotonicNs() - spawnedAt) / 1e6);
+            std::fflush(stdout);
+            return 0;
+        };
+    };
+    std::vector<std::string> args{"roomclean", "--autoplay", "--settings", settings};
+    if (window)
+        args.push_back("--no-ads");
+    else
+        args.insert(args.end(), {"--headless", "--trace", "/dev/null"});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return eng::runEngine(static_cast<int>(args.size()), argv.data(), hooks);
+}
+
+// ---- the parent ----
+
+struct Outcome {
+    int status = -1;
+    double wallSeconds = 0;
+    long maxRssKb = 0;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Outcome spawnAndWait(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
+    Outcome o;
+    const fs::path dir = fs::temp_directory_path() / ("autoplay_bench_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path out = dir / "out", err = dir / "err";
+    std::vector<std::string> envText;
+    for (char** e = environ; *e != nullptr; ++e) envText.emplace_back(*e);
+    for (const std::string& e : env) {
+        const std::string key = e.substr(0, e.find('=') + 1);
+        std::erase_if(envText, [&](const std::string& x) { return x.rfind(key, 0) == 0; });
+        envText.push_back(e);
+    }
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : envText) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int64_t start = monotonicNs();
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return o;
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    o.wallSeconds = static_cast<double>(monotonicNs() - start) / 1e9;
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    o.maxRssKb = usage.ru_maxrss;
+    o.out = slurp(out);
+    o.err = slurp(err);
+    fs::remove_all(dir);
+    return o;
+}
+
+std::string self;
+
+double median(std::vector<double> v) {
+    if (v.empty()) return NAN;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// All of this process's children on one core, as the speed figure asks.
+class OneCore {
+public:
+    OneCore() {
+        sched_getaffinity(0, sizeof saved_, &saved_);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &saved_)) {
+                CPU_SET(c, &one);
+                break;
+            }
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneCore() { sched_setaffinity(0, sizeof saved_, &saved_); }
+
+private:
+    cpu_set_t saved_{};
+};
+
+void speedFigures() {
+    std::printf("Headless autoplay of all four rooms, one core (target: at least 2000x real time)\n");
+    OneCore pinned;
+    std::vector<double> inProcess, binary, steady;
+    double played = 0, launch = 0, playerS = 0, inputS = 0, stepS = 0, wallS = 0;
+    unsigned long long frames = 0;
+    long rss = 0;
+    for (int i = 0; i < kSpeedRuns; ++i) {
+        const Outcome o = spawnAndWait({self, "--child", "speed"});
+        int status = 1;
+        double sim = 0, wall = 0;
+        if (std::sscanf(o.out.c_str(), "%d %lf %lf %lf %lf %lf %lf %llu", &status, &sim, &wall, &launch,
+                        &playerS, &inputS, &stepS, &frames) != 8 ||
+            status != 0) {
+            std::printf("  in process: the autoplay did not finish (%s)\n", o.err.c_str());
+            return;
+        }
+        played = sim;
+        wallS = wall;
+        inProcess.push_back(sim / wall);
+        steady.push_back(sim / (playerS + stepS));
+        const Outcome b = spawnAndWait({ROOMCLEAN_BIN, "--headless", "--autoplay", "--trace", "/dev/null"});
+        if (b.status != 0) {
+            std::printf("  binary: the autoplay did not finish (%s)\n", b.err.c_str());
+            return;
+        }
+        binary.push_back(sim / b.wallSeconds);
+        rss = std::max(rss, b.maxRssKb);
+    }
+    std::printf("  %.1f s of play; %d runs each\n", played, kSpeedRuns);
+    std::printf("  in process, no trace:                    median %7.0fx  best %7.0fx real time\n",
+                median(inProcess), *std::max_element(inProcess.begin(), inProcess.end()));
+    std::printf("  game binary, whole trace, process start: median %7.0fx  best %7.0fx real time\n",
+                median(binary), *std::max_element(binary.begin(), binary.end()));
+    std::printf("  frames only (the player and the frame step, without building screens): median %7.0fx\n",
+                median(steady));
+    std::printf(
+        "  where a run's %.1f ms go (the last run): launch %.1f, the player %.1f (%.2f us a frame),\n"
+        "    delivering input (building each screen and decoding its pictures the first time) %.1f,\n"
+        "    stepping %llu frames %.1f (%.2f us a frame)\n",
+        wallS * 1e3, launch * 1e3, playerS * 1e3, playerS * 1e6 / static_cast<double>(frames), inputS * 1e3,
+        frames, stepS * 1e3, stepS * 1e6 / static_cast<double>(frames));
+    std::printf("  (peak memory of the headless run: %.1f MB)\n\n", static_cast<double>(rss) / 1024);
+}
+
+void coldStart(bool window, const std::vector<std::string>& env) {
+    const fs::path settings =
+        fs::temp_directory_path() / ("autoplay_bench_settings_" + std::to_string(getpid()));
+    std::vector<double> ms;
+    std::string why;
+    for (int i = 0; i < kColdRuns; ++i) {
+        fs::remove(settings);
+        const Outcome o = spawnAndWait({self, "--child", window ? "window" : "harness",
+                                        std::to_string(monotonicNs()), settings.string()},
+                                       env);
+        double t = 0;
+        if (o.status != 0 || std::sscanf(o.out.c_str(), "%lf", &t) != 1) {
+            why = o.err;
+            continue;
+        }
+        ms.push_back(t);
+    }
+    fs::remove(settings);
+    if (ms.empty()) {
+        std::printf("  %s: no first frame (%s)\n", window ? "window" : "harness", why.c_str());
+        return;
+    }
+    std::printf("  %-8s median %6.1f ms  fastest %6.1f  slowest %6.1f   (target: under %d ms)\n",
+                window ? "window" : "harness", median(ms), *std::min_element(ms.begin(), ms.end()),
+                *std::max_element(ms.begin(), ms.end()), window ? 150 : 30);
+}
+
+// A display for the window figures: the one we have, or an Xvfb of our own.
+class Display {
+public:
+    Display() {
+        if (const char* d = std::getenv("DISPLAY"); d != nullptr && *d != '\0') {
+            name_ = d;
+            return;
+        }
+        for (int n = 90; n < 100; ++n) {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+            std::string display = ":" + std::to_string(n);
+            std::vector<std::string> args{"Xvfb",         display,     "-screen", "0",
+                                          "1280x1024x24", "-nolisten", "tcp"};
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+            const int spawned = posix_spawnp(&xvfb_, "Xvfb", &actions, nullptr, argv.data(), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            if (spawned != 0) return;
+            for (int i = 0; i < 100 && !fs::exists(socket); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (fs::exists(socket)) name_ = display;
+            return;
+        }
+    }
+    ~Display() {
+        if (xvfb_ > 0) {
+            kill(xvfb_, SIGTERM);
+            waitpid(xvfb_, nullptr, 0);
+        }
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+    pid_t xvfb_ = 0;
+};
+
+void peakMemory(const std::vector<std::string>& env) {
+    std::printf("Peak memory of the window through all four rooms (target: under 120 MB)\n");
+    const fs::path dir = fs::temp_directory_path() / ("autoplay_bench_window_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const Outcome o = spawnAndWait({ROOMCLEAN_BIN, "--autoplay", "--settings", (dir / "settings").string(),
+                                    "--trace", (dir / "trace.jsonl").string()},
+                                   env);
+    fs::remove_all(dir);
+    if (o.status != 0) {
+        std::printf("  the window's autoplay did not finish (status %d): %s\n\n", o.status, o.err.c_str());
+        return;
+    }
+    std::printf("  %.1f MB resident at most, over %.0f s of real time (all four rooms cleaned)\n\n",
+                static_cast<double>(o.maxRssKb) / 1024, o.wallSeconds);
+}
+
+// Per frame: the cheapest of the runs, frame by frame (the runs are the same
+// game, frame for frame).
+std::vector<FrameSample> frameSamples() {
+    std::vector<FrameSample> best;
+    const fs::path file = fs::temp_directory_path() / ("autoplay_bench_frames_" + std::to_string(getpid()));
+    for (int r = 0; r < kFrameRuns; ++r) {
+        if (spawnAndWait({self, "--child", "frames", file.string()}).status != 0) return {};
+        std::ifstream in(file);
+        std::vector<FrameSample> run;
+        FrameSample s;
+        while (in >> s.screen >> s.costNs >> s.actions >> s.particles) run.push_back(s);
+        if (best.empty()) {
+            best = run;
+            continue;
+        }
+        for (std::size_t i = 0; i < std::min(best.size(), run.size()); ++i)
+            best[i].costNs = std::min(best[i].costNs, run[i].costNs);
+    }
+    fs::remove(file);
+    return best;
+}
+
+void frameFigures() {
+    std::printf("Frame cost in each room: logic and particles, no drawing (cheapest of %d runs per frame)\n",
+                kFrameRuns);
+    const std::vector<FrameSample> frames = frameSamples();
+    if (frames.empty()) {
+        std::printf("  the autoplay did not finish\n");
+        return;
+    }
+    std::printf("  %-14s %9s %13s %26s %11s\n", "room", "mean", "busiest 0.5 s", "(actions, particles then)",
+                "worst frame");
+    const char* rooms[] = {"WashRoomView", "PlayGround", "ClassRoomView", "BedRoomview"};
+    for (const char* room : rooms) {
+        std::vector<const FrameSample*> in;
+        for (const FrameSample& f : frames)
+            if (f.screen == room) in.push_back(&f);
+        if (in.size() < kBusyWindow) continue;
+        double sum = 0, worst = 0;
+        for (const FrameSample* f : in) {
+            sum += static_cast<double>(f->costNs);
+            worst = std::max(worst, static_cast<double>(f->costNs));
+        }
+        // The busiest half second: the most running actions and live particles.
+        long work = 0, most = -1;
+        std::size_t bestAt = 0;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            work += in[i]->actions + in[i]->particles;
+            if (i >= kBusyWindow) work -= in[i - kBusyWindow]->actions + in[i - kBusyWindow]->particles;
+            if (i + 1 >= kBusyWindow && work > most) {
+                most = work;
+                bestAt = i + 1 - kBusyWindow;
+            }
+        }
+        double best = 0, actions = 0, particles = 0;
+        for (std::size_t i = bestAt; i < bestAt + kBusyWindow; ++i) {
+            best += static_cast<double>(in[i]->costNs);
+            actions += static_cast<double>(in[i]->actions);
+            particles += static_cast<double>(in[i]->particles);
+        }
+        std::printf("  %-14s %6.1f us %9.1f us %17.0f, %6.0f %7.1f us\n", room,
+                    sum / static_cast<double>(in.size()) / 1e3, best / kBusyWindow / 1e3,
+                    actions / kBusyWindow, particles / kBusyWindow, worst / 1e3);
+    }
+
+    // cost = a + b x actions + c x particles, by least squares over every room frame.
+    double m[3][4] = {};
+    for (const FrameSample& f : frames) {
+        if (f.screen == "-" || f.screen == "Mainscreen" || f.screen == "LevelScreen") continue;
+        const double x[3] = {1, static_cast<double>(f.actions), static_cast<double>(f.particles)};
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) m[r][c] += x[r] * x[c];
+            m[r][3] += x[r] * static_cast<double>(f.costNs);
+        }
+    }
+    for (int p = 0; p < 3; ++p)
+        for (int r = 0; r < 3; ++r) {
+            if (r == p || m[p][p] == 0) continue;
+            const double k = m[r][p] / m[p][p];
+            for (int c = 0; c < 4; ++c) m[r][c] -= k * m[p][c];
+        }
+    const double a = m[0][3] / m[0][0], b = m[1][3] / m[1][1], c = m[2][3] / m[2][2];
+    std::printf("  growth: frame = %.2f us + %.1f ns per running action + %.1f ns per live particle\n",
+                a / 1e3, b, c);
+    // The same by buckets of running actions, to see the shape.
+    std::map<long, std::pair<double, int>> buckets;
+    for (const FrameSample& f : frames) {
+        if (f.screen == "-" || f.screen == "Mainscreen" || f.screen == "LevelScreen") continue;
+        auto& [sum, n] = buckets[f.actions / 20 * 20];
+        sum += static_cast<double>(f.costNs);
+        ++n;
+    }
+    std::printf("  running actions -> mean frame:");
+    for (const auto& [from, v] : buckets)
+        std::printf("  %ld-%ld: %.1f us (%d frames)", from, from + 19, v.first / v.second / 1e3, v.second);
+    std::printf("\n");
+    std::printf("  with extra running actions at each room's end (one endless tween per extra node):\n");
+    for (const char* room : rooms) {
+        const Outcome o = spawnAndWait({self, "--child", "growth", room});
+        std::printf("    %-14s", room);
+        std::istringstream lines(o.out);
+        long actions = 0, particles = 0;
+        double us = 0;
+        while (lines >> actions >> particles >> us) std::printf("  %ld: %.1f us", actions, us);
+        std::printf("\n");
+    }
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    self = fs::canonical("/proc/self/exe").string();
+    if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
+        const std::string mode = argv[2];
+        if (mode == "speed") return childSpeed();
+        if (mode == "frames" && argc >= 4) return childFrames(argv[3]);
+        if (mode == "growth" && argc >= 4) return childGrowth(argv[3]);
+        if ((mode == "window" || mode == "harness") && argc >= 5)
+            return childFirstFrame(mode == "window", std::strtoll(argv[3], nullptr, 10), argv[4]);
+        return 2;
+    }
+    const bool window = !(argc >= 2 && std::strcmp(argv[1], "--no-window") == 0);
+
+    speedFigures();
+    frameFigures();
+
+    std::printf("Cold start to the first frame, %d starts each, from just before the process starts\n",
+                kColdRuns);
+    coldStart(false, {});
+    if (!window) return 0;
+    const Display display;
+    if (display.name().empty()) {
+        std::printf("  window: no display, and no Xvfb to start\n");
+        return 0;
+    }
+    const std::vector<std::string> env{"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"};
+    coldStart(true, env);
+    std::printf("\n");
+    peakMemory(env);
+    return 0;
+}
