@@ -132,6 +132,16 @@ void Desktop::installServices() {
     });
 }
 
+namespace {
+// A kernel render node means a graphics device that draws in hardware.
+bool hasGraphicsDevice() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+}  // namespace
+
 void Desktop::createWindow(const std::string& title) {
     if (window_ != nullptr) {
         SDL_SetWindowTitle(window_, title.c_str());
@@ -153,7 +163,16 @@ void Desktop::createWindow(const std::string& title) {
         log("desktop", std::string("cannot open a window: ") + SDL_GetError());
         return;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // Without a graphics card, OpenGL is emulated on the processor at several
+    // times the cost of our own software drawing (and loads a compiler), so
+    // draw in software there unless a driver was asked for by name.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (!hasGraphicsDevice() && (driver == nullptr || *driver == '\0')) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ == nullptr)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) {
         log("desktop", std::string("cannot draw into the window: ") + SDL_GetError());
