@@ -207,6 +207,28 @@ TEST(HarnessTrace, BackgroundStopsTheClockUntilForeground) {
     EXPECT_GT(start, stop);
 }
 
+TEST(HarnessTrace, TheBackgroundHearsNoInputAndRepeatsChangeNothing) {
+    const harness::Run look = harness::runScript("wait 0.5\ndump playButton\n");
+    const Event* play = harness::dumpNode(look.trace, "playButton");
+    ASSERT_NE(play, nullptr) << look.err;
+    const std::vector<double> box = play->list("wbox");
+    ASSERT_EQ(box.size(), 4u);
+    const std::string tap = std::to_string(box[0] + box[2] / 2) + " " + std::to_string(box[1] + box[3] / 2);
+    // The same tap in the foreground starts the room list; the back key ends the app.
+    const harness::Run fore = harness::runScript("wait 0.5\ndown " + tap + "\nup " + tap + "\n");
+    ASSERT_NE(harness::findEvent(fore.trace, "scene", "to", "LevelScreen"), nullptr);
+
+    const harness::Run run = harness::runScript("wait 0.5\nbackground\nbackground\ndown " + tap + "\nup " +
+                                                tap + "\nback\nforeground\nforeground\nwait 1\nflags\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(harness::findEvent(run.trace, "scene", "to", "LevelScreen"), nullptr);
+    EXPECT_EQ(harness::findEvent(run.trace, "end"), nullptr);
+    EXPECT_EQ(harness::events(run.trace, "stopAnimation").size(), 1u);
+    EXPECT_EQ(harness::events(run.trace, "startAnimation").size(), 1u);
+    ASSERT_NE(harness::lastFlags(run.trace), nullptr);
+    EXPECT_EQ(harness::lastFlags(run.trace)->num("f"), 90);
+}
+
 TEST(HarnessTrace, TraceFileNoHostAndFrameSize) {
     harness::TempDir dir;
     const std::string traceFile = dir.file("trace.jsonl").string();

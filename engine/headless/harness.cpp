@@ -69,32 +69,36 @@ private:
                 frames(cmd.number);
                 break;
             case Kind::Down:
-                input.dispatchTouches(TouchPhase::Began, touches(cmd));
-                break;
             case Kind::Move:
-                input.dispatchTouches(TouchPhase::Moved, touches(cmd));
-                break;
             case Kind::Up:
-                input.dispatchTouches(TouchPhase::Ended, touches(cmd));
-                break;
             case Kind::Cancel:
-                input.dispatchTouches(TouchPhase::Cancelled, touches(cmd));
-                break;
             case Kind::Back:
-                pressKey(kKeyBack);
-                break;
             case Kind::Key:
-                pressKey(static_cast<int>(cmd.number));
+                if (background_) {
+                    // A device delivers no touches or keys to an app in the background.
+                    log("harness",
+                        "line " + std::to_string(cmd.line) + ": input in the background is dropped");
+                    break;
+                }
+                if (cmd.kind == Kind::Back || cmd.kind == Kind::Key)
+                    pressKey(cmd.kind == Kind::Back ? kKeyBack : static_cast<int>(cmd.number));
+                else
+                    input.dispatchTouches(phase(cmd.kind), touches(cmd));
                 break;
             case Kind::Reward:
                 // What the host activity does once the reward video was earned.
                 Settings::instance().setBool("AllowApplovin", true);
                 Settings::instance().flush();
                 break;
+            // Only a change of state reaches the app, as on a device.
             case Kind::Background:
+                if (background_) break;
+                background_ = true;
                 if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
                 break;
             case Kind::Foreground:
+                if (!background_) break;
+                background_ = false;
                 if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
                 break;
             case Kind::Dump:
@@ -122,12 +126,20 @@ private:
         return true;
     }
 
-    // While the app is in the background the frame loop stands still: no
-    // frame runs and the clock does not move.
-    static void frames(long long n) {
+    // While the app is in the background (or has stopped its own loop) the
+    // frame loop stands still: no frame runs and the clock does not move.
+    void frames(long long n) const {
         Director& director = Director::instance();
-        for (long long i = 0; i < n && director.isAnimating() && !director.hasEnded(); ++i)
+        for (long long i = 0; i < n && !background_ && director.isAnimating() && !director.hasEnded(); ++i)
             director.stepFrame(kFrameSeconds);
+    }
+
+    static TouchPhase phase(ScriptCommand::Kind kind) {
+        using Kind = ScriptCommand::Kind;
+        return kind == Kind::Down   ? TouchPhase::Began
+               : kind == Kind::Move ? TouchPhase::Moved
+               : kind == Kind::Up   ? TouchPhase::Ended
+                                    : TouchPhase::Cancelled;
     }
 
     static Touches touches(const ScriptCommand& cmd) {
@@ -144,6 +156,7 @@ private:
 
     JsonTraceSink& sink_;
     const GameHooks& hooks_;
+    bool background_ = false;
 };
 
 // With --autoplay the harness also plays the host's reward video: asked
