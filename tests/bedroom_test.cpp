@@ -233,6 +233,43 @@ TEST(BedRoomview, RubbedTargetsClearOnTheirLastStep) {
     }
 }
 
+TEST(BedRoomview, EachStageHintsItsOwnTargets) {
+    // 1.2 s after the icon tap the stage's arrows have begun their bob: over
+    // their targets, sinking from 60 to 40 points above (under the cobwebs
+    // from 60 to 80 below).
+    struct Case {
+        const char* section;
+        const char* arrow;
+        const char* over;
+        int count;
+        float top, bottom;
+    } cases[] = {
+        {"stage 1", "junkArrow", "junkItem", 7, 60, 40},
+        {"stage 2", "cobwebArrow", "cobweb", 2, -60, -80},
+        {"stage 3", "sprayDirtArrow", "sprayDirt", 2, 60, 40},
+        {"stage 5", "waterDirtArrow", "waterDirt", 3, 60, 40},
+        {"stage 6", "toyArrow", "toyItem", 6, 60, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        const std::string wait = std::string(c.section) == "stage 1" ? "" : "wait 2.5\n";
+        const harness::Run run =
+            play(upTo(c.section) + wait + "down 963 428\nup 963 428\nwait 0.3\ndump\nwait 0.9\ndump\n");
+        const auto d = dumps(run.trace);
+        ASSERT_EQ(d.size(), 2u);
+        for (int i = 1; i <= c.count; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_FALSE(room::get(d[0], entry(c.arrow, i)).flag("visible"));
+            const Event& arrow = room::get(d[1], entry(c.arrow, i));
+            const Event& over = room::get(d[1], entry(c.over, i));
+            EXPECT_TRUE(arrow.flag("visible"));
+            EXPECT_EQ(arrow.num("x"), over.num("x"));
+            EXPECT_LT(arrow.num("y"), over.num("y") + c.top);
+            EXPECT_GT(arrow.num("y"), over.num("y") + c.bottom);
+        }
+    }
+}
+
 TEST(BedRoomview, EachStainIsSprayedOnceAndDripsForever) {
     const harness::Run run = play(upTo("stage 3") + kCallIn + kPickTool + moves(443, 505, 6) + "frames 2\n" +
                                   "dump\nmove 708 549\nframes 20\ndump\nwait 3\ndump\n");
