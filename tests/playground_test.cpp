@@ -88,6 +88,155 @@ TEST(PlayGround, WholeRoomFromFirstStainToFlowerBeds) {
     EXPECT_EQ(node(nodes, "toolPanel")->num("x"), 1963);
 }
 
+TEST(PlayGround, LayoutAfterSetUp) {
+    const harness::Run run = play(upTo("stage 0") + "dump\n");
+    const std::vector<Event> nodes = harness::lastDump(run.trace);
+
+    struct Row {
+        std::string name;
+        std::string image;
+        float x, y;
+        int z;
+        float scale;
+        bool visible;
+    };
+    std::vector<Row> rows = {{"bgSprite", "play_bg.png", 512, 384, 0, 1, true}};
+    const float equipment[5][2] = {{}, {202, 456}, {481, 524}, {828, 492}, {766, 193}};
+    for (int i = 1; i <= 4; ++i)
+        rows.push_back({room::entry("playEquipment", i), "playG_tools_" + std::to_string(i) + ".png",
+                        equipment[i][0], equipment[i][1], 0, 1, true});
+    rows.push_back({"crackSprite", "play_crack.png", 185, 484, 0, 1, true});
+    const float stains[7][2] = {{}, {820, 523}, {500, 550}, {288, 351}, {868, 539}, {770, 126}, {517, 371}};
+    for (int i = 1; i <= 6; ++i)
+        rows.push_back({room::entry("wallDirt", i), "Play_WallD_" + std::to_string(i) + ".png", stains[i][0],
+                        stains[i][1], 0, 1, i != 6});
+    rows.push_back({"wallStain", "Play_WallD_6.png", 517, 371, 0, 1, true});
+    const float junk[9][2] = {{},        {341, 552}, {578, 332}, {412, 417}, {738, 258},
+                              {596, 75}, {470, 164}, {397, 246}, {310, 174}};
+    for (int i = 1; i <= 8; ++i)
+        rows.push_back({room::entry("junkItem", i), "play_obj_" + std::to_string(i) + ".png", junk[i][0],
+                        junk[i][1], 0, 1, true});
+    const float bedB[11][2] = {{},         {148, 28},  {230, 18},  {340, 12},  {832, 23}, {926, 27},
+                               {637, 154}, {665, 152}, {888, 163}, {952, 163}, {919, 158}};
+    const float bedA[11][2] = {{},        {119, 40},  {200, 20},  {298, 17},  {892, 30}, {984, 28},
+                               {795, 17}, {671, 161}, {668, 140}, {692, 162}, {927, 166}};
+    for (int i = 1; i <= 10; ++i)
+        rows.push_back({room::entry("flowerB", i), "play_flower_2.png", bedB[i][0], bedB[i][1], 0, 0, true});
+    for (int i = 1; i <= 10; ++i)
+        rows.push_back({room::entry("flowerA", i), "play_flower_1.png", bedA[i][0], bedA[i][1], 0, 0, true});
+    rows.push_back({"dustbin", "dustbin_1.png", 1915, 91, 0, 1, true});
+    rows.push_back({"floorTool", "floor_tool_1_1.png", 1915, 191, 0, 1, true});
+    rows.push_back({"weldingTool", "wlding_1.png", 1915, 191, 0, 1, true});
+    rows.push_back({"waterCan", "waterCan.png", 1915, 191, 0, 1, true});
+    // Hint arrows 60 points over their targets, hidden.
+    for (int i = 1; i <= 8; ++i)
+        rows.push_back({room::entry("junkArrow", i), "commonHint_arrow.png", junk[i][0], junk[i][1] + 60, 0,
+                        0.5f, false});
+    for (int i = 1; i <= 6; ++i)
+        rows.push_back({room::entry("wallDirtArrow", i), "commonHint_arrow.png", stains[i][0],
+                        stains[i][1] + 60, 0, 0.5f, false});
+    // Made last, and already arrived at its own point.
+    rows.push_back({"wallCleaner", "wallCleaner.png", 563, 428, 0, 1, true});
+    rows.push_back({"dustbinFront", "dustbin_front.png", 1915, 91, 1, 1, true});
+    rows.push_back({"toolPanel", "panel.png", 1963, 428, 5, 1, true});
+    rows.push_back({"toolIcon", "icon_dust.png", 1963, 428, 5, 1, true});
+
+    // The room's own children in drawing order: by z, then creation order.
+    std::vector<std::string> drawn, overlays;
+    for (const Event& e : nodes) {
+        const std::string& path = e.str("path");
+        if (path.rfind("PlayGround/", 0) != 0 || path.find('/', 11) != std::string::npos) continue;
+        (e.num("z") < 10 ? drawn : overlays).push_back(e.str("name"));
+    }
+    std::vector<std::string> expected;
+    for (const Row& row : rows) expected.push_back(row.name);
+    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(overlays, (std::vector<std::string>{"particleLayer", "settingPanel", "hintLayer"}));
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Event& e = room::get(nodes, row.name);
+        EXPECT_EQ(e.str("image"), row.image);
+        EXPECT_EQ(e.num("x"), row.x);
+        EXPECT_EQ(e.num("y"), row.y);
+        EXPECT_EQ(e.num("z"), row.z);
+        EXPECT_EQ(e.num("sx"), row.scale);
+        EXPECT_EQ(e.num("sy"), row.scale);
+        EXPECT_EQ(e.num("rot"), 0);
+        EXPECT_EQ(e.num("opacity"), 255);
+        EXPECT_EQ(e.num("tag"), -1);
+        EXPECT_EQ(e.flag("visible"), row.visible);
+    }
+
+    // The can sprays from the start, in its own coordinates, wherever it is.
+    const Event* spray = harness::dumpNode(run.trace, "PlayGround/waterCan/sprayEmitter");
+    ASSERT_NE(spray, nullptr);
+    EXPECT_EQ(spray->str("file"), "sprayParticles.plist");
+    EXPECT_EQ(spray->num("x"), 33);
+    EXPECT_EQ(spray->num("y"), 152);
+    EXPECT_EQ(spray->num("rot"), -20);
+    EXPECT_EQ(spray->num("sx"), 1);
+    EXPECT_EQ(spray->num("duration"), -1);
+    EXPECT_TRUE(spray->flag("active"));
+}
+
+TEST(PlayGround, EachStageEndBringsThePanelWithTheNextIcon) {
+    struct Case {
+        const char* nextSection;  // starts right after the stage's end
+        const char* icon;
+        const char* tool;  // parked on its way out; none for the bin
+    } cases[] = {
+        {"stage 1", "icon_dust.png", "wallCleaner"},
+        {"stage 2", "icon_web.png", nullptr},
+        {"stage 3", "icon_welding.png", "floorTool"},
+        {"stage 4", "icon_waterCan.png", "weldingTool"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.icon);
+        // The panel waits 2 s, then slides in for 0.3 s.
+        const harness::Run run = play(upTo(c.nextSection) + "wait 1.6\ndump\nwait 0.8\ndump\n");
+        const auto d = dumps(run.trace);
+        ASSERT_EQ(d.size(), 2u);
+        for (const char* name : {"toolPanel", "toolIcon"}) {
+            EXPECT_EQ(room::get(d[0], name).num("x"), 1963) << name;
+            EXPECT_NEAR(room::get(d[1], name).num("x"), 963, 1e-3) << name;
+            EXPECT_NEAR(room::get(d[1], name).num("y"), 428, 1e-3) << name;
+        }
+        EXPECT_EQ(room::get(d[0], "toolIcon").str("image"), c.icon);
+        if (c.tool != nullptr) {
+            EXPECT_NEAR(room::get(d[0], c.tool).num("x"), 1846, 1e-3);
+            EXPECT_NEAR(room::get(d[0], c.tool).num("y"), 173, 1e-3);
+        } else {
+            EXPECT_NEAR(room::get(d[1], "dustbin").num("x"), 1915, 1e-3);
+            EXPECT_EQ(room::get(d[1], "dustbin").str("image"), "dustbin_1.png");
+        }
+    }
+}
+
+TEST(PlayGround, OnlyTheFirstBedsFlowersTakeTheArrowsAway) {
+    // The can is drawn 30 right of and 50 below the finger; (570, 250) puts
+    // it over flowerB[6] alone, (20, 110) over flowerA[1] and flowerB[1].
+    const harness::Run run = play(upTo("stage 4") + kCallIn + "down 915 191\nwait 1\nmove 570 250\ndump\n" +
+                                  "move 20 110\nwait 1\ndump\n");
+    const auto d = dumps(run.trace);
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(room::get(d[0], "flowerB[6]").num("sx"), 1);
+    EXPECT_EQ(room::get(d[0], "flowerA[6]").num("sx"), 0);
+    const Event& bobbing = room::get(d[1], "wallDirtArrow[6]");
+    EXPECT_EQ(bobbing.num("sx"), 0.5);
+    EXPECT_TRUE(bobbing.flag("visible"));
+    EXPECT_GT(bobbing.num("actions"), 0);
+    // One event grows a flower of each bed.
+    EXPECT_EQ(room::get(d[1], "flowerA[1]").num("sx"), 1);
+    EXPECT_EQ(room::get(d[1], "flowerB[1]").num("sx"), 1);
+    EXPECT_EQ(room::get(d[1], "wallDirtArrow[1]").num("sx"), 0);
+    EXPECT_EQ(room::get(d[1], "wallDirtArrow[1]").num("actions"), 0);
+    for (int i = 2; i <= 5; ++i) EXPECT_EQ(room::get(d[1], room::entry("flowerA", i)).num("sx"), 0) << i;
+    // Flowers pop up silently; only the shower plays.
+    const std::size_t from = static_cast<std::size_t>(harness::indexOf(run.trace, "dump"));
+    EXPECT_TRUE(soundFiles(run.trace, from).empty());
+}
+
 TEST(PlayGround, RubbedTargetsClearOnTheirLastStep) {
     struct Case {
         const char* section;
