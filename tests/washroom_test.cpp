@@ -98,6 +98,144 @@ TEST(WashRoom, WholeRoomFromJunkToSetPieces) {
     EXPECT_EQ(get(nodes, "dustbin").num("x"), 1915);
 }
 
+TEST(WashRoom, LayoutAfterSetUp) {
+    const harness::Run run = play(upTo("stage 1") + "dump\n");
+    const std::vector<Event> nodes = harness::lastDump(run.trace);
+
+    struct Row {
+        std::string name;
+        std::string image;
+        float x, y;
+        int z, tag, opacity;
+        float rotation;
+        bool visible;
+    };
+    auto numbered = [](const char* format, int i) {
+        std::string file = format;
+        return file.replace(file.find("%d"), 2, std::to_string(i));
+    };
+    std::vector<Row> rows = {
+        {"bgSprite", "wash_bg.png", 512, 384, 0, -1, 255, 0, true},
+        // In by now: 0.3 s delay, 0.3 s slide.
+        {"toolPanel", "panel.png", 963, 428, 0, -1, 255, 0, true},
+        {"toolIcon", "icon_dust.png", 963, 428, 0, -1, 255, 0, true},
+    };
+    const float junk[9][2] = {{},        {276, 117}, {371, 152}, {394, 108}, {358, 89},
+                              {390, 36}, {619, 110}, {585, 172}, {507, 58}};
+    for (int i = 1; i <= 8; ++i)
+        rows.push_back({room::entry("junkItem", i), numbered("wash_obj_%d.png", i), junk[i][0], junk[i][1], 0,
+                        -1, 255, 0, true});
+    const float piece[3][2] = {{}, {183, 186}, {490, 145}};
+    const float slot[3][2] = {{}, {110, 363}, {54, 316}};
+    for (int i = 1; i <= 2; ++i)
+        rows.push_back({room::entry("setPiece", i), numbered("wash_set_%d.png", i), piece[i][0], piece[i][1],
+                        0, 10 + i, 255, 0, true});
+    for (int i = 1; i <= 2; ++i)
+        rows.push_back({room::entry("setSlot", i), numbered("wash_set_%d.png", i), slot[i][0], slot[i][1], 0,
+                        10 + i, 0, 0, true});
+    const float wall[3][2] = {{}, {775, 579}, {153, 584}};
+    for (int i = 1; i <= 2; ++i)
+        rows.push_back({room::entry("wallDirt", i), numbered("wash_WallD_%d.png", i), wall[i][0], wall[i][1],
+                        0, -1, 255, 0, true});
+    const float spots[8][2] = {{},         {713, 161}, {340, 248}, {589, 550},
+                               {906, 123}, {984, 224}, {117, 388}, {175, 75}};
+    for (int i = 1; i <= 7; ++i)
+        rows.push_back({room::entry("brushDirt", i), numbered("class_brushD_%d.png", i), spots[i][0],
+                        spots[i][1], 0, -1, 255, 0, true});
+    rows.push_back({"waterDirt", "wash_waterD_1.png", 688, 58, 0, -1, 255, 0, true});
+    rows.push_back({"crackSprite[1]", "wash_crack_1.png", 98, 79, 0, -1, 255, 0, true});
+    rows.push_back({"crackSprite[2]", "wash_crack_2.png", 807, 345, 0, -1, 255, 0, true});
+    rows.push_back({"dustbin", "dustbin_1.png", 1915, 91, 0, -1, 255, 0, true});
+    rows.push_back({"windowCleaner", "windowCleaner_1.png", 1915, 191, 0, -1, 255, 0, true});
+    rows.push_back({"waterTool", "waterTool.png", 1915, 191, 0, -1, 255, 0, true});
+    rows.push_back({"floorTool", "floor_tool_1_1.png", 1915, 191, 0, -1, 255, 0, true});
+    rows.push_back({"weldingTool", "wlding_1.png", 1915, 191, 0, -1, 255, 0, true});
+    // Hint arrows, hidden, 60 points over their targets; the wall's hang
+    // upside down under theirs. The puddle's carries no tag.
+    const std::string arrow = "commonHint_arrow.png";
+    for (int i = 1; i <= 8; ++i)
+        rows.push_back(
+            {room::entry("junkArrow", i), arrow, junk[i][0], junk[i][1] + 60, 0, 10 + i, 255, 0, false});
+    for (int i = 1; i <= 2; ++i)
+        rows.push_back(
+            {room::entry("setArrow", i), arrow, piece[i][0], piece[i][1] + 60, 0, 10 + i, 255, 0, false});
+    for (int i = 1; i <= 2; ++i)
+        rows.push_back({room::entry("wallDirtArrow", i), arrow, wall[i][0], wall[i][1] - 60, 0, 10 + i, 255,
+                        180, false});
+    for (int i = 1; i <= 7; ++i)
+        rows.push_back({room::entry("brushDirtArrow", i), arrow, spots[i][0], spots[i][1] + 60, 0, 10 + i,
+                        255, 0, false});
+    rows.push_back({"waterDirtArrow", arrow, 688, 118, 0, -1, 255, 0, false});
+    rows.push_back({"dustbinFront", "dustbin_front.png", 1915, 91, 1, -1, 255, 0, true});
+
+    // The room's own children in drawing order: by z, then creation order.
+    std::vector<std::string> drawn, overlays;
+    for (const Event& e : nodes) {
+        const std::string& path = e.str("path");
+        if (path.rfind("WashRoomView/", 0) != 0 || path.find('/', 13) != std::string::npos) continue;
+        (e.num("z") < 10 ? drawn : overlays).push_back(e.str("name"));
+    }
+    std::vector<std::string> expected;
+    for (const Row& row : rows) expected.push_back(row.name);
+    EXPECT_EQ(drawn, expected);
+    // No hint layer: every hint here is an arrow.
+    EXPECT_EQ(overlays, (std::vector<std::string>{"particleLayer", "settingPanel"}));
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Event& e = get(nodes, row.name);
+        const bool isArrow = row.image == arrow;
+        EXPECT_EQ(e.str("image"), row.image);
+        EXPECT_NEAR(e.num("x"), row.x, 1e-3);
+        EXPECT_NEAR(e.num("y"), row.y, 1e-3);
+        EXPECT_EQ(e.num("z"), row.z);
+        EXPECT_EQ(e.num("tag"), row.tag);
+        EXPECT_EQ(e.num("opacity"), row.opacity);
+        EXPECT_EQ(e.num("rot"), row.rotation);
+        EXPECT_EQ(e.flag("visible"), row.visible);
+        // The icon pulses between its scale and 1.1 times it.
+        if (row.name == "toolIcon") continue;
+        EXPECT_EQ(e.num("sx"), isArrow ? 0.5 : 1);
+        EXPECT_EQ(e.num("sy"), isArrow ? 0.5 : 1);
+    }
+    EXPECT_EQ(get(nodes, "toolIcon").num("actions"), 1);
+}
+
+TEST(WashRoom, EachStageEndBringsThePanelWithTheNextIcon) {
+    struct Case {
+        const char* nextSection;  // starts right after the stage's end
+        const char* icon;
+        float panelDelay;
+        const char* tool;  // parked on its way out; none for the bin
+    } cases[] = {
+        {"stage 2", "icon_towel.png", 2, nullptr},
+        {"stage 3", "icon_water.png", 2, "windowCleaner"},
+        {"stage 4", "icon_web.png", 2, "waterTool"},
+        {"stage 5", "icon_welding.png", 3, "floorTool"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.icon);
+        // Hidden shortly before the panel's delay is over, in 0.3 s after it.
+        const harness::Run run = play(upTo(c.nextSection) + "wait " + std::to_string(c.panelDelay - 0.4f) +
+                                      "\ndump\nwait 0.8\ndump\n");
+        const auto d = dumps(run.trace);
+        ASSERT_EQ(d.size(), 2u);
+        for (const char* name : {"toolPanel", "toolIcon"}) {
+            EXPECT_EQ(get(d[0], name).num("x"), 1963) << name;
+            EXPECT_NEAR(get(d[1], name).num("x"), 963, 1e-3) << name;
+            EXPECT_NEAR(get(d[1], name).num("y"), 428, 1e-3) << name;
+        }
+        EXPECT_EQ(get(d[0], "toolIcon").str("image"), c.icon);
+        if (c.tool != nullptr) {
+            EXPECT_NEAR(get(d[0], c.tool).num("x"), 1846, 1e-3);
+            EXPECT_NEAR(get(d[0], c.tool).num("y"), 173, 1e-3);
+        } else {
+            EXPECT_NEAR(get(d[1], "dustbin").num("x"), 1915, 1e-3);
+            EXPECT_EQ(get(d[1], "dustbin").str("image"), "dustbin_1.png");
+        }
+    }
+}
+
 TEST(WashRoom, IconPulsePauseIsDrawnOncePerVisit) {
     // Title, play, room 1; sampled from the moment the room is built.
     std::string script = "wait 1\ndown 539 427\nup 539 427\nwait 1\ndown 291 524\nup 291 524\n";
