@@ -360,8 +360,12 @@ TEST(RoomSelection, HomeAndBackLeaveForTheTitleAndMoreAppsOpensTheStorePage) {
 TEST(RoomSelection, EveryLaunchStartsWithTheRewardRoomsLocked) {
     harness::TempDir dir;
     const std::string store = dir.file("settings.txt").string();
-    play(script("to_level.txt") + "down 749 545\nwait 0.3\ndown 645 294\nreward\nwait 0.1\nflags\n",
-         {"--settings", store});
+    // Within the run, a room selection made after the reward shows no badges.
+    harness::Run first = play(script("to_level.txt") +
+                                  "down 749 545\nwait 0.3\ndown 645 294\nreward\nwait 0.1\nflags\n"
+                                  "down 50 620\nwait 0.6\ndown 539 427\nwait 0.6\ndump lockBadges[2]\n",
+                              {"--settings", store});
+    EXPECT_FALSE(harness::dumpNode(first.trace, "lockBadges[2]")->flag("visible"));
     harness::Run again = play(script("to_level.txt") + "flags\ndump lockBadges[2]\n", {"--settings", store});
     EXPECT_FALSE(harness::lastFlags(again.trace)->flag("isVideoPlay1"));
     EXPECT_FALSE(harness::lastFlags(again.trace)->flag("isVideoPlay2"));
