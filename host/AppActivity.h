@@ -17,7 +17,8 @@ inline constexpr const char* kKeyRectAds = "rectads";
 inline constexpr const char* kKeyAllowApplovin = "AllowApplovin";
 
 // Our developer page on the app store, opened by every more-apps button.
-inline constexpr const char* kStorePageURL = "https://play.google.com/store/apps/developer?id=Brimwell+Studio";
+inline constexpr const char* kStorePageURL =
+    "https://play.google.com/store/apps/developer?id=Brimwell+Studio";
 
 // Looks the static method up; if found, calls it and releases the class.
 // A failed look-up leaves the game running as if the call had been made.
