@@ -1,5 +1,6 @@
 #include "engine/action.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/node.h"
@@ -55,8 +56,9 @@ public:
         if (relative_) end_ = from_ + to_;
         else end_ = to_;
     }
+    // Exactly 1 lands on the target; an eased t past 1 overshoots it.
     void update(float t) override {
-        target_->setPosition(t >= 1.0f ? end_ : from_ + (end_ - from_) * t);
+        target_->setPosition(t == 1.0f ? end_ : from_ + (end_ - from_) * t);
     }
 
 private:
@@ -73,7 +75,7 @@ public:
         fromY_ = target->getScaleY();
     }
     void update(float t) override {
-        if (t >= 1.0f) target_->setScale(toX_, toY_);
+        if (t == 1.0f) target_->setScale(toX_, toY_);
         else target_->setScale(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
     }
 
@@ -89,7 +91,7 @@ public:
         from_ = std::fmod(target->getRotation(), 360.0f);
         target->setRotation(from_);
     }
-    void update(float t) override { target_->setRotation(t >= 1.0f ? to_ : from_ + (to_ - from_) * t); }
+    void update(float t) override { target_->setRotation(t == 1.0f ? to_ : from_ + (to_ - from_) * t); }
 
 private:
     float to_, from_ = 0;
@@ -116,7 +118,9 @@ public:
         from_ = target->getOpacity();
     }
     void update(float t) override {
-        target_->setOpacity(static_cast<uint8_t>(std::lround(from_ + (to_ - from_) * t)));
+        // An eased fade that overshoots stays within 0..255.
+        const float o = std::clamp(from_ + (to_ - from_) * t, 0.0f, 255.0f);
+        target_->setOpacity(static_cast<uint8_t>(std::lround(o)));
     }
 
 private:

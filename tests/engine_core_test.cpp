@@ -180,7 +180,9 @@ TEST_F(EngineTest, MoveScaleAndEasingReachTheirTargetsExactly) {
     frames(15);
     EXPECT_FLOAT_EQ(n->getScaleX(), 0.5f);
     EXPECT_FLOAT_EQ(n->getScaleY(), 2.0f);
-    EXPECT_GT(n->getPositionX(), 100);  // eased: well past the middle already
+    // Eased half way: past the target (f(0.5) is about 1.088), not stopped at it.
+    EXPECT_NEAR(n->getPositionX(), 10 + 100 * backOutCurve(0.5f), 1e-3);
+    EXPECT_GT(n->getPositionX(), 110);
     frames(15);
     EXPECT_EQ(n->getPosition(), Vec2(110, 60));
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
@@ -193,6 +195,12 @@ TEST_F(EngineTest, MoveScaleAndEasingReachTheirTargetsExactly) {
     z->runAction(act::backOut(act::moveTo(0, {5, 6})));
     frames(1);
     EXPECT_EQ(z->getPosition(), Vec2(5, 6)) << "a zero-length eased move lands at once";
+
+    Node* f = addNode();
+    f->setOpacity(0);
+    f->runAction(act::backOut(act::fadeTo(0.5, 255)));
+    frames(15);
+    EXPECT_EQ(f->getOpacity(), 255) << "an eased fade past full stays opaque, it does not wrap";
 }
 
 TEST_F(EngineTest, RotateToReducesTheStartAngleKeepingItsSign) {
