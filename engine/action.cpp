@@ -57,9 +57,7 @@ public:
         else end_ = to_;
     }
     // Exactly 1 lands on the target; an eased t past 1 overshoots it.
-    void update(float t) override {
-        target_->setPosition(t == 1.0f ? end_ : from_ + (end_ - from_) * t);
-    }
+    void update(float t) override { target_->setPosition(t == 1.0f ? end_ : from_ + (end_ - from_) * t); }
 
 private:
     Vec2 to_, from_, end_;
