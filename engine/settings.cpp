@@ -116,7 +116,9 @@ bool writeAll(int fd, const std::string& text) {
 
 std::map<std::string, bool> FileStorage::load() {
     std::map<std::string, bool> values;
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a pipe in the file's place cannot hold the launch up;
+    // it is refused below as not a regular file.
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         // No file yet is the normal first launch.
         if (errno != ENOENT) complain(path_, std::string("cannot read: ") + std::strerror(errno));
