@@ -112,6 +112,22 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
+// A flush killed half way leaves its temporary file behind; the next flush
+// that gets through clears such leftovers, so crashes do not pile them up.
+void removeLeftoverTemporaries(const std::filesystem::path& target) {
+    namespace fs = std::filesystem;
+    const std::string prefix = target.filename().string() + ".tmp-";
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
+}
+
 }  // namespace
 
 std::map<std::string, bool> FileStorage::load() {
@@ -183,6 +199,7 @@ bool FileStorage::save(const std::map<std::string, bool>& values) {
         ::unlink(temp.c_str());
         return false;
     }
+    removeLeftoverTemporaries(target);
     const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
     const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
