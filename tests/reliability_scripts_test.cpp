@@ -1,0 +1,101 @@
+// Hostile and absurd harness scripts: every one is refused with the number
+// of its bad line, exit status 2, and nothing of the game runs.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "harness_util.h"
+
+namespace {
+
+// Runs the game with these arguments, killed by its own alarm after
+// `seconds`: a harness that reads for ever must not eat the machine.
+harness::Run runAtMost(const std::vector<std::string>& args, unsigned seconds,
+                       const char* input = "/dev/null") {
+    harness::TempDir dir;
+    const std::string out = dir.file("stdout").string(), err = dir.file("stderr").string();
+    std::vector<std::string> argv{harness::binary()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (std::string& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(seconds);
+        dup2(open(input, O_RDONLY), 0);
+        dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        execv(cargv[0], cargv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    harness::Run run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = run.traceText = harness::detail::slurp(out);
+    run.err = harness::detail::slurp(err);
+    run.trace = harness::parseTrace(run.traceText);
+    return run;
+}
+
+// A harmless script with the bad line as its line 3.
+std::string around(const std::string& bad) { return "# hostile\nwait 0.1\n" + bad + "\nflags\n"; }
+
+TEST(HostileScripts, AreRefusedWithTheirLineNumberBeforeAnythingRuns) {
+    struct Case {
+        const char* name;
+        std::string line;
+    } cases[] = {
+        {"a wait beyond any double", "wait 1e400"},
+        {"a wait of not a number", "wait nan"},
+        {"an endless wait", "wait inf"},
+        {"a negative wait", "wait -0.5"},
+        {"a hexadecimal wait", "wait 0x10"},
+        {"a wait with a decimal comma", "wait 1,5"},
+        {"frames past a 64-bit number", "frames 99999999999999999999"},
+        {"negative frames", "frames -1"},
+        {"half a frame", "frames 1.5"},
+        {"a touch a million points away", "down 1e7 0"},
+        {"a touch with half a point", "down 1 2 3"},
+        {"a touch with no point", "move"},
+        {"a touch at infinity", "up 1 inf"},
+        {"a key below zero", "key -1"},
+        {"a key past the key codes", "key 65536"},
+        {"two keys at once", "key 6 6"},
+        {"arguments to the back key", "back now"},
+        {"arguments to quit", "quit please"},
+        {"an unknown command", "explode"},
+        {"a command in capitals", "WAIT 1"},
+        {"a command glued to its number", "wait1"},
+        {"a byte-order mark", "\xEF\xBB\xBFwait 1"},
+        {"bytes that are not text", std::string("\xff\xfe\x00\x01 2", 6)},
+        {"a control character", "wait\x1b[2J 1"},
+        {"a megabyte of one word", std::string(1 << 20, 'x')},
+        {"a number of a megabyte", "wait " + std::string(1 << 20, '9')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const harness::Run run = harness::runScript(around(c.line));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("line 3:"), std::string::npos) << run.err.substr(0, 200);
+        EXPECT_TRUE(run.trace.empty()) << run.traceText.substr(0, 200);
+    }
+}
+
+// An endless script (a device that never stops giving bytes, all on one
+// line) is refused once it is larger than any script, not read for ever.
+TEST(HostileScripts, AnEndlessScriptIsRefusedInsteadOfReadForEver) {
+    for (const char* source : {"/dev/zero", "/dev/urandom", "-"}) {
+        SCOPED_TRACE(source);
+        const harness::Run run = runAtMost({"--headless", "--script", source}, 20, "/dev/zero");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("line "), std::string::npos) << run.err.substr(0, 200);
+        EXPECT_TRUE(run.trace.empty());
+    }
+}
+
+}  // namespace
