@@ -9,6 +9,9 @@
 // - `NextFrame` is the only point where a frame passes: it parks the running
 //   play in the player's resume slot and hands control back to the frame loop.
 // - A play that is never resumed again is destroyed with the outermost one.
+// - A lambda handed to a play as an argument captures by reference only:
+//   GCC 12 destroys the closure of such a temporary twice, which breaks a
+//   closure that owns a string.
 #pragma once
 
 #include <coroutine>
