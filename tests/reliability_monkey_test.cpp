@@ -16,10 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string describe(const monkey::Report& r, const std::string& script) {
+std::string describe(const monkey::Report& r, const monkey::Options& o) {
     std::string out = "seed " + std::to_string(r.seed) + ", " + std::to_string(r.events) + " events, " +
-                      std::to_string(r.seconds()) + " simulated s; replay: roomclean --headless --seed " +
-                      std::to_string(r.seed) + " --script " + script;
+                      std::to_string(r.seconds()) + " simulated s; replay: roomclean " + o.harnessOptions() +
+                      " --script " + o.script;
     for (const std::string& f : r.findings) out += "\n  " + f;
     return out;
 }
@@ -31,13 +31,14 @@ TEST(RandomPlay, AFewSeedsOnEveryScreenKeepEveryInvariant) {
     for (uint32_t seed = 1; seed <= 5; ++seed) {
         monkey::Options o;
         o.seed = seed;
+        o = monkey::variedBySeed(o);
         o.seconds = 150;
         o.focusRoom = seed <= 4 ? static_cast<int>(seed) : 0;
         o.assets = ROOMCLEAN_RESOURCES;
         o.script = (dir / ("roomclean-monkey-" + std::to_string(seed) + ".txt")).string();
         const monkey::Report r = monkey::playInChild(o, 120);
-        EXPECT_TRUE(r.findings.empty()) << describe(r, o.script);
-        EXPECT_GT(r.events, 500u) << describe(r, o.script);
+        EXPECT_TRUE(r.findings.empty()) << describe(r, o);
+        EXPECT_GT(r.events, 500u) << describe(r, o);
         if (r.findings.empty()) fs::remove(o.script);
         for (int room = 1; room <= 4; ++room) {
             visits[room] += r.visits[room];
@@ -196,6 +197,7 @@ TEST(RandomPlay, DISABLED_Soak) {
     for (unsigned seed = first; seed <= last; ++seed) {
         monkey::Options o;
         o.seed = seed;
+        o = monkey::variedBySeed(o);
         o.seconds = perSeed;
         o.focusRoom = static_cast<int>(seed % 5);
         o.assets = ROOMCLEAN_RESOURCES;
@@ -208,7 +210,7 @@ TEST(RandomPlay, DISABLED_Soak) {
         std::printf(" findings %zu\n", r.findings.size());
         for (const std::string& f : r.findings) std::printf("finding seed %u: %s\n", seed, f.c_str());
         std::fflush(stdout);
-        EXPECT_TRUE(r.findings.empty()) << describe(r, o.script);
+        EXPECT_TRUE(r.findings.empty()) << describe(r, o);
         if (r.findings.empty()) fs::remove(o.script);
     }
 }

@@ -19,6 +19,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -78,9 +82,30 @@ struct Options {
     uint32_t seed = 1;
     double seconds = 120;  // simulated seconds to play
     int focusRoom = 0;     // 1..4: the room selection mostly opens this room
-    std::string assets;    // the asset folder
-    std::string script;    // the replay script is written here while playing; "" for none
+    eng::Size frameSize{1024, 768};
+    bool noHost = false;  // every host look-up fails
+    std::string assets;   // the asset folder
+    std::string script;   // the replay script is written here while playing; "" for none
+
+    // The harness options that replay a run of these options.
+    std::string harnessOptions() const {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "--headless --seed %u --frame-size %gx%g%s", seed,
+                      static_cast<double>(frameSize.width), static_cast<double>(frameSize.height),
+                      noHost ? " --no-host" : "");
+        return buf;
+    }
 };
+
+// Varied by seed: phones small and large, tablets, and a host without the
+// advertisement methods.
+inline Options variedBySeed(Options o) {
+    static const eng::Size kFrames[] = {{1024, 768}, {1136, 640}, {2048, 1536},
+                                        {480, 320},  {1280, 720}, {640, 960}};
+    o.frameSize = kFrames[o.seed % std::size(kFrames)];
+    o.noHost = o.seed % 7 == 3;
+    return o;
+}
 
 struct Report {
     uint32_t seed = 0;
@@ -136,12 +161,12 @@ public:
     ~ScriptLog() {
         if (out_ != nullptr) std::fclose(out_);
     }
-    void open(const std::string& path, uint32_t seed) {
-        if (path.empty()) return;
-        out_ = std::fopen(path.c_str(), "w");
+    void open(const Options& o) {
+        if (o.script.empty()) return;
+        out_ = std::fopen(o.script.c_str(), "w");
         if (out_ != nullptr)
-            std::fprintf(out_, "# random player, seed %u: roomclean --headless --seed %u --script %s\n", seed,
-                         seed, path.c_str());
+            std::fprintf(out_, "# random player, seed %u: roomclean %s --script %s\n", o.seed,
+                         o.harnessOptions().c_str(), o.script.c_str());
     }
     void frame() { ++pending_; }
     void line(const std::string& text) {
@@ -172,7 +197,7 @@ public:
     }
 
     Report run() {
-        log_.open(opt_.script, opt_.seed);
+        log_.open(opt_);
         launch();
         check();
         const unsigned long long limit = static_cast<unsigned long long>(opt_.seconds * 60);
@@ -190,6 +215,7 @@ public:
         log_.sync();
         report_.ended = eng::Director::instance().hasEnded();
         eng::setTraceSink(nullptr);
+        if (!stop_) checkLeaks();
         return report_;
     }
 
@@ -224,10 +250,10 @@ private:
         std::fill(std::begin(isVideoPlay), std::end(isVideoPlay), false);
         eng::Settings::instance().setStorage(std::make_unique<eng::MemoryStorage>());
         static eng::headless::RecordingAudio audio;
-        static eng::headless::RecordingHost host;
+        static eng::headless::RecordingHost host(false), noHost(true);
         eng::Audio::instance().setDevice(&audio);
-        eng::Host::instance().setBridge(&host);
-        eng::View::setPlatformFrameSize({1024, 768});
+        eng::Host::instance().setBridge(opt_.noHost ? &noHost : &host);
+        eng::View::setPlatformFrameSize(opt_.frameSize);
         eng::seedRandom(opt_.seed);
         eng::seedEffectRandom(opt_.seed);
         eng::setAssetRoot(opt_.assets);
@@ -333,6 +359,18 @@ private:
                       report_.events, s.screen.c_str());
         for (const std::string& p : problems) report_.findings.push_back(where + p);
         stop_ = true;
+    }
+
+    // Everything the game made is gone once its scenes are: what is left
+    // and unreachable leaked.
+    void checkLeaks() {
+        eng::Director::instance().reset();
+        eng::AutoreleasePool::drain();
+        eng::TextureCache::instance().clear();
+#if defined(__SANITIZE_ADDRESS__)
+        if (__lsan_do_recoverable_leak_check() != 0)
+            report_.findings.push_back("the game leaked memory (the leak report is above)");
+#endif
     }
 
     void closeRoom() {
