@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
+#include <fstream>
+
 #include "engine/services.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -14,6 +18,53 @@ namespace {
 
 // Larger pictures than any screen needs are refused rather than allocated.
 constexpr int kMaxSide = 8192;
+constexpr off_t kMaxFileBytes = 64 << 20;
+
+uint32_t crc32(const uint8_t* data, std::size_t n) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+uint32_t bigEndian(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// Walks the chunks: signature, IHDR first, every length inside the file,
+// every checksum right, IDAT present, IEND last. Returns what is wrong, or
+// an empty string.
+std::string checkPNG(const std::vector<uint8_t>& bytes, int& w, int& h) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return "not a PNG file";
+    std::size_t at = 8;
+    bool header = false, data = false;
+    while (at + 12 <= bytes.size()) {
+        const uint32_t length = bigEndian(&bytes[at]);
+        if (length > bytes.size() - at - 12) return "truncated";
+        const uint8_t* type = &bytes[at + 4];
+        if (crc32(type, length + 4) != bigEndian(type + 4 + length)) return "damaged (checksum)";
+        const std::string name(reinterpret_cast<const char*>(type), 4);
+        if (!header) {
+            if (name != "IHDR" || length < 8) return "no image header";
+            w = static_cast<int>(bigEndian(type + 4));
+            h = static_cast<int>(bigEndian(type + 8));
+            header = true;
+        }
+        if (name == "IDAT") data = true;
+        if (name == "IEND") return data ? "" : "no image data";
+        at += 12 + length;
+    }
+    return "truncated";
+}
 
 std::unique_ptr<Texture> loadPNG(const std::string& file) {
     if (file.empty()) {
@@ -26,30 +77,51 @@ std::unique_ptr<Texture> loadPNG(const std::string& file) {
         reportBrokenAsset(file, "image not found at " + path);
         return nullptr;
     }
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info(path.c_str(), &w, &h, &channels)) {
-        reportBrokenAsset(file, std::string("not a readable PNG (") + stbi_failure_reason() + ")");
+    if (st.st_size > kMaxFileBytes) {
+        reportBrokenAsset(file, "image file too large");
+        return nullptr;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        reportBrokenAsset(file, "image could not be read");
+        return nullptr;
+    }
+    int w = 0, h = 0;
+    const std::string problem = checkPNG(bytes, w, h);
+    if (!problem.empty()) {
+        reportBrokenAsset(file, "not a readable PNG (" + problem + ")");
         return nullptr;
     }
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
         reportBrokenAsset(file, "image of " + std::to_string(w) + " x " + std::to_string(h) + " refused");
         return nullptr;
     }
-    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (pixels == nullptr) {
-        reportBrokenAsset(file, std::string("not a readable PNG (") + stbi_failure_reason() + ")");
-        return nullptr;
-    }
     auto tex = std::make_unique<Texture>();
     tex->file = file;
     tex->width = w;
     tex->height = h;
-    tex->rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
-    stbi_image_free(pixels);
+    tex->encoded = std::move(bytes);
     return tex;
 }
 
 }  // namespace
+
+const std::vector<uint8_t>& Texture::pixels() const {
+    if (decoded) return rgba;
+    decoded = true;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data =
+        stbi_load_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h, &channels, 4);
+    if (data == nullptr || w != width || h != height) {
+        reportBrokenAsset(file, std::string("picture does not decode (") + stbi_failure_reason() + ")");
+    } else {
+        rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
+    }
+    stbi_image_free(data);
+    std::vector<uint8_t>().swap(encoded);
+    return rgba;
+}
 
 TextureCache& TextureCache::instance() {
     static TextureCache cache;

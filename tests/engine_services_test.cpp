@@ -213,7 +213,7 @@ TEST_F(ServicesTest, MissingOrBrokenImagesGiveNoTextureAndOneLogLineEach) {
     const Texture* good = TextureCache::instance().get("good.png");
     ASSERT_NE(good, nullptr);
     EXPECT_GT(good->width, 0);
-    EXPECT_EQ(good->rgba.size(), static_cast<std::size_t>(good->width) * good->height * 4);
+    EXPECT_EQ(good->pixels().size(), static_cast<std::size_t>(good->width) * good->height * 4);
     EXPECT_EQ(TextureCache::instance().get("good.png"), good);  // loaded once, shared
     for (const char* file : {"missing.png", "broken.png", "empty.png"}) {
         SCOPED_TRACE(file);

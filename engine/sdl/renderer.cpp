@@ -221,26 +221,27 @@ void SceneRenderer::drawParticles(const ParticleEmitter& emitter) {
 const SceneRenderer::Uploaded* SceneRenderer::upload(const Texture* texture) {
     Uploaded& up = uploaded_[texture];
     // The cache may have dropped and reloaded a picture at the same address.
-    if (up.texture && up.pixels == texture->rgba.data() && up.width == texture->width &&
+    const std::vector<uint8_t>& rgba = texture->pixels();
+    if (up.texture && up.pixels == rgba.data() && up.width == texture->width &&
         up.height == texture->height && up.file == texture->file)
         return &up;
     if (up.texture) SDL_DestroyTexture(up.texture);
     up = Uploaded{};
     const int w = texture->width, h = texture->height;
-    if (w <= 0 || h <= 0 || texture->rgba.size() < static_cast<std::size_t>(w) * h * 4) return nullptr;
+    if (w <= 0 || h <= 0 || rgba.size() < static_cast<std::size_t>(w) * h * 4) return nullptr;
     // Stored as the renderers' own 32-bit format, so the software blitters
     // copy like to like instead of converting every pixel of every frame.
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (tex == nullptr) return nullptr;
     std::vector<uint8_t> argb(static_cast<std::size_t>(w) * h * 4);
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture->rgba.data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
                       argb.data(), w * 4);
     SDL_UpdateTexture(tex, nullptr, argb.data(), w * 4);
     // Smooth scaling costs the software renderer too much for what it shows.
     SDL_SetTextureScaleMode(tex, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     bool opaque = true;
-    for (std::size_t i = 3; i < texture->rgba.size() && opaque; i += 4) opaque = texture->rgba[i] == 255;
-    up = {tex, texture->rgba.data(), w, h, texture->file, opaque};
+    for (std::size_t i = 3; i < rgba.size() && opaque; i += 4) opaque = rgba[i] == 255;
+    up = {tex, rgba.data(), w, h, texture->file, opaque};
     return &up;
 }
 
