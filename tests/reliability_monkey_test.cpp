@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
+#include "harness_util.h"
 #include "tools/monkey/monkey.h"
 
 namespace {
@@ -51,6 +54,34 @@ TEST(RandomPlay, AFewSeedsOnEveryScreenKeepEveryInvariant) {
         EXPECT_GT(visits[room], 0);
         EXPECT_GE(deepest[room], 1);
     }
+}
+
+// What the player did, played again by the harness from the script it
+// wrote, comes out the same: the same frames, scenes and sounds.
+TEST(RandomPlay, ItsScriptReplaysTheRunInTheHarness) {
+    harness::TempDir dir;
+    monkey::Options o;
+    o.seed = 11;
+    o = monkey::variedBySeed(o);
+    o.seconds = 90;
+    o.assets = ROOMCLEAN_RESOURCES;
+    o.script = dir.file("replay.txt").string();
+    const monkey::Report r = monkey::playInChild(o, 120);
+    ASSERT_TRUE(r.findings.empty()) << describe(r, o);
+    {
+        std::ofstream script(o.script, std::ios::app);
+        script << "flags\n";
+    }
+    std::vector<std::string> args;
+    std::istringstream words(o.harnessOptions() + " --script " + o.script);
+    for (std::string w; words >> w;) args.push_back(w);
+    const harness::Run replay = harness::runArgs(args);
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    ASSERT_NE(harness::lastFlags(replay.trace), nullptr);
+    EXPECT_EQ(harness::lastFlags(replay.trace)->num("f"), static_cast<double>(r.frames));
+    EXPECT_EQ(harness::events(replay.trace, "scene").size(), r.scenes);
+    EXPECT_EQ(harness::events(replay.trace, "sound").size(), r.sounds);
+    EXPECT_GT(r.scenes, 3u);
 }
 
 // ---- the checks catch what they are for ----
@@ -207,7 +238,7 @@ TEST(RandomPlay, DISABLED_Soak) {
                     r.events, r.gestures, r.nodeGrowth, r.ended ? 1 : 0);
         for (int room = 1; room <= 4; ++room)
             std::printf(" room%d %d/%d/%d", room, r.visits[room], r.celebrated[room], r.deepest[room]);
-        std::printf(" findings %zu\n", r.findings.size());
+        std::printf(" stall %.0f %s findings %zu\n", r.stall, r.stallAt.c_str(), r.findings.size());
         for (const std::string& f : r.findings) std::printf("finding seed %u: %s\n", seed, f.c_str());
         std::fflush(stdout);
         EXPECT_TRUE(r.findings.empty()) << describe(r, o);

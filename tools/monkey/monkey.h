@@ -14,6 +14,7 @@
 // sanitizer report in the child is a finding too.
 #pragma once
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -110,17 +111,21 @@ inline Options variedBySeed(Options o) {
 struct Report {
     uint32_t seed = 0;
     unsigned long long events = 0, gestures = 0, frames = 0;
+    unsigned long long scenes = 0, sounds = 0;  // as the trace would count them
     int visits[5] = {}, celebrated[5] = {}, deepest[5] = {};
     int nodeGrowth = 0;
-    bool ended = false;  // the title's back key ended the game
+    double stall = 0;     // the longest time a room went without progress
+    std::string stallAt;  // its room and stage
+    bool ended = false;   // the title's back key ended the game
     std::vector<std::string> findings;
 
     double seconds() const { return static_cast<double>(frames) / 60.0; }
 
     std::string serialize() const {
         std::ostringstream out;
-        out << "events " << events << "\ngestures " << gestures << "\nframes " << frames << "\ngrowth "
-            << nodeGrowth << "\nended " << ended << "\n";
+        out << "events " << events << "\ngestures " << gestures << "\nframes " << frames << "\nscenes "
+            << scenes << "\nsounds " << sounds << "\ngrowth " << nodeGrowth << "\nended " << ended
+            << "\nstall " << stall << " " << stallAt << "\n";
         for (int r = 1; r <= 4; ++r)
             out << "room " << r << " " << visits[r] << " " << celebrated[r] << " " << deepest[r] << "\n";
         for (std::string f : findings) {
@@ -141,8 +146,11 @@ struct Report {
             if (key == "events") words >> r.events;
             if (key == "gestures") words >> r.gestures;
             if (key == "frames") words >> r.frames;
+            if (key == "scenes") words >> r.scenes;
+            if (key == "sounds") words >> r.sounds;
             if (key == "growth") words >> r.nodeGrowth;
             if (key == "ended") words >> r.ended;
+            if (key == "stall") words >> r.stall >> r.stallAt;
             if (key == "room") {
                 int n = 0;
                 words >> n;
@@ -198,6 +206,7 @@ public:
 
     Report run() {
         log_.open(opt_);
+        cleanStart_ = quietlyLeakFree();
         launch();
         check();
         const unsigned long long limit = static_cast<unsigned long long>(opt_.seconds * 60);
@@ -220,7 +229,10 @@ public:
     }
 
     void event(const char* ev, std::initializer_list<eng::TraceField> fields) override {
-        if (std::string(ev) != "log") return;
+        const std::string name = ev;
+        report_.scenes += name == "scene";
+        report_.sounds += name == "sound";
+        if (name != "log") return;
         std::string tag, text;
         for (const eng::TraceField& f : fields) {
             if (const auto* s = std::get_if<std::string>(&f.value)) {
@@ -362,14 +374,30 @@ private:
     }
 
     // Everything the game made is gone once its scenes are: what is left
-    // and unreachable leaked.
+    // and unreachable leaked. Only told when the process this one was forked
+    // from had no leaks of its own (a test run may carry a library's).
     void checkLeaks() {
         eng::Director::instance().reset();
         eng::AutoreleasePool::drain();
         eng::TextureCache::instance().clear();
 #if defined(__SANITIZE_ADDRESS__)
-        if (__lsan_do_recoverable_leak_check() != 0)
+        if (cleanStart_ && __lsan_do_recoverable_leak_check() != 0)
             report_.findings.push_back("the game leaked memory (the leak report is above)");
+#endif
+    }
+
+    static bool quietlyLeakFree() {
+#if defined(__SANITIZE_ADDRESS__)
+        std::fflush(stderr);
+        const int saved = ::dup(2), quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 2);
+        const bool clean = __lsan_do_recoverable_leak_check() == 0;
+        ::dup2(saved, 2);
+        ::close(saved);
+        ::close(quiet);
+        return clean;
+#else
+        return true;
 #endif
     }
 
@@ -379,6 +407,11 @@ private:
         report_.deepest[n] = std::max(report_.deepest[n], room_->stagesDone());
         report_.celebrated[n] += room_->celebrated();
         report_.nodeGrowth = std::max(report_.nodeGrowth, room_->nodeGrowth());
+        if (room_->longestStall() > report_.stall) {
+            report_.stall = room_->longestStall();
+            report_.stallAt =
+                std::string(room_->spec().layer) + "/" + std::to_string(room_->stallStage() + 1);
+        }
         room_.reset();
     }
 
@@ -656,6 +689,7 @@ private:
     std::set<std::string> seenLogs_;
     bool stop_ = false;
     bool rewardDue_ = false;
+    bool cleanStart_ = true;
 };
 
 // Plays one run in a child process and reads its report; a crash, a

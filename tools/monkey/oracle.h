@@ -199,6 +199,10 @@ public:
     int stagesDone() const { return stagesDone_; }
     bool celebrated() const { return starSeen_; }
     int nodeGrowth() const { return maxNodes_ - initialNodes_; }
+    // The longest stretch of the visit in which no target moved on, and the
+    // stage it was in: a room that cannot be finished shows here.
+    double longestStall() const { return longestStall_; }
+    int stallStage() const { return stallStage_; }
     // The first stage whose goal is not met, or null once all are.
     const StageSpec* currentStage() const {
         return stagesDone_ < static_cast<int>(spec_.stages.size()) ? &spec_.stages[stagesDone_] : nullptr;
@@ -324,7 +328,15 @@ public:
                            tg.name + " changed for stage " + stageName(stage) + " while stage " +
                                stageName(complete) + " was not done");
             }
+            if (o != tg.lastOpacity) lastProgress_ = t;
             tg.lastOpacity = o;
+        }
+        if (doneTotal(done) != lastDone_) lastProgress_ = t;
+        lastDone_ = doneTotal(done);
+        if (lastProgress_ < 0) lastProgress_ = t;
+        if (complete < static_cast<int>(done.size()) && t - lastProgress_ > longestStall_) {
+            longestStall_ = t - lastProgress_;
+            stallStage_ = complete;
         }
         stagesDone_ = std::max(stagesDone_, complete);
 
@@ -362,6 +374,11 @@ private:
         std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
         return buf;
     }
+    static int doneTotal(const std::vector<int>& done) {
+        int n = 0;
+        for (int d : done) n += d;
+        return n;
+    }
     std::string stageName(int k) const { return std::to_string(k + 1) + " of " + spec_.layer; }
     // The first stage of this target that an opacity of `before` had not
     // finished (spray, then wipe, work on the same stains).
@@ -386,6 +403,8 @@ private:
     int initialNodes_ = 0, maxNodes_ = 0;
     int stagesDone_ = 0;
     double allDoneAt_ = -1;
+    double lastProgress_ = -1, longestStall_ = 0;
+    int lastDone_ = 0, stallStage_ = 0;
     bool starSeen_ = false;
 };
 
