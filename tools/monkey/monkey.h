@@ -481,8 +481,25 @@ private:
             const float f = static_cast<float>(i) / static_cast<float>(steps);
             touch(Phase::Moved, {jitter(from + (to - from) * f, 4)});
             frames(range(0, 2));
+            interrupt(from);
         }
         touch(chance(0.1) ? Phase::Cancelled : Phase::Ended, {to});
+    }
+
+    // Now and then something cuts into a drag: the back key, the app going
+    // to the background, a second finger.
+    void interrupt(eng::Vec2 finger) {
+        if (!chance(0.002)) return;
+        switch (range(0, 2)) {
+            case 0:
+                // On the title the back key would end the game, and the run.
+                if (scan(false).screen != "Mainscreen") key(eng::kKeyBack);
+                return;
+            case 1:
+                return backgroundAndBack();
+            default:
+                touch(Phase::Began, {finger, randomPoint()});
+        }
     }
 
     // Picks up what lies at `from` and works it over `target`: the finger
@@ -509,6 +526,7 @@ private:
             if (byTool && chance(0.7)) p = clamp(jitter(aim - offset, 12));
             touch(Phase::Moved, {p});
             frames(range(0, 3) == 0 ? 0 : 1);
+            interrupt(p);
         }
         touch(chance(0.1) ? Phase::Cancelled : Phase::Ended, {pointIn(box)});
     }
@@ -592,8 +610,10 @@ private:
                 // A tap and the back key hard on its heels: inside the short
                 // delays of buttons, hints and fades.
                 tap(somePoint(s));
-                frames(range(0, 40));
+                // Often within the same frame, before a switch it asked for begins.
+                frames(chance(0.3) ? 0 : range(1, 40));
                 key(eng::kKeyBack);
+                if (chance(0.3)) tap(somePoint(s));
         }
     }
 
