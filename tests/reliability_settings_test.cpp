@@ -1,6 +1,7 @@
 // Crash-safe settings: a settings file that is corrupt, huge, binary, a
-// folder, a pipe or under a file is read as empty with a log line and the
-// game runs on; a flush killed at any moment leaves the old or the new file.
+// folder, a pipe or under a file is read as empty with a log line (an empty
+// one simply as empty) and the game runs on; a flush killed at any moment
+// leaves the old or the new file.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -33,7 +34,9 @@ TEST(HostileSettingsFiles, AreReadAsEmptyWithALogLineAndTheGameRunsOn) {
         const char* name;
         std::function<void(const fs::path&)> make;
         bool rewritten;  // the first flush leaves a proper file behind
+        int logs = 1;    // at least this many settings log lines
     } cases[] = {
+        {"empty", [](const fs::path& p) { harness::detail::spit(p, ""); }, true, 0},
         {"corrupt",
          [](const fs::path& p) { harness::detail::spit(p, "AllowApplovin true\nrectads maybe\n"); }, true},
         {"cut in a line",
@@ -71,12 +74,14 @@ TEST(HostileSettingsFiles, AreReadAsEmptyWithALogLineAndTheGameRunsOn) {
         ASSERT_NE(allow, nullptr);
         EXPECT_FALSE(allow->flag("value"));
         // Read at launch, so its line comes before the first scene.
-        EXPECT_GE(settingsLogs(run), 1);
+        EXPECT_GE(settingsLogs(run), c.logs);
         long firstLog = -1;
         for (std::size_t i = 0; i < run.trace.size() && firstLog < 0; ++i)
             if (run.trace[i].ev() == "log" && run.trace[i].str("tag") == "settings")
                 firstLog = static_cast<long>(i);
-        EXPECT_LT(firstLog, harness::indexOf(run.trace, "scene"));
+        if (c.logs > 0) {
+            EXPECT_LT(firstLog, harness::indexOf(run.trace, "scene"));
+        }
         // The game went on to the room selection.
         EXPECT_NE(harness::findEvent(run.trace, "scene", "to", "LevelScreen"), nullptr);
         EXPECT_NE(harness::lastFlags(run.trace), nullptr);

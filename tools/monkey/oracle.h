@@ -14,7 +14,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -127,17 +126,13 @@ struct Scan {
     int popups = 0;
     bool star = false;  // a star shower runs
 
-    // The first node of that name (full scans).
+    // The first node of that name (full scans). Made as the scan is, so a
+    // scan kept across events never reads a node that has gone since.
+    std::unordered_map<std::string, std::size_t> byName;
     const NodeView* find(const std::string& name) const {
-        if (byName_.empty())
-            for (std::size_t i = 0; i < nodes.size(); ++i) byName_.emplace(nodes[i].node->getName(), i);
-        auto it = byName_.find(name);
-        return it == byName_.end() ? nullptr : &nodes[it->second];
+        auto it = byName.find(name);
+        return it == byName.end() ? nullptr : &nodes[it->second];
     }
-
-private:
-    // The names live in the nodes, which outlive the scan.
-    mutable std::unordered_map<std::string_view, std::size_t> byName_;
 };
 
 // World transforms are built on the way down: one product per node.
@@ -151,6 +146,7 @@ inline void walk(eng::Node* n, const eng::Transform& parentWorld, bool shown, bo
         shown = shown && n->isVisible();
         world = parentWorld * n->nodeToParentTransform();
         const eng::Size size = n->getContentSize();
+        out.byName.emplace(name, out.nodes.size());
         out.nodes.push_back({n, world.applyToRect({0, 0, size.width, size.height}), shown});
     }
     for (eng::Node* child : n->getChildren()) walk(child, world, shown, full, out);
