@@ -8,13 +8,13 @@
 #include <functional>
 #include <future>
 #include <map>
-#include <random>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "harness_util.h"
+#include "tools/monkey/monkey.h"
 
 namespace {
 
@@ -22,33 +22,9 @@ namespace fs = std::filesystem;
 using harness::Event;
 using GameRun = harness::Run;
 
-enum class Damage { Missing, Empty, Truncated, Garbage };
+using monkey::Damage;
 constexpr Damage kDamages[] = {Damage::Missing, Damage::Empty, Damage::Truncated, Damage::Garbage};
 const char* const kDamageNames[] = {"missing", "empty", "truncated", "garbage"};
-
-void damage(const fs::path& file, Damage how) {
-    const std::string bytes = harness::detail::slurp(file);
-    switch (how) {
-        case Damage::Missing:
-            fs::remove(file);
-            return;
-        case Damage::Empty:
-            harness::detail::spit(file, "");
-            return;
-        case Damage::Truncated:
-            // A third of a picture or a description; a sound keeps less than
-            // its header, since a sound cut short still plays.
-            harness::detail::spit(file, bytes.substr(0, file.extension() == ".mp3" ? 3 : bytes.size() / 3));
-            return;
-        case Damage::Garbage: {
-            std::string noise(bytes.size(), '\0');
-            std::mt19937 rng(static_cast<unsigned>(bytes.size()));
-            for (std::size_t i = 1; i < noise.size(); ++i) noise[i] = static_cast<char>(rng());
-            harness::detail::spit(file, noise);
-            return;
-        }
-    }
-}
 
 // A private copy of resources/ to break.
 class Assets {
@@ -62,7 +38,7 @@ public:
         std::sort(out.begin(), out.end());
         return out;
     }
-    void breakFile(const std::string& name, Damage how) const { damage(root() / name, how); }
+    void breakFile(const std::string& name, Damage how) const { monkey::damageFile(root() / name, how); }
 
 private:
     harness::TempDir dir_;

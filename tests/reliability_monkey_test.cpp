@@ -232,6 +232,13 @@ TEST(RandomPlay, DISABLED_Soak) {
         o.seconds = perSeed;
         o.focusRoom = static_cast<int>(seed % 5);
         o.assets = ROOMCLEAN_RESOURCES;
+        // One seed in four plays over a copy with a few files broken.
+        const fs::path broken = dir / ("assets-" + std::to_string(seed));
+        if (seed % 4 == 2) {
+            monkey::copyWithBrokenFiles(ROOMCLEAN_RESOURCES, broken.string(), seed, 8);
+            o.assets = broken.string();
+            o.brokenAssets = true;
+        }
         o.script = (dir / ("monkey-" + std::to_string(seed) + ".txt")).string();
         const monkey::Report r = monkey::playInChild(o, 120 + perSeed);
         std::printf("seed %u frames %llu events %llu gestures %llu growth %d ended %d", seed, r.frames,
@@ -243,6 +250,7 @@ TEST(RandomPlay, DISABLED_Soak) {
         std::fflush(stdout);
         EXPECT_TRUE(r.findings.empty()) << describe(r, o);
         if (r.findings.empty()) fs::remove(o.script);
+        if (r.findings.empty()) fs::remove_all(broken);
     }
 }
 

@@ -29,7 +29,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -84,9 +87,10 @@ struct Options {
     double seconds = 120;  // simulated seconds to play
     int focusRoom = 0;     // 1..4: the room selection mostly opens this room
     eng::Size frameSize{1024, 768};
-    bool noHost = false;  // every host look-up fails
-    std::string assets;   // the asset folder
-    std::string script;   // the replay script is written here while playing; "" for none
+    bool noHost = false;        // every host look-up fails
+    std::string assets;         // the asset folder
+    bool brokenAssets = false;  // files in it are broken on purpose: their log lines are expected
+    std::string script;         // the replay script is written here while playing; "" for none
 
     // The harness options that replay a run of these options.
     std::string harnessOptions() const {
@@ -94,9 +98,48 @@ struct Options {
         std::snprintf(buf, sizeof buf, "--headless --seed %u --frame-size %gx%g%s", seed,
                       static_cast<double>(frameSize.width), static_cast<double>(frameSize.height),
                       noHost ? " --no-host" : "");
-        return buf;
+        return brokenAssets ? buf + (" --assets " + assets) : buf;
     }
 };
+
+enum class Damage { Missing, Empty, Truncated, Garbage };
+
+// Breaks an asset file: gone, empty, cut short (a picture or description to
+// a third, a sound to less than its header, since a sound cut short still
+// plays) or replaced by noise of the same length that no format accepts.
+inline void damageFile(const std::filesystem::path& file, Damage how) {
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    if (how == Damage::Missing) {
+        std::filesystem::remove(file);
+        return;
+    }
+    if (how == Damage::Empty) bytes.clear();
+    if (how == Damage::Truncated) bytes.resize(file.extension() == ".mp3" ? 3 : bytes.size() / 3);
+    if (how == Damage::Garbage) {
+        std::mt19937 rng(static_cast<unsigned>(bytes.size()));
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = i == 0 ? '\0' : static_cast<char>(rng());
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A copy of the assets in `to` with about one file in `every` broken, the
+// files and the damage chosen by the seed.
+inline void copyWithBrokenFiles(const std::string& from, const std::string& to, uint32_t seed, int every) {
+    namespace fs = std::filesystem;
+    fs::create_directories(to);
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::mt19937 rng(seed);
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(to))
+        if (e.is_regular_file()) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& f : files)
+        if (rng() % static_cast<unsigned>(every) == 0) damageFile(f, static_cast<Damage>(rng() % 4));
+}
 
 // Varied by seed: phones small and large, tablets, and a host without the
 // advertisement methods.
@@ -242,7 +285,7 @@ public:
         }
         // The game's own start-up line is the only log line it writes; any
         // other means it opened a file the game does not ship.
-        if (tag != "main" && seenLogs_.insert(tag + ": " + text).second)
+        if (tag != "main" && !opt_.brokenAssets && seenLogs_.insert(tag + ": " + text).second)
             report_.findings.push_back("log " + tag + ": " + text);
     }
 
