@@ -153,6 +153,11 @@ TEST_F(Planted, ATargetThatComesBackOrMovesOutOfTurnIsCaught) {
              p.node("junkItem[3]")->setPosition(400, 400);
          },
          "left the place"},
+        {"a rub leaves a stain half cleared", nullptr,
+         [](Planted& p) { p.node("wallStain")->setOpacity(70); }, "rubbed to 70"},
+        {"a piece of junk is rubbed instead of binned",
+         [](Planted& p) { p.node("wallStain")->setOpacity(0); },
+         [](Planted& p) { p.node("junkItem[2]")->setOpacity(248); }, "marks its targets 250"},
         {"the star shower before the last flower", nullptr,
          [](Planted& p) { p.add("starParticle.plist", 255); }, "star shower"},
         {"two exit pop-ups",

@@ -323,6 +323,17 @@ public:
                     report(problems, "early " + tg.name,
                            tg.name + " changed for stage " + stageName(stage) + " while stage " +
                                stageName(complete) + " was not done");
+                // Binning, spraying and placing mark 250 in one go; rubbing
+                // clears to 0 once a step leaves the target below 80.
+                const Done kind = spec_.stages[stage].done;
+                if (kind != Done::Cleared && kind != Done::Grown && o != 250)
+                    report(problems, "step " + tg.name,
+                           tg.name + " went from " + std::to_string(tg.lastOpacity) + " to " +
+                               std::to_string(o) + " in stage " + stageName(stage) +
+                               ", which marks its targets 250");
+                if (kind == Done::Cleared && o > 0 && o < 80)
+                    report(problems, "left " + tg.name,
+                           tg.name + " was rubbed to " + std::to_string(o) + " and not cleared");
             }
             if (o != tg.lastOpacity) lastProgress_ = t;
             tg.lastOpacity = o;
