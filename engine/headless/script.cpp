@@ -1,5 +1,6 @@
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <sstream>
 
@@ -70,6 +71,24 @@ std::string trim(const std::string& s) {
     if (a == std::string::npos) return "";
     const std::size_t b = s.find_last_not_of(" \t");
     return s.substr(a, b - a + 1);
+}
+
+// A message quotes the script's own words: cut short and with control bytes
+// written out, so a hostile line cannot flood or drive the terminal.
+std::string printable(const std::string& what) {
+    constexpr std::size_t kLongest = 160;
+    std::string out;
+    for (unsigned char c : what) {
+        if (out.size() >= kLongest) return out + "...";
+        if (c < 0x20 || c == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 // Checks one command's arguments; returns what is wrong, or "" when fine.
@@ -143,7 +162,7 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
         const std::string rest = trim(line.substr(name.size()));
 
         auto fail = [&](const std::string& what) {
-            if (error) *error = "line " + std::to_string(lineNo) + ": " + what;
+            if (error) *error = "line " + std::to_string(lineNo) + ": " + printable(what);
             out.clear();
             return false;
         };
