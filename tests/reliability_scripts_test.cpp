@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,14 @@ TEST(HostileScripts, AreRefusedWithTheirLineNumberBeforeAnythingRuns) {
         const harness::Run run = harness::runScript(around(c.line));
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find("line 3:"), std::string::npos) << run.err.substr(0, 200);
+        // The message quotes the line, but short and as plain text: nothing
+        // of it can drive the terminal it is shown on.
+        EXPECT_LT(run.err.size(), 400u);
+        EXPECT_EQ(std::count_if(run.err.begin(), run.err.end(),
+                                [](char c) {
+                                    return (static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7f;
+                                }),
+                  0);
         EXPECT_TRUE(run.trace.empty()) << run.traceText.substr(0, 200);
     }
 }
