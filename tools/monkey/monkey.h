@@ -7,7 +7,8 @@
 // invariants of oracle.h; the first broken one ends the run.
 //
 // Everything it does is also written as a harness script, so a finding can
-// be replayed with `roomclean --headless --seed N --script FILE`.
+// be replayed exactly; the script's first line gives the command
+// (`roomclean --headless --seed N --frame-size WxH --script FILE`).
 //
 // The flags are process-wide, so one game runs per process: playInChild()
 // forks, plays in the child and reads its report back; a crash or a
