@@ -165,6 +165,9 @@ std::map<std::string, bool> FileStorage::load() {
         }
     }
     ::close(fd);
+    // We never write an empty file (the title sets a key first), so an empty
+    // one was cut short by something else.
+    if (problem == nullptr && text.empty()) problem = "empty";
     if (problem == nullptr && text.find('\0') != std::string::npos) problem = "binary data";
     if (problem == nullptr && !parseLines(text, values)) problem = "corrupt";
     if (problem != nullptr) {

@@ -138,7 +138,7 @@ TEST(SettingsFile, UnusableFilesReadAsEmptyWithOneLogLine) {
         int logLines;
     } cases[] = {
         {"missing", "", 0},
-        {"empty", "", 0},
+        {"empty", "", 1},
         {"corrupt", "rectads true\nAllowApplovin maybe\n", 1},
         {"no value", "rectads\n", 1},
         {"bad escape", "a\\qb true\n", 1},

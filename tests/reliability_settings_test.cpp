@@ -1,6 +1,6 @@
 // Crash-safe settings: a settings file that is corrupt, huge, binary, a
-// folder, a pipe or under a file is read as empty with a log line (an empty
-// one simply as empty) and the game runs on; a flush killed at any moment
+// folder, a pipe or under a file, or empty, is read as empty with a log line
+// and the game runs on; a flush killed at any moment
 // leaves the old or the new file.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -36,7 +36,7 @@ TEST(HostileSettingsFiles, AreReadAsEmptyWithALogLineAndTheGameRunsOn) {
         bool rewritten;  // the first flush leaves a proper file behind
         int logs = 1;    // at least this many settings log lines
     } cases[] = {
-        {"empty", [](const fs::path& p) { harness::detail::spit(p, ""); }, true, 0},
+        {"empty", [](const fs::path& p) { harness::detail::spit(p, ""); }, true},
         {"corrupt",
          [](const fs::path& p) { harness::detail::spit(p, "AllowApplovin true\nrectads maybe\n"); }, true},
         {"cut in a line",
