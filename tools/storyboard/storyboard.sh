@@ -15,7 +15,7 @@ trap 'rm -rf "$shots"' EXIT
 "$game" --headless --autoplay --trace "$shots/trace.jsonl" -- --shots "$shots"
 
 sheet="$build/contact_sheet"
-c++ -std=c++20 -O2 -I/usr/include/stb tools/storyboard/contact_sheet.cpp -o "$sheet"
+c++ -std=c++20 -O2 -I. -I/usr/include/stb tools/storyboard/contact_sheet.cpp -o "$sheet"
 
 mkdir -p docs
 "$sheet" docs/storyboard-menus.png "the menus" "$shots"/menus-*.png
