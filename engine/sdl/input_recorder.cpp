@@ -30,7 +30,7 @@ bool InputRecorder::open(const std::string& file) {
     close();
     out_ = std::fopen(file.c_str(), "w");
     if (out_ == nullptr) return false;
-    std::fputs("# recorded in the desktop window\n", out_);
+    std::fputs("# recorded by roomclean --record; replay: roomclean --headless --script FILE\n", out_);
     framesWritten_ = 0;
     return true;
 }
@@ -47,7 +47,9 @@ void InputRecorder::line(const std::string& text) {
     if (out_ == nullptr) return;
     const auto due = static_cast<int64_t>(std::llround(Director::instance().getTotalTime() * 60));
     if (due > framesWritten_) {
-        std::fprintf(out_, "frames %lld\n", static_cast<long long>(due - framesWritten_));
+        // Seconds with six decimals: `wait` runs round(S x 60) frames, so
+        // the replay runs exactly the frames that were played.
+        std::fprintf(out_, "wait %.6f\n", static_cast<double>(due - framesWritten_) / 60.0);
         framesWritten_ = due;
     }
     std::fprintf(out_, "%s\n", text.c_str());
