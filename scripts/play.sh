@@ -12,4 +12,4 @@ fi
 echo "No display here: the game plays itself through every room in the headless harness instead."
 mkdir -p out
 build/roomclean --headless --autoplay --trace out/autoplay-trace.jsonl "$@" -- --shots out
-echo "Trace written to out/autoplay-trace.jsonl; a picture of the start and the end of every stage in out/"
+echo "A picture of the start and the end of every stage, and the trace, are in $(pwd)/out/"
