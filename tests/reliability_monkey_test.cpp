@@ -102,7 +102,7 @@ public:
         for (const char* row : {"flowerA", "flowerB"})
             for (int i = 1; i <= 6; ++i)
                 add(std::string(row) + "[" + std::to_string(i) + "]", 255)->setScale(0);
-        tracker = std::make_unique<monkey::RoomTracker>(*monkey::roomSpec("PlayGround"), monkey::scan(scene));
+        tracker = std::make_unique<monkey::RoomTracker>(*monkey::roomPlan("PlayGround"), monkey::scan(scene));
     }
     void TearDown() override {
         isExitShow = isEndPopShow = false;

@@ -20,13 +20,13 @@ constexpr long long kMaxKeyCode = 65535;
 
 enum class Args { None, Seconds, Count, Points, Code, OptionalText, Text };
 
-struct Spec {
+struct Syntax {
     Kind kind;
     Args args;
 };
 
-const std::map<std::string, Spec>& commands() {
-    static const std::map<std::string, Spec> table = {
+const std::map<std::string, Syntax>& commands() {
+    static const std::map<std::string, Syntax> table = {
         {"wait", {Kind::Wait, Args::Seconds}},
         {"frames", {Kind::Frames, Args::Count}},
         {"down", {Kind::Down, Args::Points}},
@@ -92,10 +92,10 @@ std::string printable(const std::string& what) {
 }
 
 // Checks one command's arguments; returns what is wrong, or "" when fine.
-std::string readArgs(const std::string& name, const Spec& spec, const std::vector<std::string>& words,
+std::string readArgs(const std::string& name, const Syntax& syntax, const std::vector<std::string>& words,
                      const std::string& rest, ScriptCommand& cmd) {
     const std::size_t n = words.size();
-    switch (spec.args) {
+    switch (syntax.args) {
         case Args::None:
             return n == 0 ? "" : name + " takes no arguments";
         case Args::Seconds: {
@@ -134,7 +134,7 @@ std::string readArgs(const std::string& name, const Spec& spec, const std::vecto
             return "";
         case Args::Text:
             if (rest.empty())
-                return name + " needs " + (spec.kind == Kind::Setting ? "a key" : "a file name");
+                return name + " needs " + (syntax.kind == Kind::Setting ? "a key" : "a file name");
             cmd.text = rest;
             return "";
     }
@@ -166,12 +166,12 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             out.clear();
             return false;
         };
-        auto spec = commands().find(name);
-        if (spec == commands().end()) return fail("unknown command '" + name + "'");
+        auto syntax = commands().find(name);
+        if (syntax == commands().end()) return fail("unknown command '" + name + "'");
         ScriptCommand cmd;
-        cmd.kind = spec->second.kind;
+        cmd.kind = syntax->second.kind;
         cmd.line = lineNo;
-        const std::string wrong = readArgs(name, spec->second, args, rest, cmd);
+        const std::string wrong = readArgs(name, syntax->second, args, rest, cmd);
         if (!wrong.empty()) return fail(wrong);
         out.push_back(std::move(cmd));
     }

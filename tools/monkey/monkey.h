@@ -398,11 +398,11 @@ private:
         const Scan s = scan(false);
         std::vector<std::string> problems;
         checkScreen(s, problems);
-        if (const RoomSpec* spec = roomSpec(s.screen)) {
+        if (const RoomPlan* plan = roomPlan(s.screen)) {
             if (!room_ || room_->scene() != s.scene) {
                 closeRoom();
-                room_ = std::make_unique<RoomTracker>(*spec, s);
-                ++report_.visits[spec->number];
+                room_ = std::make_unique<RoomTracker>(*plan, s);
+                ++report_.visits[plan->number];
             }
             room_->observe(s, eng::Director::instance().getTotalTime(), problems);
         } else if (room_ && room_->scene() != s.scene) {
@@ -447,14 +447,14 @@ private:
 
     void closeRoom() {
         if (!room_) return;
-        const int n = room_->spec().number;
+        const int n = room_->plan().number;
         report_.deepest[n] = std::max(report_.deepest[n], room_->stagesDone());
         report_.celebrated[n] += room_->celebrated();
         report_.nodeGrowth = std::max(report_.nodeGrowth, room_->nodeGrowth());
         if (room_->longestStall() > report_.stall) {
             report_.stall = room_->longestStall();
             report_.stallAt =
-                std::string(room_->spec().layer) + "/" + std::to_string(room_->stallStage() + 1);
+                std::string(room_->plan().layer) + "/" + std::to_string(room_->stallStage() + 1);
         }
         room_.reset();
     }
@@ -707,7 +707,7 @@ private:
     // The next thing the room asks for, done more or less the way a child
     // does it.
     void roomGesture(const Scan& s) {
-        const StageSpec* stage = room_->currentStage();
+        const StagePlan* stage = room_->currentStage();
         if (stage == nullptr) {
             // Done: the star shower, then out through the panel or the back key.
             if (chance(0.5)) return chaos(s, 4);

@@ -37,7 +37,7 @@ struct Range {
     int first = 0, last = 0;
 };
 
-struct StageSpec {
+struct StagePlan {
     std::vector<Range> targets;
     Done done;
     int goal;
@@ -45,14 +45,14 @@ struct StageSpec {
     const char* dropOn = nullptr;  // Binned: the bin; Placed: the places, matched by tag
 };
 
-struct RoomSpec {
+struct RoomPlan {
     const char* layer;  // the room's layer class, as dumps name it
     int number;         // its icon on the room selection screen
-    std::vector<StageSpec> stages;
+    std::vector<StagePlan> stages;
 };
 
-inline const std::vector<RoomSpec>& roomSpecs() {
-    static const std::vector<RoomSpec> rooms = {
+inline const std::vector<RoomPlan>& roomPlans() {
+    static const std::vector<RoomPlan> rooms = {
         {"WashRoomView",
          1,
          {{{{"junkItem", 1, 8}}, Done::Binned, 8, nullptr, "dustbin"},
@@ -87,8 +87,8 @@ inline const std::vector<RoomSpec>& roomSpecs() {
     return rooms;
 }
 
-inline const RoomSpec* roomSpec(const std::string& layer) {
-    for (const RoomSpec& r : roomSpecs())
+inline const RoomPlan* roomPlan(const std::string& layer) {
+    for (const RoomPlan& r : roomPlans())
         if (layer == r.layer) return &r;
     return nullptr;
 }
@@ -173,9 +173,9 @@ inline Scan scan(bool full = true) { return scan(eng::Director::instance().getNe
 // Everything one room visit must keep to, followed from frame to frame.
 class RoomTracker {
 public:
-    RoomTracker(const RoomSpec& spec, const Scan& s) : spec_(spec), scene_(s.scene) {
-        for (std::size_t k = 0; k < spec.stages.size(); ++k)
-            for (const Range& r : spec.stages[k].targets)
+    RoomTracker(const RoomPlan& plan, const Scan& s) : plan_(plan), scene_(s.scene) {
+        for (std::size_t k = 0; k < plan.stages.size(); ++k)
+            for (const Range& r : plan.stages[k].targets)
                 for (const std::string& n : names(r)) {
                     std::size_t t = 0;
                     while (t < targets_.size() && targets_[t].name != n) ++t;
@@ -183,7 +183,7 @@ public:
                     Entry e;
                     e.target = t;
                     e.stage = static_cast<int>(k);
-                    e.done = spec.stages[k].done;
+                    e.done = plan.stages[k].done;
                     entries_.push_back(e);
                 }
         initialNodes_ = s.nodeCount;
@@ -191,7 +191,7 @@ public:
     }
 
     eng::Scene* scene() const { return scene_; }
-    const RoomSpec& spec() const { return spec_; }
+    const RoomPlan& plan() const { return plan_; }
     int stagesDone() const { return stagesDone_; }
     bool celebrated() const { return starSeen_; }
     int nodeGrowth() const { return maxNodes_ - initialNodes_; }
@@ -200,11 +200,11 @@ public:
     double longestStall() const { return longestStall_; }
     int stallStage() const { return stallStage_; }
     // The first stage whose goal is not met, or null once all are.
-    const StageSpec* currentStage() const {
-        return stagesDone_ < static_cast<int>(spec_.stages.size()) ? &spec_.stages[stagesDone_] : nullptr;
+    const StagePlan* currentStage() const {
+        return stagesDone_ < static_cast<int>(plan_.stages.size()) ? &plan_.stages[stagesDone_] : nullptr;
     }
     // The stage's targets that are not done yet, as they are seen now.
-    std::vector<const NodeView*> openTargets(const Scan& s, const StageSpec& st) const {
+    std::vector<const NodeView*> openTargets(const Scan& s, const StagePlan& st) const {
         std::vector<const NodeView*> out;
         for (const Range& r : st.targets)
             for (const std::string& n : names(r))
@@ -236,7 +236,7 @@ public:
         const int bound = initialNodes_ + 2 * static_cast<int>(targets_.size()) + 40;
         if (static_cast<int>(s.nodes.size()) > bound)
             report(problems, "nodes",
-                   spec_.layer + std::string(" holds ") + std::to_string(s.nodes.size()) +
+                   plan_.layer + std::string(" holds ") + std::to_string(s.nodes.size()) +
                        " nodes, its set-up made " + std::to_string(initialNodes_));
 
         // The targets are children of the room's layer; most keep their place
@@ -255,10 +255,10 @@ public:
                     tg.index = i;
                 }
             if (tg.node == nullptr)
-                report(problems, "missing " + tg.name, std::string(spec_.layer) + " has no node " + tg.name);
+                report(problems, "missing " + tg.name, std::string(plan_.layer) + " has no node " + tg.name);
         }
 
-        std::vector<int> done(spec_.stages.size(), 0);
+        std::vector<int> done(plan_.stages.size(), 0);
         for (Entry& e : entries_) {
             const Target& tg = targets_[e.target];
             if (tg.node == nullptr) continue;
@@ -292,14 +292,14 @@ public:
         }
 
         for (std::size_t k = 0; k < done.size(); ++k)
-            if (done[k] > spec_.stages[k].goal)
+            if (done[k] > plan_.stages[k].goal)
                 report(problems, "over " + std::to_string(k),
                        "stage " + stageName(static_cast<int>(k)) + " shows " + std::to_string(done[k]) +
-                           " targets done, its goal is " + std::to_string(spec_.stages[k].goal));
+                           " targets done, its goal is " + std::to_string(plan_.stages[k].goal));
 
         // A stage's targets finish only after the stages before it.
         int complete = 0;
-        while (complete < static_cast<int>(done.size()) && done[complete] >= spec_.stages[complete].goal)
+        while (complete < static_cast<int>(done.size()) && done[complete] >= plan_.stages[complete].goal)
             ++complete;
         for (std::size_t k = complete + 1; k < done.size(); ++k)
             if (done[k] > 0)
@@ -325,7 +325,7 @@ public:
                                stageName(complete) + " was not done");
                 // Binning, spraying and placing mark 250 in one go; rubbing
                 // clears to 0 once a step leaves the target below 80.
-                const Done kind = spec_.stages[stage].done;
+                const Done kind = plan_.stages[stage].done;
                 if (kind != Done::Cleared && kind != Done::Grown && o != 250)
                     report(problems, "step " + tg.name,
                            tg.name + " went from " + std::to_string(tg.lastOpacity) + " to " +
@@ -386,7 +386,7 @@ private:
         for (int d : done) n += d;
         return n;
     }
-    std::string stageName(int k) const { return std::to_string(k + 1) + " of " + spec_.layer; }
+    std::string stageName(int k) const { return std::to_string(k + 1) + " of " + plan_.layer; }
     // The first stage of this target that an opacity of `before` had not
     // finished (spray, then wipe, work on the same stains).
     int stageOfChange(std::size_t target, int before, const eng::Node& n) const {
@@ -402,7 +402,7 @@ private:
         if (reported_.insert(key).second) problems.push_back(what);
     }
 
-    const RoomSpec& spec_;
+    const RoomPlan& plan_;
     eng::Scene* scene_;
     std::vector<Target> targets_;
     std::vector<Entry> entries_;
