@@ -29,11 +29,10 @@ Layer* freshScene() {
 // call-back, as the rooms' bobbing arrows and pulsing buttons do.
 ActionPtr tween(int i, int* calls) {
     const float x = static_cast<float>(i % 1024), y = static_cast<float>(i % 768);
-    return act::repeatForever(act::seq(act::backOut(act::moveTo(0.3, {x + 20, y + 40})),
-                                       act::backOut(act::scaleTo(0.2, 1.2f)), act::backOut(act::rotateTo(0.25, 15)),
-                                       act::delay(0.1), act::call([calls] { ++*calls; }),
-                                       act::moveTo(0.3, {x, y}), act::scaleTo(0.2, 1.0f),
-                                       act::rotateTo(0.25, 0)));
+    return act::repeatForever(
+        act::seq(act::backOut(act::moveTo(0.3, {x + 20, y + 40})), act::backOut(act::scaleTo(0.2, 1.2f)),
+                 act::backOut(act::rotateTo(0.25, 15)), act::delay(0.1), act::call([calls] { ++*calls; }),
+                 act::moveTo(0.3, {x, y}), act::scaleTo(0.2, 1.0f), act::rotateTo(0.25, 0)));
 }
 
 void BM_FrameWithTweenedNodes(benchmark::State& state) {
@@ -49,12 +48,18 @@ void BM_FrameWithTweenedNodes(benchmark::State& state) {
     Director::instance().stepFrame(kFrame);
     for (auto _ : state) Director::instance().stepFrame(kFrame);
     benchmark::DoNotOptimize(calls);
-    state.counters["ns_per_action"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_action"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetComplexityN(n);
     Director::instance().reset();
 }
-BENCHMARK(BM_FrameWithTweenedNodes)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_FrameWithTweenedNodes)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
 
 void BM_TouchToTwentyListeners(benchmark::State& state) {
     Layer* layer = freshScene();

@@ -53,8 +53,10 @@ public:
     void start(Node* target) override {
         IntervalAction::start(target);
         from_ = target->getPosition();
-        if (relative_) end_ = from_ + to_;
-        else end_ = to_;
+        if (relative_)
+            end_ = from_ + to_;
+        else
+            end_ = to_;
     }
     // Exactly 1 lands on the target; an eased t past 1 overshoots it.
     void update(float t) override { target_->setPosition(t == 1.0f ? end_ : from_ + (end_ - from_) * t); }
@@ -73,8 +75,10 @@ public:
         fromY_ = target->getScaleY();
     }
     void update(float t) override {
-        if (t == 1.0f) target_->setScale(toX_, toY_);
-        else target_->setScale(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
+        if (t == 1.0f)
+            target_->setScale(toX_, toY_);
+        else
+            target_->setScale(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
     }
 
 private:
@@ -203,7 +207,8 @@ public:
             if (done_[i]) continue;
             const double l = actions_[i]->step(dt);
             if (stoppedWhileStepping()) return -1;
-            if (l < 0) all = false;
+            if (l < 0)
+                all = false;
             else {
                 done_[i] = true;
                 left = std::min(left, l);
@@ -223,7 +228,8 @@ class Repeat : public Action {
 public:
     // times < 0: forever.
     Repeat(ActionPtr inner, int times)
-        : inner_(std::move(inner)), times_(times),
+        : inner_(std::move(inner)),
+          times_(times),
           zeroLength_(inner_->duration() >= 0 && inner_->duration() <= kEpsilon) {}
     void start(Node* target) override {
         Action::start(target);
@@ -243,9 +249,7 @@ public:
             if (zeroLength_ || left <= 0) return -1;
         }
     }
-    double duration() const override {
-        return times_ < 0 ? -1 : inner_->duration() * times_;
-    }
+    double duration() const override { return times_ < 0 ? -1 : inner_->duration() * times_; }
 
 private:
     ActionPtr inner_;
@@ -257,7 +261,8 @@ private:
 class Animate : public IntervalAction {
 public:
     Animate(std::vector<std::string> frames, double perFrame)
-        : IntervalAction(perFrame * static_cast<double>(frames.size())), frames_(std::move(frames)),
+        : IntervalAction(perFrame * static_cast<double>(frames.size())),
+          frames_(std::move(frames)),
           perFrame_(perFrame) {}
     void start(Node* target) override {
         IntervalAction::start(target);
@@ -265,7 +270,8 @@ public:
     }
     void update(float) override {
         if (frames_.empty()) return;
-        std::size_t i = perFrame_ > 0 ? static_cast<std::size_t>((elapsed_ + kEpsilon) / perFrame_) : frames_.size();
+        std::size_t i =
+            perFrame_ > 0 ? static_cast<std::size_t>((elapsed_ + kEpsilon) / perFrame_) : frames_.size();
         if (i >= frames_.size()) i = frames_.size() - 1;
         if (i == shown_) return;
         shown_ = i;

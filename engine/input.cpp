@@ -80,7 +80,8 @@ std::vector<uint64_t> EventDispatcher::ordered(bool touch) {
         picked.emplace_back(it->second, e->id);
     }
     // Drawn on top first; one node's listeners in the order they were added.
-    std::stable_sort(picked.begin(), picked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(picked.begin(), picked.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<uint64_t> ids;
     ids.reserve(picked.size());
     for (auto& p : picked) ids.push_back(p.second);
@@ -102,10 +103,18 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, const Touches& touches) 
         // Copy: the handler may remove its own listener.
         std::function<void(const Touches&)> fn;
         switch (phase) {
-            case TouchPhase::Began: fn = e->touch.onBegan; break;
-            case TouchPhase::Moved: fn = e->touch.onMoved; break;
-            case TouchPhase::Ended: fn = e->touch.onEnded; break;
-            case TouchPhase::Cancelled: fn = e->touch.onCancelled; break;
+            case TouchPhase::Began:
+                fn = e->touch.onBegan;
+                break;
+            case TouchPhase::Moved:
+                fn = e->touch.onMoved;
+                break;
+            case TouchPhase::Ended:
+                fn = e->touch.onEnded;
+                break;
+            case TouchPhase::Cancelled:
+                fn = e->touch.onCancelled;
+                break;
         }
         if (fn) fn(touches);
     }

@@ -41,17 +41,18 @@ struct GameHooks {
 
 struct LaunchOptions {
     bool headless = false;
-    std::string script;       // --script FILE, "-" for standard input
-    std::string traceFile;    // --trace FILE; empty: standard output
-    uint32_t seed = 1;        // --seed N
+    std::string script;     // --script FILE, "-" for standard input
+    std::string traceFile;  // --trace FILE; empty: standard output
+    uint32_t seed = 1;      // --seed N
     bool seedGiven = false;
     Size frameSize{1024, 768};  // --frame-size WxH
-    std::string assets;       // --assets DIR; empty: the project's resources/
-    std::string settingsFile;  // --settings FILE; empty: headless in memory, desktop in the user's data folder
-    bool noHost = false;      // --no-host: every host look-up fails
-    bool noAds = false;       // --no-ads: the desktop host skips its stand-in interstitials
-    std::string recordFile;   // --record FILE: the desktop writes its input as a harness script
-    bool autoplay = false;    // --autoplay: the game's own player plays (GameHooks::autoplay)
+    std::string assets;         // --assets DIR; empty: the project's resources/
+    std::string
+        settingsFile;        // --settings FILE; empty: headless in memory, desktop in the user's data folder
+    bool noHost = false;     // --no-host: every host look-up fails
+    bool noAds = false;      // --no-ads: the desktop host skips its stand-in interstitials
+    std::string recordFile;  // --record FILE: the desktop writes its input as a harness script
+    bool autoplay = false;   // --autoplay: the game's own player plays (GameHooks::autoplay)
     std::vector<std::string> extra;  // options a face understands on its own
 };
 

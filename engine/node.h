@@ -15,9 +15,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <typeinfo>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/action.h"
@@ -56,7 +56,10 @@ public:
     void setAnchorPoint(Vec2 a) { anchor_ = a; }
     Vec2 getAnchorPoint() const { return anchor_; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     void setScaleX(float s) { scaleX_ = s; }
     void setScaleY(float s) { scaleY_ = s; }
     float getScale() const { return scaleX_; }
@@ -158,7 +161,6 @@ public:
     static Layer* create();
     bool init() override;
     const char* kind() const override { return "layer"; }
-
 };
 
 class Scene : public Node {
@@ -166,7 +168,6 @@ public:
     static Scene* create();
     bool init() override;
     const char* kind() const override { return "layer"; }
-
 };
 
 // Shows one image file; its content size is the picture's.
@@ -178,7 +179,6 @@ public:
     void setTexture(const std::string& file);
     const std::string& getImageFile() const { return file_; }
     const Texture* getTexture() const { return texture_; }
-
 
 private:
     std::string file_;

@@ -25,8 +25,8 @@ ActionManager& ActionManager::instance() {
 
 void ActionManager::add(Node* target, ActionPtr action) {
     if (target == nullptr || !action) return;
-    entries_.push_back(std::make_unique<Entry>(
-        Entry{target, std::move(action), Director::instance().getFrameCount()}));
+    entries_.push_back(
+        std::make_unique<Entry>(Entry{target, std::move(action), Director::instance().getFrameCount()}));
     ++target->actionCount_;
 }
 

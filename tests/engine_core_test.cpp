@@ -61,7 +61,7 @@ TEST_F(EngineTest, BoundingBoxesFollowPositionAnchorScaleAndRotation) {
         {{200, 100}, {0.5f, 0.5f}, 2, 0.5f, 0, {100, 87.5f, 200, 25}},
         {{200, 100}, {0.5f, 0.5f}, 1, 1, 90, {175, 50, 50, 100}},
         {{200, 100}, {0, 0}, 1, 1, 90, {200, 0, 50, 100}},  // clockwise about the corner
-        {{0, 0}, {0.5f, 0.5f}, 0, 0, 0, {0, 0, 0, 0}},       // scale 0 is a point
+        {{0, 0}, {0.5f, 0.5f}, 0, 0, 0, {0, 0, 0, 0}},      // scale 0 is a point
         {{10, 10}, {1, 1}, -1, 1, 0, {10, -40, 100, 50}},
     };
     for (const Case& c : cases) {
@@ -207,10 +207,10 @@ TEST_F(EngineTest, RotateToReducesTheStartAngleKeepingItsSign) {
     struct Case {
         float start, target, halfway, end;
     } cases[] = {
-        {0, 720, 360, 720},     // two full turns, ends at 720
-        {720, 10, 5, 10},       // 720 reduces to 0
-        {725, 10, 7.5f, 10},    // 725 reduces to 5
-        {-370, 0, -5, 0},       // keeps its sign: -10
+        {0, 720, 360, 720},   // two full turns, ends at 720
+        {720, 10, 5, 10},     // 720 reduces to 0
+        {725, 10, 7.5f, 10},  // 725 reduces to 5
+        {-370, 0, -5, 0},     // keeps its sign: -10
         {90, -90, 0, -90},
     };
     for (const Case& c : cases) {

@@ -234,8 +234,8 @@ const SceneRenderer::Uploaded* SceneRenderer::upload(const Texture* texture) {
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (tex == nullptr) return nullptr;
     std::vector<uint8_t> argb(static_cast<std::size_t>(w) * h * 4);
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
-                      argb.data(), w * 4);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(),
+                      w * 4);
     SDL_UpdateTexture(tex, nullptr, argb.data(), w * 4);
     // Smooth scaling costs the software renderer too much for what it shows.
     SDL_SetTextureScaleMode(tex, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);

@@ -1,13 +1,14 @@
 // The host bridge against a real Java virtual machine. One JVM per process,
 // so this runs as its own program, once per host class folder:
 //   jni_host_tests CLASSDIR full|partial
+#include "engine/jni/jni_host.h"
+
 #include <gtest/gtest.h>
 #include <jni.h>
 
 #include <string>
 
 #include "engine/host.h"
-#include "engine/jni/jni_host.h"
 #include "host/AppActivity.h"
 
 namespace {
