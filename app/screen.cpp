@@ -42,6 +42,10 @@ void switchScene(eng::Scene* scene) { eng::Director::instance().replaceScene(sce
 
 void switchSceneWithoutFade(eng::Scene* scene) { eng::Director::instance().replaceScene(scene, 0); }
 
+bool isLeavingScreen(const eng::Node* node) {
+    return node->getScene() != eng::Director::instance().getNewestScene();
+}
+
 int playEffect(const std::string& file) {
     return eng::Audio::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }

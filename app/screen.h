@@ -66,6 +66,9 @@ eng::Scene* createScreenScene() {
 void switchScene(eng::Scene* scene);
 // Replaces it at once (the settings panel's home button).
 void switchSceneWithoutFade(eng::Scene* scene);
+// True once a switch away from the node's screen has been asked for: the
+// screen is on its way out, even if its fade has not begun.
+bool isLeavingScreen(const eng::Node* node);
 
 // Plays an effect once, pitch 1, pan 0, gain 1.
 int playEffect(const std::string& file);

@@ -166,9 +166,9 @@ void Room::onTouchEnded(eng::Vec2 point) {
 
 void Room::onKeyReleased(int keyCode) {
     if (keyCode != eng::kKeyBack) return;
-    // The room may be on its way out (its pop-up's yes came in this same
-    // frame): a pop-up opened now would leave its flags set on the next screen.
-    if (getScene() != eng::Director::instance().getNewestScene()) return;
+    // On its way out (its pop-up's yes came in this same frame) the room
+    // neither stops the yes button's sound nor asks for a pop-up.
+    if (isLeavingScreen(this)) return;
     eng::Audio::instance().stopAllEffects();
     // A pending hint must not show under the pop-up; running actions go on.
     unscheduleAllCallbacks();

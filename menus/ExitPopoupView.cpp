@@ -18,7 +18,9 @@ constexpr float kMorePageDelay = 1.0f;
 ExitPopoupView* ExitPopoupView::create() { return createLayer<ExitPopoupView>("ExitPopoupView"); }
 
 ExitPopoupView* ExitPopoupView::openOver(eng::Node* opener) {
-    if (isEndPopShow || opener == nullptr) return nullptr;
+    // A pop-up over a screen on its way out would leave its flags set on the
+    // next screen, which would then ignore every touch.
+    if (isEndPopShow || opener == nullptr || isLeavingScreen(opener)) return nullptr;
     ExitPopoupView* popup = create();
     if (popup != nullptr) opener->addChild(popup, kPopupZ);
     isEndPopShow = true;

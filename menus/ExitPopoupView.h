@@ -10,7 +10,8 @@ class ExitPopoupView : public GameLayer {
 public:
     static ExitPopoupView* create();
     // The opener's contract: one pop-up at a time (`isEndPopShow`), added to
-    // `opener` at z 1000. Returns the new pop-up, or null when one is open.
+    // `opener` at z 1000, never over a screen on its way out. Returns the new
+    // pop-up, or null when none was opened.
     static ExitPopoupView* openOver(eng::Node* opener);
 
     bool init() override;

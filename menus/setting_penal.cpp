@@ -128,9 +128,8 @@ void setting_penal::Level_page() {
     eng::Audio::instance().stopAllEffects();
     stopAllActions();
     unscheduleAllCallbacks();
-    // The room may already be fading away (its own pop-up's yes came first):
-    // a pop-up opened now would leave its flags set on the next screen.
-    if (getScene() != eng::Director::instance().getNewestScene()) return;
+    // Opens nothing if the room is already fading away (its own pop-up's yes
+    // came first).
     ExitPopoupView::openOver(this);
 }
 
