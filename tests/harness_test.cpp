@@ -119,6 +119,9 @@ TEST(HarnessOptions, BadOptionsExitTwoWithAMessage) {
         {"--headless", "--script", script, "--assets", dir.file("no such folder").string()},
         {"--headless", "--script", dir.file("missing.txt").string()},
         {"--headless", "--script", script, "--trace", dir.file("no/such/folder/trace").string()},
+        // A window cannot open this large (the harness only reports the size).
+        {"--frame-size", "16385x768"},
+        {"--autoplay", "--frame-size", "1024x100000"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.back());
