@@ -304,14 +304,16 @@ inline void logRun(const std::vector<std::string>& args, const std::string& inpu
     std::string head;
     for (const std::string& a : args) {
         head += " " + plain(a);
-        if (fs::is_regular_file(a) && fs::file_size(a) < (1 << 20)) head += "\n<<<\n" + plain(slurp(a)) + ">>>\n";
+        if (fs::is_regular_file(a) && fs::file_size(a) < (1 << 20))
+            head += "\n<<<\n" + plain(slurp(a)) + ">>>\n";
     }
     // Named by what was run, since some tests run the game on several threads.
     char id[24];
     std::snprintf(id, sizeof id, "%016zx", std::hash<std::string>{}(head + input));
     const std::string name = std::string(test->test_suite_name()) + "." + test->name() + "-" + id;
     std::ofstream out(fs::path(dir) / (name + ".txt"), std::ios::binary);
-    out << "args" << head << "\nstdin <<<\n" << input << ">>>\nstatus " << status << "\nstderr <<<\n"
+    out << "args" << head << "\nstdin <<<\n"
+        << input << ">>>\nstatus " << status << "\nstderr <<<\n"
         << plain(err) << ">>>\n"
         << plain(trace);
 }
