@@ -320,15 +320,17 @@ inline void logRun(const std::vector<std::string>& args, const std::string& inpu
 
 }  // namespace detail
 
-// Runs the binary with exactly these arguments, standard input from `input`.
-// Unless the arguments name a --trace file, the trace is standard output.
-inline Run runArgs(const std::vector<std::string>& args, const std::string& input = "") {
+// Runs the binary (or another copy of it) with exactly these arguments,
+// standard input from `input`. Unless the arguments name a --trace file, the
+// trace is standard output.
+inline Run runArgs(const std::vector<std::string>& args, const std::string& input = "",
+                   const std::string& program = binary()) {
     TempDir dir;
     Run run;
     const fs::path in = dir.file("stdin"), out = dir.file("stdout"), err = dir.file("stderr");
     detail::spit(in, input);
 
-    std::vector<std::string> argv{binary()};
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::string traceFile;
     for (std::size_t i = 0; i + 1 < argv.size(); ++i)
