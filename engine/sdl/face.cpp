@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "engine/application.h"
@@ -30,6 +31,7 @@
 #include "engine/sdl/settings_path.h"
 #include "engine/services.h"
 #include "engine/settings.h"
+#include "engine/standin/grown_up_check.h"
 #include "engine/trace.h"
 
 namespace eng::sdl {
@@ -69,6 +71,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
     CardStack cards_;
+    // A new question at every grown-up check, different from one launch to the next.
+    standin::QuestionSource questions_{std::random_device{}()};
     MixerAudio audio_;
     std::unique_ptr<DesktopHost> host_;
     InputRecorder recorder_;
@@ -122,8 +126,7 @@ void Desktop::installServices() {
     Audio::instance().setDevice(&audio_);
 
     setURLOpener([this](const std::string& url) {
-        cards_.push(
-            std::make_unique<GrownUpCheck>(url, openInBrowser, static_cast<uint32_t>(SDL_GetTicks())));
+        cards_.push(std::make_unique<GrownUpCard>(url, openInBrowser, questions_.next()));
     });
 
     View::setPlatformFrameSize(options_.frameSize);
