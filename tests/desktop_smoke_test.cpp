@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/run/adverts.h"
+#include "engine/run/grown_up_check.h"
 #include "engine/sdl/cards.h"
 #include "engine/sdl/desktop_host.h"
 #include "engine/sdl/mixer_audio.h"
@@ -25,8 +27,6 @@
 #include "engine/sdl/settings_path.h"
 #include "engine/services.h"
 #include "engine/settings.h"
-#include "engine/standin/adverts.h"
-#include "engine/standin/grown_up_check.h"
 #include "engine/trace.h"
 
 extern char** environ;

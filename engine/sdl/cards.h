@@ -1,6 +1,6 @@
 // Cards the desktop draws over the game in place of the phone's host
 // activity: a stand-in advert, a stand-in reward video, and the grown-up
-// check in front of every link out. What they decide is in engine/standin/,
+// check in front of every link out. What they decide is in engine/run/,
 // the same on every face; here is how the desktop draws them. While a card
 // is up the game hears no input; cards queue and show one at a time. Their
 // callbacks run from the desktop loop, never from inside a game handler.
@@ -12,9 +12,9 @@
 #include <string>
 
 #include "engine/geometry.h"
+#include "engine/run/adverts.h"
+#include "engine/run/grown_up_check.h"
 #include "engine/sdl/painter.h"
-#include "engine/standin/adverts.h"
-#include "engine/standin/grown_up_check.h"
 
 namespace eng::sdl {
 
@@ -62,7 +62,7 @@ private:
     standin::Countdown countdown_{standin::kRewardVideoSeconds};
 };
 
-// The grown-up check (engine/standin/grown_up_check.h) before the game may
+// The grown-up check (engine/run/grown_up_check.h) before the game may
 // open a web page, so a child's tap never lands in a browser. The right
 // product opens the page; a wrong one or the close box closes the card with
 // nothing opened.

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/host.h"
+#include "engine/run/adverts.h"
 #include "engine/sdl/cards.h"
-#include "engine/standin/adverts.h"
 
 namespace eng::sdl {
 

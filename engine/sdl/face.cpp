@@ -23,6 +23,7 @@
 #include "engine/headless/json_lines.h"
 #include "engine/host.h"
 #include "engine/input.h"
+#include "engine/run/grown_up_check.h"
 #include "engine/sdl/cards.h"
 #include "engine/sdl/desktop_host.h"
 #include "engine/sdl/input_recorder.h"
@@ -31,7 +32,6 @@
 #include "engine/sdl/settings_path.h"
 #include "engine/services.h"
 #include "engine/settings.h"
-#include "engine/standin/grown_up_check.h"
 #include "engine/trace.h"
 
 namespace eng::sdl {

@@ -1,4 +1,4 @@
-#include "engine/standin/adverts.h"
+#include "engine/run/adverts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "engine/standin/adverts.h"
-#include "engine/standin/grown_up_check.h"
+#include "engine/run/adverts.h"
+#include "engine/run/grown_up_check.h"
 
 namespace {
 

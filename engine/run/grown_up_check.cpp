@@ -1,4 +1,4 @@
-#include "engine/standin/grown_up_check.h"
+#include "engine/run/grown_up_check.h"
 
 namespace eng::standin {
 
