@@ -1,6 +1,6 @@
 // The program as a user or a packager meets it: --help and --version, and
 // the resources it finds relative to itself wherever it is put.
-#include "engine/program_files.h"
+#include "engine/run/program_files.h"
 
 #include <gtest/gtest.h>
 

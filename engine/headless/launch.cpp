@@ -9,7 +9,7 @@
 
 #include "engine/headless/harness.h"
 #include "engine/launcher.h"
-#include "engine/program_files.h"
+#include "engine/run/program_files.h"
 #include "engine/sdl/face.h"
 #include "engine/services.h"
 #include "engine/trace.h"
