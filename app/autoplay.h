@@ -19,4 +19,9 @@
 
 #include "engine/launcher.h"
 
+// The options above, for --help.
+inline constexpr const char* kAutoplayUsage =
+    "after --, the autoplay takes:\n"
+    "  --shots DIR           a picture at the start and the end of every stage, into DIR\n";
+
 eng::FramePlayer makeAutoplayer(const eng::LaunchOptions& options);

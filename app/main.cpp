@@ -3,6 +3,7 @@
 #include "app/autoplay.h"
 #include "app/globals.h"
 #include "app/room_registry.h"
+#include "app/version.h"
 #include "engine/launcher.h"
 #include "rooms/BedRoomview.h"
 #include "rooms/ClassRoomView.h"
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
     registerRoomScene(3, ClassRoomView::createScene);
     registerRoomScene(4, BedRoomview::createScene);
     eng::GameHooks hooks;
+    hooks.name = "roomclean";
+    hooks.version = ROOMCLEAN_VERSION;
+    hooks.usage = kAutoplayUsage;
     hooks.entryPoint = nativeEntryPoint;
     hooks.flags = [] {
         return std::vector<std::pair<std::string, bool>>{{"isExitShow", isExitShow},

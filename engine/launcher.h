@@ -31,6 +31,12 @@ inline constexpr int kKeepPlaying = -1;
 using FramePlayer = std::function<int(std::vector<PlayerInput>&)>;
 
 struct GameHooks {
+    // The program's name, as --help and messages call it; also the folder
+    // under share/ where an installed game keeps its resources.
+    std::string name = "game";
+    std::string version;  // --version prints "<name> <version>"
+    // Appended to --help: what the game reads after `--`.
+    std::string usage;
     // Called once before launch, as the host calls a library's entry point.
     std::function<void()> entryPoint;
     // Named process-wide flags, for the harness's `flags` command.
@@ -53,11 +59,16 @@ struct LaunchOptions {
     bool noAds = false;      // --no-ads: the desktop host skips its stand-in interstitials
     std::string recordFile;  // --record FILE: the desktop writes its input as a harness script
     bool autoplay = false;   // --autoplay: the game's own player plays (GameHooks::autoplay)
-    std::vector<std::string> extra;  // options a face understands on its own
+    std::vector<std::string> extra;  // after `--`: options the game reads on its own
+    bool showHelp = false;           // --help, -h
+    bool showVersion = false;        // --version
 };
 
 // Parses argv; on a bad option writes a message to *error and returns false.
 bool parseLaunchOptions(int argc, char** argv, LaunchOptions& out, std::string* error);
+
+// The --help text: every option parseLaunchOptions takes, then gameUsage.
+std::string launchUsage(const std::string& program, const std::string& gameUsage);
 
 // Returns the process exit status.
 int runEngine(int argc, char** argv, const GameHooks& hooks);

@@ -221,7 +221,8 @@ TEST(RandomPlayScreens, TheExitFlagOnTheTitleIsCaught) {
 // ---- the long soak (tools/monkey/soak.sh) ----
 
 // ROOMCLEAN_MONKEY_SEEDS=A-B, ROOMCLEAN_MONKEY_SECONDS=simulated seconds per
-// seed, ROOMCLEAN_MONKEY_OUT=folder for the replay scripts of findings.
+// seed, ROOMCLEAN_MONKEY_OUT=folder for the replay scripts of findings
+// (ROOMCLEAN_MONKEY_KEEP=1: of every seed).
 TEST(RandomPlay, DISABLED_Soak) {
     const char* seeds = std::getenv("ROOMCLEAN_MONKEY_SEEDS");
     const char* seconds = std::getenv("ROOMCLEAN_MONKEY_SECONDS");
@@ -230,6 +231,7 @@ TEST(RandomPlay, DISABLED_Soak) {
     if (seeds != nullptr && std::sscanf(seeds, "%u-%u", &first, &last) != 2) first = last = std::atoi(seeds);
     const double perSeed = seconds != nullptr ? std::atof(seconds) : 600;
     const fs::path dir = out != nullptr ? fs::path(out) : fs::temp_directory_path();
+    const bool keep = std::getenv("ROOMCLEAN_MONKEY_KEEP") != nullptr;
     for (unsigned seed = first; seed <= last; ++seed) {
         monkey::Options o;
         o.seed = seed;
@@ -254,7 +256,7 @@ TEST(RandomPlay, DISABLED_Soak) {
         for (const std::string& f : r.findings) std::printf("finding seed %u: %s\n", seed, f.c_str());
         std::fflush(stdout);
         EXPECT_TRUE(r.findings.empty()) << describe(r, o);
-        if (r.findings.empty()) fs::remove(o.script);
+        if (r.findings.empty() && !keep) fs::remove(o.script);
         if (r.findings.empty()) fs::remove_all(broken);
     }
 }

@@ -9,33 +9,14 @@
 
 #include "engine/headless/harness.h"
 #include "engine/launcher.h"
+#include "engine/program_files.h"
 #include "engine/sdl/face.h"
 #include "engine/services.h"
 #include "engine/trace.h"
 
-#ifndef ROOMCLEAN_DEFAULT_ASSETS
-#define ROOMCLEAN_DEFAULT_ASSETS "resources"
-#endif
-
 namespace eng {
 
 namespace {
-
-const char* const kUsage =
-    "usage: roomclean [options]\n"
-    "  --headless            no window: play a script on a simulated clock, write a trace\n"
-    "  --script FILE         the script to play (- for standard input); needed with --headless\n"
-    "  --trace FILE          write the trace there instead of standard output\n"
-    "  --seed N              seed of the random generator (headless default 1)\n"
-    "  --frame-size WxH      the device frame size in pixels (default 1024x768)\n"
-    "  --assets DIR          folder of images, sounds and particle files\n"
-    "  --settings FILE       back the settings store by this file\n"
-    "  --no-host             every host method look-up fails\n"
-    "  --no-ads              the desktop host skips its stand-in interstitials\n"
-    "  --record FILE         the desktop writes its input there as a script\n"
-    "  --autoplay            the game plays itself through every room (with --headless:\n"
-    "                        exit 0 once all four rooms are clean, else 1); --record\n"
-    "                        writes its input as a script in both faces\n";
 
 bool isFolder(const std::string& path) {
     struct stat st {};
@@ -58,21 +39,37 @@ int runDesktopTraced(const LaunchOptions& options, const GameHooks& hooks) {
 }  // namespace
 
 int runEngine(int argc, char** argv, const GameHooks& hooks) {
-    for (int i = 1; i < argc; ++i) {
+    const std::string usage = launchUsage(hooks.name, hooks.usage);
+    // --help and --version win over everything else on the line, even a bad option.
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kUsage, stdout);
+            std::fputs(usage.c_str(), stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("%s %s\n", hooks.name.c_str(), hooks.version.c_str());
             return 0;
         }
     }
     LaunchOptions options;
     std::string error;
     if (!parseLaunchOptions(argc, argv, options, &error)) {
-        std::fprintf(stderr, "roomclean: %s\n%s", error.c_str(), kUsage);
+        std::fprintf(stderr, "%s: %s\n%s", hooks.name.c_str(), error.c_str(), usage.c_str());
         return 2;
     }
-    if (options.assets.empty()) options.assets = ROOMCLEAN_DEFAULT_ASSETS;
-    if (!isFolder(options.assets)) {
-        std::fprintf(stderr, "roomclean: --assets %s: no such folder\n", options.assets.c_str());
+    if (options.assets.empty()) {
+        const std::string self = programPath(argc > 0 ? argv[0] : nullptr);
+        options.assets = findResourceFolder(self, hooks.name);
+        if (options.assets.empty()) {
+            std::fprintf(stderr, "%s: no resources found beside %s (looked in", hooks.name.c_str(),
+                         self.c_str());
+            for (const std::string& folder : resourceFolderCandidates(self, hooks.name))
+                std::fprintf(stderr, " %s", folder.c_str());
+            std::fprintf(stderr, "); give --assets DIR\n");
+            return 2;
+        }
+    } else if (!isFolder(options.assets)) {
+        std::fprintf(stderr, "%s: --assets %s: no such folder\n", hooks.name.c_str(), options.assets.c_str());
         return 2;
     }
     // A person at the window gets a new game each launch; scripts repeat exactly.
