@@ -45,6 +45,9 @@ struct GameHooks {
     std::function<FramePlayer(const LaunchOptions&)> autoplay;
 };
 
+// Windows (and the textures behind them) open up to this many pixels a side.
+inline constexpr int kLargestWindowSide = 16384;
+
 struct LaunchOptions {
     bool headless = false;
     std::string script;     // --script FILE, "-" for standard input
