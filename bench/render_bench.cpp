@@ -10,7 +10,7 @@
 #include "app/room_registry.h"
 #include "engine/engine.h"
 #include "engine/headless/harness.h"
-#include "engine/sdl/renderer.h"
+#include "engine/render/renderer.h"
 #include "menus/Mainscreen.h"
 #include "rooms/BedRoomview.h"
 #include "rooms/ClassRoomView.h"

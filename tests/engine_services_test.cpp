@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/headless/recording.h"
+#include "engine/run/recording.h"
 #include "engine/texture.h"
 #include "harness_util.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/json_lines.h"
+#include "engine/run/json_lines.h"
 #include "harness_util.h"
 
 using harness::Event;

@@ -1,6 +1,6 @@
 // The program as a user or a packager meets it: --help and --version, and
 // the resources it finds relative to itself wherever it is put.
-#include "engine/program_files.h"
+#include "engine/native/program_files.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/version.h"
-#include "engine/launcher.h"
+#include "engine/run/launcher.h"
 #include "harness_util.h"
 
 namespace fs = std::filesystem;

@@ -14,7 +14,7 @@
 
 #include "engine/engine.h"
 #include "engine/sdl/face.h"
-#include "engine/sdl/renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/texture.h"
 
 using namespace eng;

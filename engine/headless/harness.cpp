@@ -13,11 +13,11 @@
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/director.h"
-#include "engine/headless/recording.h"
+#include "engine/run/recording.h"
 #include "engine/host.h"
 #include "engine/input.h"
 #include "engine/sdl/face.h"
-#include "engine/sdl/input_recorder.h"
+#include "engine/run/input_recorder.h"
 #include "engine/services.h"
 #include "engine/settings.h"
 

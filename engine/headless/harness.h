@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/geometry.h"
-#include "engine/headless/json_lines.h"
-#include "engine/launcher.h"
+#include "engine/run/json_lines.h"
+#include "engine/run/launcher.h"
 
 namespace eng::headless {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/launcher.h"
+#include "engine/run/launcher.h"
 
 namespace eng::sdl {
 

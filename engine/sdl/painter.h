@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdl/renderer.h"
+#include "engine/render/renderer.h"
 
 namespace eng::sdl {
 

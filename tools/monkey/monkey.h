@@ -44,7 +44,7 @@
 #include "app/globals.h"
 #include "app/room_registry.h"
 #include "engine/engine.h"
-#include "engine/headless/recording.h"
+#include "engine/run/recording.h"
 #include "engine/texture.h"
 #include "tools/monkey/oracle.h"
 

@@ -1,4 +1,4 @@
-#include "engine/sdl/renderer.h"
+#include "engine/render/renderer.h"
 
 #include <SDL_image.h>
 

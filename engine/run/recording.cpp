@@ -1,4 +1,4 @@
-#include "engine/headless/recording.h"
+#include "engine/run/recording.h"
 
 #include <fstream>
 

@@ -8,8 +8,8 @@
 #include <random>
 
 #include "engine/headless/harness.h"
-#include "engine/launcher.h"
-#include "engine/program_files.h"
+#include "engine/run/launcher.h"
+#include "engine/native/program_files.h"
 #include "engine/sdl/face.h"
 #include "engine/services.h"
 #include "engine/trace.h"

@@ -1,4 +1,4 @@
-#include "engine/headless/json_lines.h"
+#include "engine/run/json_lines.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/program_files.h"
+#include "engine/native/program_files.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "engine/sdl/input_recorder.h"
+#include "engine/run/input_recorder.h"
 
 #include <cmath>
 
