@@ -4,7 +4,7 @@
 #include "app/globals.h"
 #include "app/room_registry.h"
 #include "app/version.h"
-#include "engine/run/launcher.h"
+#include "engine/native/run_engine.h"
 #include "rooms/BedRoomview.h"
 #include "rooms/ClassRoomView.h"
 #include "rooms/PlayGround.h"

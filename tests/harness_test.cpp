@@ -1,7 +1,5 @@
 // The headless harness as other tools see it: options, script checking,
 // the trace's shape and its byte-for-byte repeatability.
-#include "engine/headless/harness.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "engine/run/json_lines.h"
+#include "engine/run/script.h"
 #include "harness_util.h"
 
 using harness::Event;
@@ -73,20 +72,20 @@ TEST(HarnessScript, BadLinesStopEverythingBeforeItRuns) {
 }
 
 TEST(HarnessScript, ParsesPointsNamesAndWaits) {
-    std::vector<eng::headless::ScriptCommand> cmds;
+    std::vector<eng::run::ScriptCommand> cmds;
     std::string error;
     ASSERT_TRUE(
-        eng::headless::parseScript("  down 512.5 384.25 10 20   # two fingers\r\n"
-                                   "\n"
-                                   "wait 0.5\n"
-                                   "wait 0.01\n"
-                                   "dump bubblesSoap (3).plist\n"
-                                   "dump\n"
-                                   "setting AllowApplovin\n"
-                                   "key +65\n",
-                                   cmds, &error))
+        eng::run::parseScript("  down 512.5 384.25 10 20   # two fingers\r\n"
+                              "\n"
+                              "wait 0.5\n"
+                              "wait 0.01\n"
+                              "dump bubblesSoap (3).plist\n"
+                              "dump\n"
+                              "setting AllowApplovin\n"
+                              "key +65\n",
+                              cmds, &error))
         << error;
-    using Kind = eng::headless::ScriptCommand::Kind;
+    using Kind = eng::run::ScriptCommand::Kind;
     ASSERT_EQ(cmds.size(), 7u);
     EXPECT_EQ(cmds[0].kind, Kind::Down);
     ASSERT_EQ(cmds[0].points.size(), 2u);
@@ -294,7 +293,7 @@ TEST(HarnessTrace, TheGamesEndIsTheLastLine) {
 }
 
 TEST(HarnessJson, NumbersAndStringsAreWrittenOneWayOnly) {
-    using eng::headless::formatNumber;
+    using eng::run::formatNumber;
     const struct {
         double v;
         const char* text;
@@ -305,7 +304,7 @@ TEST(HarnessJson, NumbersAndStringsAreWrittenOneWayOnly) {
     };
     for (const auto& n : numbers) EXPECT_EQ(formatNumber(n.v), n.text) << n.v;
 
-    using eng::headless::quoteJSON;
+    using eng::run::quoteJSON;
     EXPECT_EQ(quoteJSON("plain"), "\"plain\"");
     EXPECT_EQ(quoteJSON("a\"b\\c\nd\te\x01"), "\"a\\\"b\\\\c\\nd\\te\\u0001\"");
     EXPECT_EQ(quoteJSON("caf\xc3\xa9"), "\"caf\xc3\xa9\"");

@@ -4,7 +4,7 @@
 
 #include "engine/director.h"
 
-namespace eng::sdl {
+namespace eng::run {
 
 namespace {
 
@@ -72,4 +72,4 @@ void InputRecorder::reward() { line("reward"); }
 void InputRecorder::background() { line("background"); }
 void InputRecorder::foreground() { line("foreground"); }
 
-}  // namespace eng::sdl
+}  // namespace eng::run

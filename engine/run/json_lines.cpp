@@ -6,7 +6,7 @@
 
 #include "engine/director.h"
 
-namespace eng::headless {
+namespace eng::run {
 
 std::string formatNumber(double v) {
     if (!std::isfinite(v)) return "null";
@@ -147,4 +147,4 @@ void JsonTraceSink::write(const JsonLine& line) {
     std::fwrite(s.data(), 1, s.size(), out_);
 }
 
-}  // namespace eng::headless
+}  // namespace eng::run

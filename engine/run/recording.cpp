@@ -4,7 +4,7 @@
 
 #include "engine/services.h"
 
-namespace eng::headless {
+namespace eng::run {
 
 namespace {
 
@@ -83,4 +83,4 @@ void RecordingHost::releaseClass(HostMethod& method) {
     --openRefs_;
 }
 
-}  // namespace eng::headless
+}  // namespace eng::run

@@ -305,8 +305,8 @@ private:
         isExitShow = isEndPopShow = isIphone5 = false;
         std::fill(std::begin(isVideoPlay), std::end(isVideoPlay), false);
         eng::Settings::instance().setStorage(std::make_unique<eng::MemoryStorage>());
-        static eng::headless::RecordingAudio audio;
-        static eng::headless::RecordingHost host(false), noHost(true);
+        static eng::run::RecordingAudio audio;
+        static eng::run::RecordingHost host(false), noHost(true);
         eng::Audio::instance().setDevice(&audio);
         eng::Host::instance().setBridge(opt_.noHost ? &noHost : &host);
         eng::View::setPlatformFrameSize(opt_.frameSize);
