@@ -18,15 +18,13 @@ constexpr SDL_Color kAccent{230, 90, 70, 255};
 
 const Rect kFullCanvas{0, 0, 1024, 768};
 const Rect kCard{212, 184, 600, 400};
+const Rect kRewardBar{262, 230, 500, 24};
+constexpr SDL_Color kVideoTrack{80, 86, 120, 255};
 
-int secondsLeft(double total, double elapsed) {
-    return std::max(0, static_cast<int>(std::ceil(total - elapsed - 1e-9)));
-}
-
-void drawCardBase(Painter& p, SDL_Color paper) {
+void drawCardBase(Painter& p, const Rect& card, SDL_Color paper) {
     p.fill(kFullCanvas, kDim);
-    p.fill(kCard, paper);
-    p.frame(kCard, 6, kInk);
+    p.fill(card, paper);
+    p.frame(card, 6, kInk);
 }
 
 }  // namespace
@@ -34,83 +32,98 @@ void drawCardBase(Painter& p, SDL_Color paper) {
 // ---- advert ----
 
 void AdCard::update(double dt) {
-    elapsed_ += dt;
-    if (elapsed_ >= kShowSeconds) finish();
+    countdown_.advance(dt);
+    if (countdown_.done()) finish();
 }
 
 void AdCard::draw(Painter& p) const {
-    drawCardBase(p, kAdPaper);
+    drawCardBase(p, kCard, kAdPaper);
     p.text("ADVERTISEMENT", 512, 520, 6, kInk);
     p.text("A STAND-IN FOR THE HOST'S AD", 512, 440, 3, kInk);
     p.text("CLICK TO CLOSE", 512, 330, 4, kAccent);
-    p.text("CLOSES IN " + std::to_string(secondsLeft(kShowSeconds, elapsed_)), 512, 240, 3, kInk);
+    p.text("CLOSES IN " + std::to_string(countdown_.secondsLeft()), 512, 240, 3, kInk);
 }
 
 // ---- reward video ----
 
 void RewardCard::update(double dt) {
     if (finished()) return;
-    elapsed_ += dt;
-    if (elapsed_ < kPlaySeconds) return;
+    countdown_.advance(dt);
+    if (!countdown_.done()) return;
     if (earned_) earned_();
     finish();
 }
 
 void RewardCard::draw(Painter& p) const {
-    drawCardBase(p, kVideoPaper);
+    drawCardBase(p, kCard, kVideoPaper);
+    p.frame(kCard, 6, kWhite);
     p.text("REWARD VIDEO", 512, 520, 6, kWhite);
     p.text("A STAND-IN FOR THE HOST'S VIDEO", 512, 450, 3, kWhite);
-    p.text(std::to_string(secondsLeft(kPlaySeconds, elapsed_)), 512, 350, 12, kAdPaper);
-    const float done = static_cast<float>(std::clamp(elapsed_ / kPlaySeconds, 0.0, 1.0));
-    p.fill({262, 230, 500, 24}, kInk);
-    p.fill({262, 230, 500 * done, 24}, kButton);
+    // A player's clock: how long the video has left, and the part played.
+    const int left = countdown_.secondsLeft();
+    p.text(
+        std::to_string(left / 60) + ":" + (left % 60 < 10 ? "0" : "") + std::to_string(left % 60) + " LEFT",
+        512, 350, 7, kAdPaper);
+    p.fill(kRewardBar, kVideoTrack);
+    p.fill({kRewardBar.minX(), kRewardBar.minY(), kRewardBar.size.width * countdown_.fractionPlayed(),
+            kRewardBar.size.height},
+           kButton);
 }
 
 // ---- grown-up check ----
 
-GrownUpCheck::GrownUpCheck(std::string url, std::function<void(const std::string&)> open, uint32_t seed)
-    : url_(std::move(url)), open_(std::move(open)) {
-    // Its own generator: the game's random draws must not shift.
-    std::mt19937 rng(seed);
-    a_ = std::uniform_int_distribution<int>(6, 9)(rng);
-    b_ = std::uniform_int_distribution<int>(5, 9)(rng);
-    const int sum = a_ + b_;
-    int offsets[kChoices] = {0, -(1 + static_cast<int>(rng() % 3)), 1 + static_cast<int>(rng() % 3)};
-    std::shuffle(std::begin(offsets), std::end(offsets), rng);
-    for (int i = 0; i < kChoices; ++i) choices_[i] = sum + offsets[i];
+GrownUpCard::GrownUpCard(std::string url, std::function<void(const std::string&)> open,
+                         standin::Question question)
+    : url_(std::move(url)), open_(std::move(open)), check_(question) {}
+
+namespace {
+
+Vec2 centre(const Rect& r) { return {r.minX() + r.size.width / 2, r.minY() + r.size.height / 2}; }
+
+// A closed padlock: what the card guards, without words.
+void drawPadlock(Painter& p, Vec2 at) {
+    p.frame({at.x - 22, at.y, 44, 46}, 9, kInk);
+    p.fill({at.x - 34, at.y - 40, 68, 52}, kAccent);
+    p.fill({at.x - 5, at.y - 26, 10, 18}, kInk);
 }
 
-Rect GrownUpCheck::choiceBox(int i) { return {262.0f + 180 * i, 230, 140, 100}; }
+}  // namespace
 
-Rect GrownUpCheck::closeBox() { return {742, 514, 60, 60}; }
+void GrownUpCard::draw(Painter& p) const {
+    using standin::GrownUpCheck;
+    const Rect card = GrownUpCheck::cardBox();
+    drawCardBase(p, card, kGatePaper);
+    drawPadlock(p, {190, 610});
+    p.text("FOR GROWN-UPS", 512, 636, 4, kInk);
 
-void GrownUpCheck::draw(Painter& p) const {
-    drawCardBase(p, kGatePaper);
-    p.text("ASK A GROWN-UP", 512, 530, 5, kInk);
-    p.text("TO OPEN THE STORE PAGE, SOLVE:", 512, 470, 3, kInk);
-    p.text(std::to_string(a_) + " + " + std::to_string(b_) + " = ?", 512, 400, 7, kInk);
-    for (int i = 0; i < kChoices; ++i) {
-        const Rect box = choiceBox(i);
-        p.fill(box, kButton);
-        p.text(std::to_string(choices_[i]), box.minX() + box.size.width / 2, box.minY() + box.size.height / 2,
-               6, kWhite);
+    const Vec2 firstSlot = centre(GrownUpCheck::slotBox(0));
+    const Vec2 lastSlot = centre(GrownUpCheck::slotBox(GrownUpCheck::kAnswerDigits - 1));
+    const float left = (firstSlot.x + lastSlot.x) / 2;
+    p.text(check_.question().text() + " =", left, 450, 8, kInk);
+    for (int i = 0; i < GrownUpCheck::kAnswerDigits; ++i) {
+        const Rect slot = GrownUpCheck::slotBox(i);
+        p.fill(slot, kWhite);
+        p.frame(slot, 5, kInk);
+        if (i < static_cast<int>(check_.entered().size()))
+            p.text(check_.entered().substr(static_cast<std::size_t>(i), 1), centre(slot).x, centre(slot).y,
+                   10, kInk);
     }
-    const Rect close = closeBox();
+    p.text("TYPE THE ANSWER", left, 170, 3, kInk);
+
+    for (int digit = 0; digit <= 9; ++digit) {
+        const Rect key = GrownUpCheck::keyBox(digit);
+        p.fill(key, kButton);
+        p.text(std::to_string(digit), centre(key).x, centre(key).y, 7, kWhite);
+    }
+    const Rect close = GrownUpCheck::closeBox();
     p.fill(close, kAccent);
-    p.text("X", close.minX() + close.size.width / 2, close.minY() + close.size.height / 2, 5, kWhite);
+    p.text("X", centre(close).x, centre(close).y, 5, kWhite);
 }
 
-void GrownUpCheck::press(Vec2 point) {
-    if (closeBox().containsPoint(point)) {
-        finish();
-        return;
-    }
-    for (int i = 0; i < kChoices; ++i) {
-        if (!choiceBox(i).containsPoint(point)) continue;
-        if (choices_[i] == answer() && open_) open_(url_);
-        finish();
-        return;
-    }
+void GrownUpCard::press(Vec2 point) {
+    check_.press(point);
+    if (check_.verdict() == standin::GrownUpCheck::Verdict::Passed && open_) open_(url_);
+    if (check_.decided()) finish();
 }
 
 // ---- stack ----

@@ -1,17 +1,19 @@
 // Cards the desktop draws over the game in place of the phone's host
 // activity: a stand-in advert, a stand-in reward video, and the grown-up
-// check in front of every link out. While a card is up the game hears no
-// input; cards queue and show one at a time. Their callbacks run from the
-// desktop loop, never from inside a game handler.
+// check in front of every link out. What they decide is in engine/run/,
+// the same on every face; here is how the desktop draws them. While a card
+// is up the game hears no input; cards queue and show one at a time. Their
+// callbacks run from the desktop loop, never from inside a game handler.
 #pragma once
 
 #include <deque>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "engine/geometry.h"
+#include "engine/run/adverts.h"
+#include "engine/run/grown_up_check.h"
 #include "engine/sdl/painter.h"
 
 namespace eng::sdl {
@@ -38,50 +40,45 @@ private:
 // Clearly labelled stand-in advert: any click closes it, or it closes itself.
 class AdCard : public Card {
 public:
-    static constexpr double kShowSeconds = 4;
     void update(double dt) override;
     void draw(Painter& painter) const override;
     void press(Vec2) override { finish(); }
     void back() override { finish(); }
 
 private:
-    double elapsed_ = 0;
+    standin::Countdown countdown_{standin::kAdvertSeconds};
 };
 
-// Stand-in reward video: a short countdown, then the reward is earned.
+// Stand-in reward video: it shows how long it has left, then the reward is
+// earned. It cannot be skipped.
 class RewardCard : public Card {
 public:
-    static constexpr double kPlaySeconds = 3;
     explicit RewardCard(std::function<void()> earned) : earned_(std::move(earned)) {}
     void update(double dt) override;
     void draw(Painter& painter) const override;
 
 private:
     std::function<void()> earned_;
-    double elapsed_ = 0;
+    standin::Countdown countdown_{standin::kRewardVideoSeconds};
 };
 
-// A small sum a grown-up solves before the game may open a web page, so a
-// child's tap never lands in a browser. A wrong answer or the close box
-// closes it with nothing opened.
-class GrownUpCheck : public Card {
+// The grown-up check (engine/run/grown_up_check.h) before the game may
+// open a web page, so a child's tap never lands in a browser. The right
+// product opens the page; a wrong one or the close box closes the card with
+// nothing opened.
+class GrownUpCard : public Card {
 public:
-    static constexpr int kChoices = 3;
-    GrownUpCheck(std::string url, std::function<void(const std::string&)> open, uint32_t seed);
+    GrownUpCard(std::string url, std::function<void(const std::string&)> open, standin::Question question);
     void draw(Painter& painter) const override;
     void press(Vec2 point) override;
     void back() override { finish(); }
 
-    int answer() const { return a_ + b_; }
-    int choice(int i) const { return choices_[i]; }
-    static Rect choiceBox(int i);
-    static Rect closeBox();
+    const standin::GrownUpCheck& check() const { return check_; }
 
 private:
     std::string url_;
     std::function<void(const std::string&)> open_;
-    int a_ = 0, b_ = 0;
-    int choices_[kChoices] = {};
+    standin::GrownUpCheck check_;
 };
 
 class CardStack {

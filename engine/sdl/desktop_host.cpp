@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/director.h"
 #include "engine/services.h"
 #include "engine/settings.h"
 
@@ -34,8 +35,11 @@ bool safeAddress(const std::string& url) {
 
 }  // namespace
 
-DesktopHost::DesktopHost(CardStack& cards, Options options, std::function<void()> rewarded)
-    : cards_(cards), options_(options), rewarded_(std::move(rewarded)) {}
+DesktopHost::DesktopHost(CardStack& cards, Options options, std::function<void()> rewarded,
+                         std::function<double()> playClock)
+    : cards_(cards), options_(options), rewarded_(std::move(rewarded)), playClock_(std::move(playClock)) {
+    if (!playClock_) playClock_ = [] { return Director::instance().getTotalTime(); };
+}
 
 bool DesktopHost::findStaticMethod(const std::string& classPath, const std::string& name,
                                    const std::string& signature, HostMethod& out) {
@@ -53,7 +57,8 @@ bool DesktopHost::findStaticMethod(const std::string& classPath, const std::stri
 void DesktopHost::callStaticVoid(const HostMethod& method) {
     if (method.classRef != this) return;
     if (method.name == "showInterstitial") {
-        if (!options_.noAds) cards_.push(std::make_unique<AdCard>());
+        if (!options_.noAds && adRules_.mayShowInterstitial(playClock_()))
+            cards_.push(std::make_unique<AdCard>());
     } else if (method.name == "ApplovinInterstitial") {
         cards_.push(std::make_unique<RewardCard>([this] {
             grantRewardVideo();

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "engine/application.h"
@@ -22,6 +23,7 @@
 #include "engine/host.h"
 #include "engine/input.h"
 #include "engine/render/renderer.h"
+#include "engine/run/grown_up_check.h"
 #include "engine/run/input_recorder.h"
 #include "engine/run/json_lines.h"
 #include "engine/sdl/cards.h"
@@ -69,6 +71,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<render::SceneRenderer> scene_;
     CardStack cards_;
+    // A new question at every grown-up check, different from one launch to the next.
+    standin::QuestionSource questions_{std::random_device{}()};
     MixerAudio audio_;
     std::unique_ptr<DesktopHost> host_;
     run::InputRecorder recorder_;
@@ -122,8 +126,7 @@ void Desktop::installServices() {
     Audio::instance().setDevice(&audio_);
 
     setURLOpener([this](const std::string& url) {
-        cards_.push(
-            std::make_unique<GrownUpCheck>(url, openInBrowser, static_cast<uint32_t>(SDL_GetTicks())));
+        cards_.push(std::make_unique<GrownUpCard>(url, openInBrowser, questions_.next()));
     });
 
     View::setPlatformFrameSize(options_.frameSize);
