@@ -483,7 +483,12 @@ void Room::completeStage(const Stage& stage) {
 void Room::finishStage(const Stage& stage) {
     isToolPicked = false;
     cleanedCount = 0;
-    if (stage.tool != nullptr) stage.tool->runAction(slideTo(stage.parkDelay, at(kToolParked)));
+    if (stage.tool != nullptr) {
+        // A glide home still pending from an earlier release would bring the
+        // parked tool back onto the floor.
+        stage.tool->stopAllActions();
+        stage.tool->runAction(slideTo(stage.parkDelay, at(kToolParked)));
+    }
     runAction(
         eng::act::seq(eng::act::delay(stage.nextStageDelay), eng::act::call([this] { nextStageStep(); })));
     if (stage.nextIcon != nullptr) {
