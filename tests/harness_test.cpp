@@ -118,6 +118,9 @@ TEST(HarnessOptions, BadOptionsExitTwoWithAMessage) {
         {"--headless", "--script", script, "--assets", dir.file("no such folder").string()},
         {"--headless", "--script", dir.file("missing.txt").string()},
         {"--headless", "--script", script, "--trace", dir.file("no/such/folder/trace").string()},
+        // A window cannot open this large (the harness only reports the size).
+        {"--frame-size", "16385x768"},
+        {"--autoplay", "--frame-size", "1024x100000"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.back());
@@ -309,4 +312,34 @@ TEST(HarnessJson, NumbersAndStringsAreWrittenOneWayOnly) {
     EXPECT_EQ(quoteJSON("a\"b\\c\nd\te\x01"), "\"a\\\"b\\\\c\\nd\\te\\u0001\"");
     EXPECT_EQ(quoteJSON("caf\xc3\xa9"), "\"caf\xc3\xa9\"");
     EXPECT_EQ(quoteJSON("bad\xff"), "\"bad\\ufffd\"");
+}
+
+// A JSON reader refuses a whole line for one byte sequence that is not
+// UTF-8, so each byte of one is written as U+FFFD; the edges of the valid
+// ranges pass as they are.
+TEST(HarnessJson, EveryStringIsValidUtf8) {
+    using eng::headless::quoteJSON;
+    const std::string R = "\\ufffd";
+    const struct {
+        const char* name;
+        std::string in, out;
+    } cases[] = {
+        {"overlong slash in two bytes", "\xC0\xAF", R + R},
+        {"overlong in three bytes", "\xE0\x80\xAF", R + R + R},
+        {"overlong in four bytes", "\xF0\x80\x80\xAF", R + R + R + R},
+        {"first surrogate", "\xED\xA0\x80", R + R + R},
+        {"last surrogate", "\xED\xBF\xBF", R + R + R},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", R + R + R + R},
+        {"largest four-byte form", "\xF7\xBF\xBF\xBF", R + R + R + R},
+        {"cut short at the end", "a\xE2\x82", "a" + R + R},
+        {"a lone continuation byte", "\x80z", R + "z"},
+        {"U+0080", "\xC2\x80", "\xC2\x80"},
+        {"U+0800", "\xE0\xA0\x80", "\xE0\xA0\x80"},
+        {"U+D7FF", "\xED\x9F\xBF", "\xED\x9F\xBF"},
+        {"U+E000", "\xEE\x80\x80", "\xEE\x80\x80"},
+        {"U+FFFF", "\xEF\xBF\xBF", "\xEF\xBF\xBF"},
+        {"U+10000", "\xF0\x90\x80\x80", "\xF0\x90\x80\x80"},
+        {"U+10FFFF", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(quoteJSON(c.in), "\"" + c.out + "\"") << c.name;
 }

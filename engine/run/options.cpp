@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <string>
 
 namespace eng {
 
@@ -145,6 +146,11 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& out, std::string* 
     if (out.headless && !scriptGiven && !out.autoplay)
         return fail("--headless needs --script FILE (or - for standard input), or --autoplay");
     if (out.autoplay && scriptGiven) return fail("--autoplay plays by itself; it takes no --script");
+    // The harness only reports the frame size; a window has to open at it.
+    if (!out.headless &&
+        (out.frameSize.width > kLargestWindowSide || out.frameSize.height > kLargestWindowSide))
+        return fail("--frame-size: a window cannot open wider or taller than " +
+                    std::to_string(kLargestWindowSide) + " pixels");
     return true;
 }
 
