@@ -331,6 +331,8 @@ protected:
     void onTouchBegan(eng::Vec2 point) override;
     void onTouchMoved(eng::Vec2 point) override;
     void onTouchEnded(eng::Vec2 point) override;
+    // A cancelled touch lets go of what it held, as a lifted one does.
+    void onTouchCancelled(eng::Vec2 point) override { onTouchEnded(point); }
     void onKeyReleased(int keyCode) override;
     void onCleanup() override;
 

@@ -77,4 +77,49 @@ TEST(LeavingARoom, ItsSettingsPanelTakesNoTapOnTheWayOut) {
     EXPECT_EQ(room::count(room::soundFiles(run.trace), "menu-item-click.mp3"), 1) << "only the gear's";
 }
 
+// In the washroom, past the settings panel's first 1.5 s.
+std::string inTheWashroom() { return room::upTo("washroom", "stage 1") + "wait 1\n"; }
+
+// A child holds the panel's room-list button: 0.4 s later the exit pop-up
+// opens with its yes under the finger. Lifting that finger must not leave
+// the room unasked; a fresh tap on yes still does.
+TEST(PopUps, AFingerDownBeforeThePopUpOpenedIsNoTapOnIt) {
+    const std::string held = inTheWashroom() + "down 60 610\nup 60 610\nwait 1\ndown 240 610\nwait 1\n";
+    const harness::Run lifted = room::play(held + "up 240 610\nwait 1\nflags\n");
+    EXPECT_EQ(lastScene(lifted.trace), "WashRoomView");
+    ASSERT_NE(harness::lastFlags(lifted.trace), nullptr);
+    EXPECT_TRUE(harness::lastFlags(lifted.trace)->flag("isEndPopShow")) << "the pop-up stays open";
+
+    const harness::Run tapped = room::play(held + "up 240 610\nwait 1\ndown 259 601\nup 259 601\nwait 1\n");
+    EXPECT_EQ(lastScene(tapped.trace), "LevelScreen");
+}
+
+// A touch the system cancels (a call comes in, a system sheet slides over)
+// was never lifted: on the pop-up's buttons it does nothing.
+TEST(PopUps, ACancelledTouchActsOnNoButton) {
+    struct Case {
+        const char* button;
+        const char* at;
+    } cases[] = {{"yesButton", "259 601"}, {"noButton", "785 601"}, {"moreButton", "528 601"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const std::string at = c.at;
+        const harness::Run run = room::play(inTheWashroom() + "back\nwait 1\ndown " + at + "\ncancel " + at +
+                                            "\nwait 1.5\nflags\n");
+        EXPECT_EQ(lastScene(run.trace), "WashRoomView");
+        EXPECT_TRUE(harness::lastFlags(run.trace)->flag("isEndPopShow")) << "the pop-up stays open";
+        EXPECT_EQ(harness::findEvent(run.trace, "url"), nullptr);
+    }
+}
+
+// In a room a cancelled drag lets go of what it held, as a lifted finger
+// does: the junk item glides home and can be picked again.
+TEST(PopUps, ACancelledDragInARoomLetsGoOfTheItem) {
+    const harness::Run run =
+        room::play(inTheWashroom() + "down 276 117\nmove 600 600\ncancel 600 600\n" + "wait 0.5\ndump\n");
+    const std::vector<Event> nodes = harness::lastDump(run.trace);
+    EXPECT_EQ(room::get(nodes, "junkItem[1]").num("x"), 276);
+    EXPECT_EQ(room::get(nodes, "junkItem[1]").num("y"), 117);
+}
+
 }  // namespace
