@@ -318,7 +318,7 @@ TEST(HarnessJson, NumbersAndStringsAreWrittenOneWayOnly) {
 // UTF-8, so each byte of one is written as U+FFFD; the edges of the valid
 // ranges pass as they are.
 TEST(HarnessJson, EveryStringIsValidUtf8) {
-    using eng::headless::quoteJSON;
+    using eng::run::quoteJSON;
     const std::string R = "\\ufffd";
     const struct {
         const char* name;

@@ -1,8 +1,4 @@
-<<<<<<<< HEAD:engine/native/program_files.cpp
-#include "engine/native/program_files.h"
-========
 #include "engine/run/program_files.h"
->>>>>>>> main:engine/run/program_files.cpp
 
 #include <filesystem>
 #include <system_error>
