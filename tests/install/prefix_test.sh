@@ -44,18 +44,29 @@ done
 [ "$("$game" --version)" = "roomclean $(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" ] ||
     fail "--version: $("$game" --version)"
 
-# Where a mount namespace is allowed, empty folders cover the build and the
-# source tree while the game plays (the build folder first: it may lie inside
-# the source tree).
+# Where a mount namespace is allowed (as root, or as a user mapped to root
+# in a user namespace), empty folders cover the build and the source tree
+# while the game plays (the build folder first: it may lie inside the source
+# tree).
+mkdir "$scratch/probe"
+namespace=()
+case "$scratch" in "$build"/* | "$source"/*) ;; *)
+    for try in "unshare -m" "unshare -rm"; do
+        if $try --propagation private mount -t tmpfs none "$scratch/probe" 2>/dev/null; then
+            read -ra namespace <<<"$try --propagation private"
+            break
+        fi
+    done
+    ;;
+esac
 hidden() {
-    unshare -m --propagation private bash -c '
+    "${namespace[@]}" bash -c '
         for folder in "$1" "$2"; do mount -t tmpfs none "$folder" || exit 97; done
         [ -z "$(ls -A "$2")" ] || exit 98
         shift 2
         exec "$@"' hide "$build" "$source" "$@"
 }
-case "$scratch" in "$build"/* | "$source"/*) can_hide=no ;; *) can_hide=yes ;; esac
-if [ "$can_hide" = yes ] && unshare -m --propagation private true 2>/dev/null; then
+if [ ${#namespace[@]} -gt 0 ]; then
     plays_every_room "$game" hidden
 else
     echo "note: the build and source folders stay visible here (no mount namespace); the program's text names neither"

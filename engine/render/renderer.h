@@ -24,7 +24,7 @@ class ParticleEmitter;
 struct Texture;
 }  // namespace eng
 
-namespace eng::sdl {
+namespace eng::render {
 
 // Canvas points to output pixels (rows from the top) and back.
 struct CanvasMapping {
@@ -111,4 +111,8 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
 };
 
-}  // namespace eng::sdl
+// Draws the current frame offscreen (software renderer, 1024 x 768 canvas at
+// the given pixel size) and writes it as a PNG. False when it cannot.
+bool saveScreenshot(const std::string& file, int width = 1024, int height = 768);
+
+}  // namespace eng::render

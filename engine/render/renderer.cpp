@@ -1,4 +1,4 @@
-#include "engine/sdl/renderer.h"
+#include "engine/render/renderer.h"
 
 #include <SDL_image.h>
 
@@ -10,7 +10,7 @@
 #include "engine/particles.h"
 #include "engine/texture.h"
 
-namespace eng::sdl {
+namespace eng::render {
 
 namespace {
 
@@ -291,4 +291,11 @@ bool OffscreenCanvas::savePNG(const std::string& file) const {
     return surface_ != nullptr && IMG_SavePNG(surface_, file.c_str()) == 0;
 }
 
-}  // namespace eng::sdl
+bool saveScreenshot(const std::string& file, int width, int height) {
+    OffscreenCanvas canvas(width, height);
+    if (!canvas.valid()) return false;
+    canvas.draw();
+    return canvas.savePNG(file);
+}
+
+}  // namespace eng::render
