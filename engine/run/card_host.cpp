@@ -1,18 +1,12 @@
-#include "engine/sdl/desktop_host.h"
-
-#include <spawn.h>
-#include <sys/wait.h>
+#include "engine/run/card_host.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "engine/director.h"
-#include "engine/services.h"
 #include "engine/settings.h"
 
-extern char** environ;
-
-namespace eng::sdl {
+namespace eng::standin {
 
 namespace {
 
@@ -22,27 +16,16 @@ constexpr const char* kVoidSignature = "()V";
 // The key the host sets once the reward video has been earned.
 constexpr const char* kRewardKey = "AllowApplovin";
 
-std::vector<pid_t> browsers;
-
-bool safeAddress(const std::string& url) {
-    const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-    if (!web || url.size() > 2048) return false;
-    return std::none_of(url.begin(), url.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u <= 0x20 || u == 0x7f;
-    });
-}
-
 }  // namespace
 
-DesktopHost::DesktopHost(CardStack& cards, Options options, std::function<void()> rewarded,
-                         std::function<double()> playClock)
+CardHost::CardHost(CardStack& cards, Options options, std::function<void()> rewarded,
+                   std::function<double()> playClock)
     : cards_(cards), options_(options), rewarded_(std::move(rewarded)), playClock_(std::move(playClock)) {
     if (!playClock_) playClock_ = [] { return Director::instance().getTotalTime(); };
 }
 
-bool DesktopHost::findStaticMethod(const std::string& classPath, const std::string& name,
-                                   const std::string& signature, HostMethod& out) {
+bool CardHost::findStaticMethod(const std::string& classPath, const std::string& name,
+                                const std::string& signature, HostMethod& out) {
     if (options_.noHost || classPath.empty() || signature != kVoidSignature) return false;
     for (const char* method : kMethods) {
         if (name != method) continue;
@@ -54,7 +37,7 @@ bool DesktopHost::findStaticMethod(const std::string& classPath, const std::stri
     return false;
 }
 
-void DesktopHost::callStaticVoid(const HostMethod& method) {
+void CardHost::callStaticVoid(const HostMethod& method) {
     if (method.classRef != this) return;
     if (method.name == "showInterstitial") {
         if (!options_.noAds && adRules_.mayShowInterstitial(playClock_()))
@@ -68,7 +51,7 @@ void DesktopHost::callStaticVoid(const HostMethod& method) {
     // cacheInterstitial: nothing to fetch on the desktop.
 }
 
-void DesktopHost::releaseClass(HostMethod& method) {
+void CardHost::releaseClass(HostMethod& method) {
     method.classRef = nullptr;
     method.methodRef = nullptr;
 }
@@ -79,28 +62,13 @@ void grantRewardVideo() {
     settings.flush();
 }
 
-bool openInBrowser(const std::string& url) {
-    if (!safeAddress(url)) {
-        log("desktop", "not opening an address that is not a plain web link: " + url);
-        return false;
-    }
-    std::string program = "xdg-open";
-    std::string address = url;
-    char* argv[] = {program.data(), address.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) {
-        log("desktop", "could not start xdg-open for " + url);
-        return false;
-    }
-    browsers.push_back(pid);
-    log("desktop", "opening " + url);
-    return true;
+bool isPlainWebAddress(const std::string& url) {
+    const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+    if (!web || url.size() > 2048) return false;
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u <= 0x20 || u == 0x7f;
+    });
 }
 
-void reapBrowsers() {
-    browsers.erase(std::remove_if(browsers.begin(), browsers.end(),
-                                  [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
-                   browsers.end());
-}
-
-}  // namespace eng::sdl
+}  // namespace eng::standin

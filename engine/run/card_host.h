@@ -1,22 +1,20 @@
-// The desktop's stand-in for the phone's host activity: its three static
-// calls answer with cards over the game (adverts only as the advert rules
-// allow), and links open in the desktop's browser only after the grown-up
-// check.
+// The stand-in for the phone's host activity on a face that shows cards
+// (the desktop window, the browser): its three static calls answer with
+// cards over the game (adverts only as the advert rules allow), and the
+// reward video, once watched, is written to the settings as the host
+// activity does.
 #pragma once
-
-#include <sys/types.h>
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/host.h"
 #include "engine/run/adverts.h"
-#include "engine/sdl/cards.h"
+#include "engine/run/cards.h"
 
-namespace eng::sdl {
+namespace eng::standin {
 
-class DesktopHost : public HostBridge {
+class CardHost : public HostBridge {
 public:
     struct Options {
         bool noHost = false;  // every look-up fails
@@ -26,8 +24,8 @@ public:
     // the reward is written to the settings store. `playClock` reads the
     // seconds of play so far for the advert rules (default: the director's
     // clock, which stands still while the game is in the background).
-    DesktopHost(CardStack& cards, Options options, std::function<void()> rewarded = {},
-                std::function<double()> playClock = {});
+    CardHost(CardStack& cards, Options options, std::function<void()> rewarded = {},
+             std::function<double()> playClock = {});
 
     bool findStaticMethod(const std::string& classPath, const std::string& name, const std::string& signature,
                           HostMethod& out) override;
@@ -39,16 +37,14 @@ private:
     Options options_;
     std::function<void()> rewarded_;
     std::function<double()> playClock_;
-    standin::AdRules adRules_;
+    AdRules adRules_;
 };
 
 // Writes the earned reward the way the host activity does.
 void grantRewardVideo();
 
-// Starts the desktop's browser on an http(s) address, without a shell.
-// False (and a log line) for any other address or when it cannot start.
-bool openInBrowser(const std::string& url);
-// Collects browser launchers that have exited (call now and then).
-void reapBrowsers();
+// An http(s) address of no unusual length and without spaces or control
+// bytes: the only kind a face opens once the grown-up check is passed.
+bool isPlainWebAddress(const std::string& url);
 
-}  // namespace eng::sdl
+}  // namespace eng::standin
