@@ -1,9 +1,9 @@
 // roomclean: the desktop window, or the headless harness with --headless.
 #include "app/GameApp.h"
 #include "app/autoplay.h"
+#include "app/build_config.h"
 #include "app/globals.h"
 #include "app/room_registry.h"
-#include "app/version.h"
 #include "engine/launcher.h"
 #include "rooms/BedRoomview.h"
 #include "rooms/ClassRoomView.h"
@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     eng::GameHooks hooks;
     hooks.name = "roomclean";
     hooks.version = ROOMCLEAN_VERSION;
+    hooks.installedResources = ROOMCLEAN_INSTALLED_RESOURCES;
     hooks.usage = kAutoplayUsage;
     hooks.entryPoint = nativeEntryPoint;
     hooks.flags = [] {

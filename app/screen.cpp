@@ -17,18 +17,32 @@ eng::Vec2 GameLayer::firstTouchPoint(const eng::Touches& touches) const {
     return convertToNodeSpace(touches.front().getLocation());
 }
 
+void GameLayer::forget(const eng::Touches& touches) {
+    for (const eng::Touch& t : touches) touchesBegunHere_.erase(t.id);
+}
+
 void GameLayer::registerTouchListener() {
     eng::TouchListener listener;
     listener.onBegan = [this](const eng::Touches& t) {
-        if (!t.empty()) onTouchBegan(firstTouchPoint(t));
+        if (t.empty()) return;
+        for (const eng::Touch& touch : t) touchesBegunHere_.insert(touch.id);
+        onTouchBegan(firstTouchPoint(t));
     };
     listener.onMoved = [this](const eng::Touches& t) {
         if (!t.empty()) onTouchMoved(firstTouchPoint(t));
     };
     listener.onEnded = [this](const eng::Touches& t) {
-        if (!t.empty()) onTouchEnded(firstTouchPoint(t));
+        if (t.empty()) return;
+        endedTouchBeganHere_ = touchesBegunHere_.count(t.front().id) != 0;
+        forget(t);
+        onTouchEnded(firstTouchPoint(t));
+        endedTouchBeganHere_ = false;
     };
-    listener.onCancelled = listener.onEnded;
+    listener.onCancelled = [this](const eng::Touches& t) {
+        if (t.empty()) return;
+        forget(t);
+        onTouchCancelled(firstTouchPoint(t));
+    };
     eng::EventDispatcher::instance().addTouchListener(this, std::move(listener));
 }
 

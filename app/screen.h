@@ -4,6 +4,7 @@
 #pragma once
 
 #include <new>
+#include <set>
 #include <string>
 
 #include "engine/engine.h"
@@ -22,20 +23,29 @@ protected:
     // A design point placed through the scale factors.
     eng::Vec2 designPoint(float x, float y) const { return {x * POSX, y * POSY}; }
 
-    // One all-at-once touch listener (a cancelled touch goes to the ended
-    // handler) and one key listener (key released) on this layer.
+    // One all-at-once touch listener and one key listener (key released) on
+    // this layer. A cancelled touch was never lifted, so it is no tap: it
+    // goes to its own handler, where a layer that holds something lets go.
     void registerTouchListener();
     void registerKeyListener();
     virtual void onTouchBegan(eng::Vec2 point) { (void)point; }
     virtual void onTouchMoved(eng::Vec2 point) { (void)point; }
     virtual void onTouchEnded(eng::Vec2 point) { (void)point; }
+    virtual void onTouchCancelled(eng::Vec2 point) { (void)point; }
     virtual void onKeyReleased(int keyCode) { (void)keyCode; }
+    // In onTouchEnded: whether the lifted touch began while this layer
+    // listened. A finger already down when a pop-up opened did not.
+    bool endedTouchBeganHere() const { return endedTouchBeganHere_; }
 
     float POSX = 0, POSY = 0, POSAVG = 0;
 
 private:
     // The first touch of the event, in this layer's coordinates.
     eng::Vec2 firstTouchPoint(const eng::Touches& touches) const;
+    void forget(const eng::Touches& touches);
+
+    std::set<int> touchesBegunHere_;  // ids
+    bool endedTouchBeganHere_ = false;
 };
 
 // Allocates a layer of class T (zero-filled), runs its set-up and hands it to

@@ -31,9 +31,9 @@ inline constexpr int kKeepPlaying = -1;
 using FramePlayer = std::function<int(std::vector<PlayerInput>&)>;
 
 struct GameHooks {
-    // The program's name, as --help and messages call it; also the folder
-    // under share/ where an installed game keeps its resources.
-    std::string name = "game";
+    std::string name = "game";  // the program's name, as --help and messages call it
+    // Where an installed game keeps its resources, from the program's folder.
+    std::string installedResources = "../share/game/resources";
     std::string version;  // --version prints "<name> <version>"
     // Appended to --help: what the game reads after `--`.
     std::string usage;

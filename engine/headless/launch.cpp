@@ -9,7 +9,7 @@
 
 #include "engine/headless/harness.h"
 #include "engine/launcher.h"
-#include "engine/program_files.h"
+#include "engine/run/program_files.h"
 #include "engine/sdl/face.h"
 #include "engine/services.h"
 #include "engine/trace.h"
@@ -59,11 +59,11 @@ int runEngine(int argc, char** argv, const GameHooks& hooks) {
     }
     if (options.assets.empty()) {
         const std::string self = programPath(argc > 0 ? argv[0] : nullptr);
-        options.assets = findResourceFolder(self, hooks.name);
+        options.assets = findResourceFolder(self, hooks.installedResources);
         if (options.assets.empty()) {
             std::fprintf(stderr, "%s: no resources found beside %s (looked in", hooks.name.c_str(),
                          self.c_str());
-            for (const std::string& folder : resourceFolderCandidates(self, hooks.name))
+            for (const std::string& folder : resourceFolderCandidates(self, hooks.installedResources))
                 std::fprintf(stderr, " %s", folder.c_str());
             std::fprintf(stderr, "); give --assets DIR\n");
             return 2;

@@ -36,6 +36,9 @@ fi
 python3 "$HERE/gen_images.py" "$OUT" "$BUILD"
 find "$OUT" -name '*.png' -print0 | xargs -0 -P "$(nproc)" -n 8 optipng -quiet -o2 -strip all
 python3 "$HERE/gen_particles.py" "$OUT"
+# The application icon, for the desktop menu (installed from packaging/).
+python3 "$HERE/gen_icon.py" "$ROOT/packaging/icons" "$BUILD/icon"
+find "$ROOT/packaging/icons" -name '*.png' -print0 | xargs -0 optipng -quiet -o2 -strip all
 bash "$HERE/gen_sounds.sh" "$OUT" "$BUILD"
 
 # resources/ must hold exactly the manifest, and resources/2x/ every picture of it

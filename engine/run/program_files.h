@@ -14,12 +14,13 @@ std::string programPath(const char* argv0);
 
 // The folders that may hold the resources of the program at programPath,
 // in the order they are tried:
-//   <its folder>/../share/<name>/resources   installed: bin/ beside share/
-//   <its folder>/resources                   a build folder (the build links
-//                                            the project's resources/ there)
-std::vector<std::string> resourceFolderCandidates(const std::string& programPath, const std::string& name);
+//   <its folder>/<installed>   installed, e.g. ../share/<game>/resources
+//   <its folder>/resources     a build folder (the build links the
+//                              project's resources/ there)
+std::vector<std::string> resourceFolderCandidates(const std::string& programPath,
+                                                  const std::string& installed);
 
 // The first candidate that is a folder; empty when none is.
-std::string findResourceFolder(const std::string& programPath, const std::string& name);
+std::string findResourceFolder(const std::string& programPath, const std::string& installed);
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-#include "engine/program_files.h"
+#include "engine/run/program_files.h"
 
 #include <filesystem>
 #include <system_error>
@@ -12,16 +12,16 @@ std::string programPath(const char* argv0) {
     return argv0 != nullptr ? argv0 : "";
 }
 
-std::vector<std::string> resourceFolderCandidates(const std::string& programPath, const std::string& name) {
+std::vector<std::string> resourceFolderCandidates(const std::string& programPath,
+                                                  const std::string& installed) {
     if (programPath.empty()) return {};
     const std::filesystem::path dir = std::filesystem::path(programPath).parent_path();
     const std::filesystem::path base = dir.empty() ? "." : dir;
-    return {(base / ".." / "share" / name / "resources").lexically_normal().string(),
-            (base / "resources").lexically_normal().string()};
+    return {(base / installed).lexically_normal().string(), (base / "resources").lexically_normal().string()};
 }
 
-std::string findResourceFolder(const std::string& programPath, const std::string& name) {
-    for (const std::string& folder : resourceFolderCandidates(programPath, name)) {
+std::string findResourceFolder(const std::string& programPath, const std::string& installed) {
+    for (const std::string& folder : resourceFolderCandidates(programPath, installed)) {
         std::error_code ec;
         if (std::filesystem::is_directory(folder, ec)) return folder;
     }
