@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/headless/recording.h"
+#include "engine/run/recording.h"
 #include "engine/texture.h"
 #include "harness_util.h"
 
@@ -497,7 +497,7 @@ TEST(Random, TheSameSeedGivesTheSameNumbersOnEveryMachine) {
 
 TEST(AudioEffects, IdsAreUniqueAndTheDeviceFollowsEveryCall) {
     setAssetRoot(ROOMCLEAN_RESOURCES);
-    headless::RecordingAudio device;
+    run::RecordingAudio device;
     Audio& audio = Audio::instance();
     audio.setDevice(&device);
     Capture capture;
@@ -530,7 +530,7 @@ TEST(AudioEffects, IdsAreUniqueAndTheDeviceFollowsEveryCall) {
 }
 
 TEST(HostBridge, LookUpsAreTracedAndFailWithoutAHost) {
-    headless::RecordingHost present, absent(true);
+    run::RecordingHost present, absent(true);
     struct Case {
         HostBridge* bridge;
         const char* method;

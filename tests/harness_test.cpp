@@ -1,7 +1,5 @@
 // The headless harness as other tools see it: options, script checking,
 // the trace's shape and its byte-for-byte repeatability.
-#include "engine/headless/harness.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/json_lines.h"
+#include "engine/run/json_lines.h"
+#include "engine/run/script.h"
 #include "harness_util.h"
 #include "room_script.h"
 
@@ -74,20 +73,20 @@ TEST(HarnessScript, BadLinesStopEverythingBeforeItRuns) {
 }
 
 TEST(HarnessScript, ParsesPointsNamesAndWaits) {
-    std::vector<eng::headless::ScriptCommand> cmds;
+    std::vector<eng::run::ScriptCommand> cmds;
     std::string error;
     ASSERT_TRUE(
-        eng::headless::parseScript("  down 512.5 384.25 10 20   # two fingers\r\n"
-                                   "\n"
-                                   "wait 0.5\n"
-                                   "wait 0.01\n"
-                                   "dump bubblesSoap (3).plist\n"
-                                   "dump\n"
-                                   "setting AllowApplovin\n"
-                                   "key +65\n",
-                                   cmds, &error))
+        eng::run::parseScript("  down 512.5 384.25 10 20   # two fingers\r\n"
+                              "\n"
+                              "wait 0.5\n"
+                              "wait 0.01\n"
+                              "dump bubblesSoap (3).plist\n"
+                              "dump\n"
+                              "setting AllowApplovin\n"
+                              "key +65\n",
+                              cmds, &error))
         << error;
-    using Kind = eng::headless::ScriptCommand::Kind;
+    using Kind = eng::run::ScriptCommand::Kind;
     ASSERT_EQ(cmds.size(), 7u);
     EXPECT_EQ(cmds[0].kind, Kind::Down);
     ASSERT_EQ(cmds[0].points.size(), 2u);
@@ -322,7 +321,7 @@ TEST(HarnessTrace, TheGamesEndIsTheLastLine) {
 }
 
 TEST(HarnessJson, NumbersAndStringsAreWrittenOneWayOnly) {
-    using eng::headless::formatNumber;
+    using eng::run::formatNumber;
     const struct {
         double v;
         const char* text;
@@ -333,7 +332,7 @@ TEST(HarnessJson, NumbersAndStringsAreWrittenOneWayOnly) {
     };
     for (const auto& n : numbers) EXPECT_EQ(formatNumber(n.v), n.text) << n.v;
 
-    using eng::headless::quoteJSON;
+    using eng::run::quoteJSON;
     EXPECT_EQ(quoteJSON("plain"), "\"plain\"");
     EXPECT_EQ(quoteJSON("a\"b\\c\nd\te\x01"), "\"a\\\"b\\\\c\\nd\\te\\u0001\"");
     EXPECT_EQ(quoteJSON("caf\xc3\xa9"), "\"caf\xc3\xa9\"");
@@ -344,7 +343,7 @@ TEST(HarnessJson, NumbersAndStringsAreWrittenOneWayOnly) {
 // UTF-8, so each byte of one is written as U+FFFD; the edges of the valid
 // ranges pass as they are.
 TEST(HarnessJson, EveryStringIsValidUtf8) {
-    using eng::headless::quoteJSON;
+    using eng::run::quoteJSON;
     const std::string R = "\\ufffd";
     const struct {
         const char* name;

@@ -291,7 +291,8 @@ namespace detail {
 
 // With ROOMCLEAN_TRACE_LOG=DIR every headless run of a test leaves its
 // script, status and trace in DIR/<suite.test>-<id>.txt, temporary folders
-// written as TMP, so that scripts/guard.sh can tell two builds apart.
+// written as TMP, so that scripts/guard.sh can tell two builds apart (a run
+// that comes out differently shows as a file in one capture only).
 inline void logRun(const std::vector<std::string>& args, const std::string& input, int status,
                    const std::string& err, const std::string& trace) {
     const char* dir = std::getenv("ROOMCLEAN_TRACE_LOG");
@@ -308,15 +309,14 @@ inline void logRun(const std::vector<std::string>& args, const std::string& inpu
         if (fs::is_regular_file(a) && fs::file_size(a) < (1 << 20))
             head += "\n<<<\n" + plain(slurp(a)) + ">>>\n";
     }
-    // Named by what was run, since some tests run the game on several threads.
+    // Named by what was run and what came out, since some tests run the
+    // game on several threads and over copies of the assets damaged in turn.
+    const std::string text = "args" + head + "\nstdin <<<\n" + input + ">>>\nstatus " +
+                             std::to_string(status) + "\nstderr <<<\n" + plain(err) + ">>>\n" + plain(trace);
     char id[24];
-    std::snprintf(id, sizeof id, "%016zx", std::hash<std::string>{}(head + input));
+    std::snprintf(id, sizeof id, "%016zx", std::hash<std::string>{}(text));
     const std::string name = std::string(test->test_suite_name()) + "." + test->name() + "-" + id;
-    std::ofstream out(fs::path(dir) / (name + ".txt"), std::ios::binary);
-    out << "args" << head << "\nstdin <<<\n"
-        << input << ">>>\nstatus " << status << "\nstderr <<<\n"
-        << plain(err) << ">>>\n"
-        << plain(trace);
+    std::ofstream(fs::path(dir) / (name + ".txt"), std::ios::binary) << text;
 }
 
 }  // namespace detail

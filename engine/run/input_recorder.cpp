@@ -1,10 +1,10 @@
-#include "engine/sdl/input_recorder.h"
+#include "engine/run/input_recorder.h"
 
 #include <cmath>
 
 #include "engine/director.h"
 
-namespace eng::sdl {
+namespace eng::run {
 
 namespace {
 
@@ -72,4 +72,4 @@ void InputRecorder::reward() { line("reward"); }
 void InputRecorder::background() { line("background"); }
 void InputRecorder::foreground() { line("foreground"); }
 
-}  // namespace eng::sdl
+}  // namespace eng::run

@@ -1,9 +1,10 @@
+#include "engine/run/dump.h"
+
 #include "engine/director.h"
-#include "engine/headless/harness.h"
 #include "engine/node.h"
 #include "engine/particles.h"
 
-namespace eng::headless {
+namespace eng::run {
 
 namespace {
 
@@ -60,4 +61,4 @@ void writeDump(JsonTraceSink& sink, const std::string* only) {
     for (const JsonLine& line : lines) sink.write(line);
 }
 
-}  // namespace eng::headless
+}  // namespace eng::run

@@ -12,7 +12,7 @@
 
 #include "engine/trace.h"
 
-namespace eng::headless {
+namespace eng::run {
 
 std::string formatNumber(double v);
 std::string quoteJSON(const std::string& text);
@@ -51,4 +51,4 @@ private:
     std::FILE* out_;
 };
 
-}  // namespace eng::headless
+}  // namespace eng::run

@@ -1,4 +1,4 @@
-#include "engine/sdl/renderer.h"
+#include "engine/render/renderer.h"
 
 #include <SDL_image.h>
 
@@ -10,7 +10,7 @@
 #include "engine/particles.h"
 #include "engine/texture.h"
 
-namespace eng::sdl {
+namespace eng::render {
 
 namespace {
 
@@ -290,4 +290,17 @@ bool OffscreenCanvas::savePNG(const std::string& file) const {
     return surface_ != nullptr && IMG_SavePNG(surface_, file.c_str()) == 0;
 }
 
-}  // namespace eng::sdl
+bool saveScreenshot(const std::string& file, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        const View* view = Director::instance().getView();
+        const Size frame = view != nullptr ? view->getFrameSize() : Size(1024, 768);
+        width = static_cast<int>(frame.width);
+        height = static_cast<int>(frame.height);
+    }
+    OffscreenCanvas canvas(width, height);
+    if (!canvas.valid()) return false;
+    canvas.draw();
+    return canvas.savePNG(file);
+}
+
+}  // namespace eng::render

@@ -73,7 +73,4 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& out, std::string* 
 // The --help text: every option parseLaunchOptions takes, then gameUsage.
 std::string launchUsage(const std::string& program, const std::string& gameUsage);
 
-// Returns the process exit status.
-int runEngine(int argc, char** argv, const GameHooks& hooks);
-
 }  // namespace eng

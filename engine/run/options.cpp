@@ -1,4 +1,4 @@
-#include "engine/launcher.h"
+#include "engine/run/launcher.h"
 
 #include <algorithm>
 #include <charconv>

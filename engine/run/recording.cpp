@@ -1,10 +1,10 @@
-#include "engine/headless/recording.h"
+#include "engine/run/recording.h"
 
 #include <fstream>
 
 #include "engine/services.h"
 
-namespace eng::headless {
+namespace eng::run {
 
 namespace {
 
@@ -83,4 +83,4 @@ void RecordingHost::releaseClass(HostMethod& method) {
     --openRefs_;
 }
 
-}  // namespace eng::headless
+}  // namespace eng::run

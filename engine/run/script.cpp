@@ -1,12 +1,19 @@
+#include "engine/run/script.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 
-#include "engine/headless/harness.h"
-
-namespace eng::headless {
+namespace eng::run {
 
 namespace {
 
@@ -178,4 +185,39 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
     return true;
 }
 
-}  // namespace eng::headless
+namespace {
+
+// No script comes near this; an endless source (a device, a pipe that is
+// never closed) is refused here instead of being read until memory runs out.
+constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
+
+bool readAll(std::istream& in, std::string& text, std::string& error) {
+    char buf[1 << 16];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        text.append(buf, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes) {
+            const auto lines = std::count(text.begin(), text.end(), '\n');
+            error = "line " + std::to_string(lines + 1) + ": the script goes on past 64 MiB";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool readScript(const std::string& source, std::string& text, std::string& error) {
+    if (source == "-") return readAll(std::cin, text, error);
+    struct stat st {};
+    const int statFailed = ::stat(source.c_str(), &st) != 0 ? errno : 0;
+    std::ifstream in;
+    if (statFailed == 0 && !S_ISDIR(st.st_mode)) in.open(source, std::ios::binary);
+    if (!in.is_open()) {
+        const int why = statFailed != 0 ? statFailed : S_ISDIR(st.st_mode) ? EISDIR : errno;
+        error = "cannot read the script " + source + ": " + std::strerror(why);
+        return false;
+    }
+    return readAll(in, text, error);
+}
+
+}  // namespace eng::run

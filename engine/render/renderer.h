@@ -24,7 +24,7 @@ class ParticleEmitter;
 struct Texture;
 }  // namespace eng
 
-namespace eng::sdl {
+namespace eng::render {
 
 // Canvas points to output pixels (rows from the top) and back.
 struct CanvasMapping {
@@ -111,4 +111,9 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
 };
 
-}  // namespace eng::sdl
+// Draws the current frame offscreen (software renderer, the canvas at the
+// given pixel size; 0 x 0: the view's frame, as the device shows it) and
+// writes it as a PNG. False when it cannot.
+bool saveScreenshot(const std::string& file, int width = 0, int height = 0);
+
+}  // namespace eng::render

@@ -10,7 +10,7 @@
 #include "engine/audio.h"
 #include "engine/host.h"
 
-namespace eng::headless {
+namespace eng::run {
 
 class RecordingAudio : public AudioDevice {
 public:
@@ -50,4 +50,4 @@ private:
     int openRefs_ = 0;
 };
 
-}  // namespace eng::headless
+}  // namespace eng::run

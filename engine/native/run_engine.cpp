@@ -1,5 +1,5 @@
-// runEngine lives with the faces it chooses between: the engine library is
-// linked after them, so the faces can use the engine but not the reverse.
+#include "engine/native/run_engine.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <random>
 
 #include "engine/headless/harness.h"
-#include "engine/launcher.h"
+#include "engine/run/json_lines.h"
 #include "engine/run/program_files.h"
 #include "engine/sdl/face.h"
 #include "engine/services.h"
@@ -26,9 +26,9 @@ bool isFolder(const std::string& path) {
 // The desktop writes a trace only when asked to.
 int runDesktopTraced(const LaunchOptions& options, const GameHooks& hooks) {
     if (options.traceFile.empty()) return sdl::runDesktop(options, hooks);
-    std::FILE* out = headless::openTraceFile(options.traceFile);
+    std::FILE* out = run::openTraceFile(options.traceFile);
     if (out == nullptr) return 2;
-    headless::JsonTraceSink sink(out);
+    run::JsonTraceSink sink(out);
     setTraceSink(&sink);
     const int status = sdl::runDesktop(options, hooks);
     setTraceSink(nullptr);

@@ -1,4 +1,4 @@
-#include "engine/headless/json_lines.h"
+#include "engine/run/json_lines.h"
 
 #include <cerrno>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "engine/director.h"
 
-namespace eng::headless {
+namespace eng::run {
 
 std::string formatNumber(double v) {
     if (!std::isfinite(v)) return "null";
@@ -156,4 +156,4 @@ void JsonTraceSink::write(const JsonLine& line) {
     std::fwrite(s.data(), 1, s.size(), out_);
 }
 
-}  // namespace eng::headless
+}  // namespace eng::run

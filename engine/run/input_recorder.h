@@ -10,7 +10,7 @@
 
 #include "engine/input.h"
 
-namespace eng::sdl {
+namespace eng::run {
 
 class InputRecorder {
 public:
@@ -31,4 +31,4 @@ private:
     int64_t framesWritten_ = 0;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::run
