@@ -17,7 +17,7 @@
 // of every stage and of the menus (the storyboard, tools/storyboard/).
 #pragma once
 
-#include "engine/launcher.h"
+#include "engine/run/launcher.h"
 
 // The options above, for --help.
 inline constexpr const char* kAutoplayUsage =

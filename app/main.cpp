@@ -4,7 +4,7 @@
 #include "app/build_config.h"
 #include "app/globals.h"
 #include "app/room_registry.h"
-#include "engine/launcher.h"
+#include "engine/native/run_engine.h"
 #include "rooms/BedRoomview.h"
 #include "rooms/ClassRoomView.h"
 #include "rooms/PlayGround.h"

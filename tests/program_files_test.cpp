@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/build_config.h"
-#include "engine/launcher.h"
+#include "engine/run/launcher.h"
 #include "harness_util.h"
 
 namespace fs = std::filesystem;

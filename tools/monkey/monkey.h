@@ -44,7 +44,7 @@
 #include "app/globals.h"
 #include "app/room_registry.h"
 #include "engine/engine.h"
-#include "engine/headless/recording.h"
+#include "engine/run/recording.h"
 #include "engine/texture.h"
 #include "tools/monkey/oracle.h"
 
@@ -305,8 +305,8 @@ private:
         isExitShow = isEndPopShow = isIphone5 = false;
         std::fill(std::begin(isVideoPlay), std::end(isVideoPlay), false);
         eng::Settings::instance().setStorage(std::make_unique<eng::MemoryStorage>());
-        static eng::headless::RecordingAudio audio;
-        static eng::headless::RecordingHost host(false), noHost(true);
+        static eng::run::RecordingAudio audio;
+        static eng::run::RecordingHost host(false), noHost(true);
         eng::Audio::instance().setDevice(&audio);
         eng::Host::instance().setBridge(opt_.noHost ? &noHost : &host);
         eng::View::setPlatformFrameSize(opt_.frameSize);
