@@ -27,6 +27,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -380,6 +381,18 @@ inline Run runScript(const std::string& script, const std::vector<std::string>& 
     std::vector<std::string> args{"--headless", "--script", file.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return runArgs(args);
+}
+
+// The width and height a PNG file's header gives; (0, 0) if it has none.
+inline std::pair<int, int> pngSize(const fs::path& file) {
+    const std::string head = detail::slurp(file).substr(0, 24);
+    if (head.size() < 24 || head.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto word = [&](std::size_t at) {
+        int v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(head[at + i]);
+        return v;
+    };
+    return {word(16), word(20)};
 }
 
 // Every event of this kind, in order.

@@ -161,6 +161,33 @@ TEST_F(RenderTest, TurnedAndScaledChildrenLandWhereTheirBoxesSay) {
     }
 }
 
+TEST_F(RenderTest, OnATwoPixelsPerPointScreenTheTwinIsDrawnInThePicturesOwnBox) {
+    // The picture is red; its twin, twice the pixels, green on the left and
+    // blue on the right, so what is drawn tells which one it was.
+    const std::string file = solid("p", 40, 20, kRed);
+    fs::create_directory(folder / "2x");
+    picture("2x/p", 80, 40, [](int x, int) { return x < 40 ? kGreen : kBlue; });
+    struct Case {
+        int width, height;
+        SDL_Color left, right;
+    } cases[] = {{1024, 768, kRed, kRed}, {2048, 1536, kGreen, kBlue}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        Director::instance().reset();
+        Director::instance().getView()->setFrameSize(Size(c.width, c.height));
+        Sprite* s = sprite(stage(), file, {300, 300});
+        EXPECT_EQ(s->getContentSize(), Size(40, 20));
+        render::OffscreenCanvas screen(c.width, c.height);
+        screen.draw();
+        EXPECT_TRUE(colourNear(screen.canvasPixel(283, 300), c.left));
+        EXPECT_TRUE(colourNear(screen.canvasPixel(317, 300), c.right));
+        EXPECT_TRUE(colourNear(screen.canvasPixel(300, 308), c.right));
+        EXPECT_TRUE(colourNear(screen.canvasPixel(277, 300), kBlack)) << "left of its box";
+        EXPECT_TRUE(colourNear(screen.canvasPixel(323, 300), kBlack)) << "right of its box";
+        EXPECT_TRUE(colourNear(screen.canvasPixel(300, 312), kBlack)) << "above its box";
+    }
+}
+
 TEST_F(RenderTest, ATurnedChildOfAStretchedParentIsShearedIntoADiamond) {
     Layer* layer = stage();
     Node* parent = Node::create();

@@ -222,12 +222,11 @@ const SceneRenderer::Uploaded* SceneRenderer::upload(const Texture* texture) {
     Uploaded& up = uploaded_[texture];
     // The cache may have dropped and reloaded a picture at the same address.
     const std::vector<uint8_t>& rgba = texture->pixels();
-    if (up.texture && up.pixels == rgba.data() && up.width == texture->width &&
-        up.height == texture->height && up.file == texture->file)
+    const int w = texture->pixelWidth(), h = texture->pixelHeight();
+    if (up.texture && up.pixels == rgba.data() && up.width == w && up.height == h && up.file == texture->file)
         return &up;
     if (up.texture) SDL_DestroyTexture(up.texture);
     up = Uploaded{};
-    const int w = texture->width, h = texture->height;
     if (w <= 0 || h <= 0 || rgba.size() < static_cast<std::size_t>(w) * h * 4) return nullptr;
     // Stored as the renderers' own 32-bit format, so the software blitters
     // copy like to like instead of converting every pixel of every frame.
@@ -292,6 +291,12 @@ bool OffscreenCanvas::savePNG(const std::string& file) const {
 }
 
 bool saveScreenshot(const std::string& file, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        const View* view = Director::instance().getView();
+        const Size frame = view != nullptr ? view->getFrameSize() : Size(1024, 768);
+        width = static_cast<int>(frame.width);
+        height = static_cast<int>(frame.height);
+    }
     OffscreenCanvas canvas(width, height);
     if (!canvas.valid()) return false;
     canvas.draw();

@@ -111,8 +111,9 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
 };
 
-// Draws the current frame offscreen (software renderer, 1024 x 768 canvas at
-// the given pixel size) and writes it as a PNG. False when it cannot.
-bool saveScreenshot(const std::string& file, int width = 1024, int height = 768);
+// Draws the current frame offscreen (software renderer, the canvas at the
+// given pixel size; 0 x 0: the view's frame, as the device shows it) and
+// writes it as a PNG. False when it cannot.
+bool saveScreenshot(const std::string& file, int width = 0, int height = 0);
 
 }  // namespace eng::render

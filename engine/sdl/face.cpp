@@ -56,6 +56,7 @@ private:
     void loop();
     void handle(const SDL_Event& e);
     void handleWindow(const SDL_WindowEvent& e);
+    void followWindowSize();
     void handleKey(const SDL_KeyboardEvent& e);
     void pressAt(Vec2 sheetPoint);
     void sendTouches(TouchPhase phase, const Touches& touches);
@@ -221,6 +222,7 @@ int Desktop::run(const GameHooks& hooks) {
         std::fprintf(stderr, "roomclean: cannot open the window\n");
         return 1;
     }
+    followWindowSize();
     if (options_.autoplay && hooks.autoplay) player_ = hooks.autoplay(options_);
     loop();
     recorder_.close();
@@ -354,9 +356,21 @@ void Desktop::handleWindow(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_CLOSE:
             quit_ = true;
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            followWindowSize();
+            break;
         default:
             break;  // losing focus alone changes nothing
     }
+}
+
+// The frame is the window's pixels as drawn (the game saw the size asked
+// for at launch); the view picks the pictures' density from it.
+void Desktop::followWindowSize() {
+    int w = 0, h = 0;
+    View* view = Director::instance().getView();
+    if (view == nullptr || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    view->setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
 }
 
 void Desktop::handleKey(const SDL_KeyboardEvent& e) {
