@@ -149,8 +149,8 @@ void GlRenderer::drawScene() {
     if (!ready_) return;
     const Director& director = Director::instance();
     const FadeState& fade = director.getFade();
-    const Node* root = !fade.active ? director.getRunningScene()
-                                    : (fade.showsIncoming() ? fade.incoming : fade.outgoing);
+    const Node* root =
+        !fade.active ? director.getRunningScene() : (fade.showsIncoming() ? fade.incoming : fade.outgoing);
     if (root != nullptr) {
         const Node* parent = root->getParent();
         visit(root, parent ? parent->nodeToWorldTransform() : Transform::identity());
@@ -273,8 +273,8 @@ void GlRenderer::flush() {
         vertices_.clear();
         return;
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     vertices_.clear();
 }
