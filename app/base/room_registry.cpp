@@ -22,3 +22,5 @@ eng::Scene* createRoomScene(int room) {
     scene->addChild(bare, 0);
     return scene;
 }
+
+const char* roomClassName(int room) { return room >= 1 && room <= 4 ? kRoomClass[room] : ""; }

@@ -11,3 +11,5 @@ void registerRoomScene(int room, RoomSceneFactory factory);
 // A new scene of that room; a room not yet registered gives a bare layer
 // named after its class, so the menus can be played on their own.
 eng::Scene* createRoomScene(int room);
+// The class of a room's layer ("WashRoomView", ...); empty for no room.
+const char* roomClassName(int room);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/geometry.h"
+#include "engine/render/screenshot.h"
 
 namespace eng {
 class Node;
@@ -110,10 +111,5 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
 };
-
-// Draws the current frame offscreen (software renderer, the canvas at the
-// given pixel size; 0 x 0: the view's frame, as the device shows it) and
-// writes it as a PNG. False when it cannot.
-bool saveScreenshot(const std::string& file, int width = 0, int height = 0);
 
 }  // namespace eng::render
