@@ -11,5 +11,8 @@ void registerRoomScene(int room, RoomSceneFactory factory);
 // A new scene of that room; a room not yet registered gives a bare layer
 // named after its class, so the menus can be played on their own.
 eng::Scene* createRoomScene(int room);
+// Called with a room's number right before its scene is made (the browser
+// waits there for the room's files to arrive); nothing by default.
+void setRoomPreparation(void (*prepare)(int room));
 // The class of a room's layer ("WashRoomView", ...); empty for no room.
 const char* roomClassName(int room);

@@ -52,8 +52,9 @@ configure_file(${CMAKE_SOURCE_DIR}/app/build_config.h.in ${CMAKE_BINARY_DIR}/gen
 # The native harness and command line, without a window or a renderer.
 file(GLOB ENGINE_HEADLESS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/headless/*.cpp)
 file(GLOB ENGINE_NATIVE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/native/*.cpp)
-add_executable(roomclean-node app/main.cpp app/game_hooks.cpp ${ENGINE_HEADLESS_SOURCES} ${ENGINE_NATIVE_SOURCES}
-                              engine/web/node/no_window.cpp)
+file(GLOB ENGINE_WEB_NODE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/web/node/*.cpp)
+add_executable(roomclean-node app/node_main.cpp app/game_hooks.cpp ${ENGINE_HEADLESS_SOURCES} ${ENGINE_NATIVE_SOURCES}
+                              ${ENGINE_WEB_NODE_SOURCES})
 target_include_directories(roomclean-node PRIVATE ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(roomclean-node PRIVATE players game engine_run)
 # The real file system, the process's exit status, and memory as it needs.

@@ -5,8 +5,8 @@
 // and files.json: every file's size and the groups the page fetches them in.
 //
 // The groups come from playing the autoplay through the node harness and
-// noting which files are opened around each scene switch: a room's group is
-// every file opened while it was being made or played, "menus" everything
+// noting which files are opened where: a room's group is every file opened
+// while it was being made or played, "menus" everything
 // else (the page fetches it before the first frame). A picture's 2x twin
 // goes with its picture (the page fetches twins only for a screen dense
 // enough to show them); any other file the autoplay never opens goes with
@@ -54,39 +54,31 @@ function listFiles(dir, prefix = '') {
   return out.sort();
 }
 
-// Which files each scene's making and playing opens, at a phone's and a
-// tablet's frame size (the engine may pick pictures by density).
-function openedAroundScenes() {
-  const segments = []; // {before, after, files}
-  let current = { before: null, files: new Set() };
-  for (const frame of ['1024x768', '2048x1536']) {
-    const out = execFileSync(process.execPath, ['--no-experimental-fetch', '--require', path.join(here, 'track_opens.cjs'), harness,
-      '--headless', '--autoplay', '--seed', '1', '--frame-size', frame, '--assets', resources], { maxBuffer: 1 << 28, encoding: 'utf8' });
-    for (const line of out.split('\n')) {
-      if (line.startsWith('@open ')) {
-        const file = line.slice(6);
-        if (file.startsWith(resources + '/')) current.files.add(file.slice(resources.length + 1));
-      } else if (line.includes('"ev":"scene"')) {
-        const to = JSON.parse(line).to;
-        segments.push({ before: current.before, after: to, files: current.files });
-        current = { before: to, files: new Set() };
-      }
-    }
-    segments.push({ before: current.before, after: null, files: current.files });
-    current = { before: null, files: new Set() };
-  }
-  return segments;
-}
-
+// Which files each room opens, at a phone's and a tablet's frame size (the
+// engine may pick pictures by density): from the moment its making begins
+// until the next screen's does. Everything else is the menus'.
 function groups(all) {
   const rooms = roomNames();
   const result = { menus: new Set() };
   for (const room of rooms) result[room] = new Set();
-  for (const segment of openedAroundScenes()) {
-    const near = [segment.before, segment.after].filter((s) => rooms.includes(s));
-    for (const file of segment.files) {
-      for (const room of near) result[room].add(file);
-      if (near.length === 0) result.menus.add(file);
+  for (const frame of ['1024x768', '2048x1536']) {
+    const out = execFileSync(process.execPath, ['--no-experimental-fetch', '--require', path.join(here, 'track_opens.cjs'), harness,
+      '--headless', '--autoplay', '--seed', '1', '--frame-size', frame, '--assets', resources], { maxBuffer: 1 << 28, encoding: 'utf8' });
+    let owner = result.menus;
+    let making = false; // between a room's "@room" and its scene switch
+    for (const line of out.split('\n')) {
+      if (line.startsWith('@room ')) {
+        owner = result[line.slice(6)] || result.menus;
+        making = true;
+      } else if (line.startsWith('@open ')) {
+        const file = line.slice(6);
+        if (file.startsWith(resources + '/')) owner.add(file.slice(resources.length + 1));
+      } else if (line.includes('"ev":"scene"')) {
+        // A menu screen's switch: what follows is the menus' (a room's own
+        // switch ends its making and what follows is still the room's).
+        if (!making) owner = result.menus;
+        making = false;
+      }
     }
   }
   // A picture's twin at twice the size (2x/) is read when it is first drawn,
