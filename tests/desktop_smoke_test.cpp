@@ -21,6 +21,7 @@
 #include "engine/render/renderer.h"
 #include "engine/run/adverts.h"
 #include "engine/run/grown_up_check.h"
+#include "engine/run/launcher.h"
 #include "engine/sdl/cards.h"
 #include "engine/sdl/desktop_host.h"
 #include "engine/sdl/mixer_audio.h"
@@ -28,6 +29,7 @@
 #include "engine/services.h"
 #include "engine/settings.h"
 #include "engine/trace.h"
+#include "host/AppActivity.h"
 
 extern char** environ;
 
@@ -99,8 +101,12 @@ std::size_t find(const std::vector<std::string>& lines, const std::string& text)
 
 class DesktopHostTest : public ::testing::Test {
 protected:
-    void SetUp() override { eng::Settings::instance().setStorage(std::make_unique<eng::MemoryStorage>()); }
-    void TearDown() override { eng::Settings::instance().setStorage(std::make_unique<eng::MemoryStorage>()); }
+    // The stand-in host answers in the game's words.
+    void SetUp() override {
+        eng::resetProcess();
+        eng::Host::instance().setVocabulary(host::vocabulary());
+    }
+    void TearDown() override { eng::resetProcess(); }
 
     // Looks the method up and calls it, as the game does.
     static bool call(eng::sdl::DesktopHost& host, const std::string& name) {

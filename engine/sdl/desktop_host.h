@@ -42,9 +42,6 @@ private:
     standin::AdRules adRules_;
 };
 
-// Writes the earned reward the way the host activity does.
-void grantRewardVideo();
-
 // Starts the desktop's browser on an http(s) address, without a shell.
 // False (and a log line) for any other address or when it cannot start.
 bool openInBrowser(const std::string& url);
