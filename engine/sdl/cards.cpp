@@ -9,23 +9,25 @@ namespace {
 
 constexpr SDL_Color kDim{0, 0, 0, 170};
 constexpr SDL_Color kWhite{255, 255, 255, 255};
-constexpr SDL_Color kInk{40, 40, 60, 255};
-constexpr SDL_Color kAdPaper{255, 236, 150, 255};
-constexpr SDL_Color kVideoPaper{40, 44, 70, 255};
-constexpr SDL_Color kGatePaper{235, 242, 255, 255};
-constexpr SDL_Color kButton{90, 140, 230, 255};
-constexpr SDL_Color kAccent{230, 90, 70, 255};
+constexpr SDL_Color kInk{59, 42, 32, 255};  // the outline colour of the game's art
+constexpr SDL_Color kClock{255, 236, 150, 255};
+constexpr SDL_Color kPlayed{255, 210, 63, 255};
 
 const Rect kFullCanvas{0, 0, 1024, 768};
-const Rect kCard{212, 184, 600, 400};
-const Rect kRewardBar{262, 230, 500, 24};
-constexpr SDL_Color kVideoTrack{80, 86, 120, 255};
 
-void drawCardBase(Painter& p, const Rect& card, SDL_Color paper) {
-    p.fill(kFullCanvas, kDim);
-    p.fill(card, paper);
-    p.frame(card, 6, kInk);
+// Words over a picture: a dark copy a little down and right, as the game's
+// chunky letters have, then the letters.
+void label(Painter& p, const std::string& line, float cx, float cy, float cell, SDL_Color color) {
+    p.text(line, cx + cell * 0.5f, cy - cell * 0.5f, cell, kInk);
+    p.text(line, cx, cy, cell, color);
 }
+
+void drawCard(Painter& p, const char* picture, const Rect& box) {
+    p.fill(kFullCanvas, kDim);
+    p.picture(picture, box);
+}
+
+Vec2 centre(const Rect& r) { return {r.minX() + r.size.width / 2, r.minY() + r.size.height / 2}; }
 
 }  // namespace
 
@@ -36,12 +38,17 @@ void AdCard::update(double dt) {
     if (countdown_.done()) finish();
 }
 
+// The picture's banner carries the title, its green pill the way out, and
+// the little clock the countdown (tools/assets/art_standin.py).
 void AdCard::draw(Painter& p) const {
-    drawCardBase(p, kCard, kAdPaper);
-    p.text("ADVERTISEMENT", 512, 520, 6, kInk);
-    p.text("A STAND-IN FOR THE HOST'S AD", 512, 440, 3, kInk);
-    p.text("CLICK TO CLOSE", 512, 330, 4, kAccent);
-    p.text("CLOSES IN " + std::to_string(countdown_.secondsLeft()), 512, 240, 3, kInk);
+    using standin::kAdvertCardBox;
+    drawCard(p, standin::kAdvertPicture, kAdvertCardBox);
+    const float left = kAdvertCardBox.minX(), top = kAdvertCardBox.maxY();
+    label(p, "ADVERTISEMENT", left + 340, top - 44, 5, kWhite);
+    p.text("A STAND-IN FOR", left + 440, top - 160, 3, kInk);
+    p.text("THE HOST'S AD", left + 440, top - 205, 3, kInk);
+    label(p, "CLICK TO CLOSE", left + 439, top - 340, 3, kWhite);
+    p.text("CLOSES IN " + std::to_string(countdown_.secondsLeft()), left + 165, top - 352, 3, kInk);
 }
 
 // ---- reward video ----
@@ -54,20 +61,20 @@ void RewardCard::update(double dt) {
     finish();
 }
 
+// A player: the title in its header, the clock on its screen and the part
+// played filling the track under it.
 void RewardCard::draw(Painter& p) const {
-    drawCardBase(p, kCard, kVideoPaper);
-    p.frame(kCard, 6, kWhite);
-    p.text("REWARD VIDEO", 512, 520, 6, kWhite);
-    p.text("A STAND-IN FOR THE HOST'S VIDEO", 512, 450, 3, kWhite);
-    // A player's clock: how long the video has left, and the part played.
+    using standin::kVideoCardBox;
+    drawCard(p, standin::kRewardVideoPicture, kVideoCardBox);
+    const float top = kVideoCardBox.maxY(), middle = centre(kVideoCardBox).x;
+    label(p, "REWARD VIDEO", middle, top - 38, 5, kWhite);
     const int left = countdown_.secondsLeft();
-    p.text(
-        std::to_string(left / 60) + ":" + (left % 60 < 10 ? "0" : "") + std::to_string(left % 60) + " LEFT",
-        512, 350, 7, kAdPaper);
-    p.fill(kRewardBar, kVideoTrack);
-    p.fill({kRewardBar.minX(), kRewardBar.minY(), kRewardBar.size.width * countdown_.fractionPlayed(),
-            kRewardBar.size.height},
-           kButton);
+    label(p,
+          std::to_string(left / 60) + ":" + (left % 60 < 10 ? "0" : "") + std::to_string(left % 60) + " LEFT",
+          middle, top - 180, 7, kClock);
+    p.text("A STAND-IN FOR THE HOST'S VIDEO", middle, top - 290, 2, kWhite);
+    const Rect& bar = standin::kRewardBarBox;
+    p.fill({bar.minX(), bar.minY(), bar.size.width * countdown_.fractionPlayed(), bar.size.height}, kPlayed);
 }
 
 // ---- grown-up check ----
@@ -76,24 +83,9 @@ GrownUpCard::GrownUpCard(std::string url, std::function<void(const std::string&)
                          standin::Question question)
     : url_(std::move(url)), open_(std::move(open)), check_(question) {}
 
-namespace {
-
-Vec2 centre(const Rect& r) { return {r.minX() + r.size.width / 2, r.minY() + r.size.height / 2}; }
-
-// A closed padlock: what the card guards, without words.
-void drawPadlock(Painter& p, Vec2 at) {
-    p.frame({at.x - 22, at.y, 44, 46}, 9, kInk);
-    p.fill({at.x - 34, at.y - 40, 68, 52}, kAccent);
-    p.fill({at.x - 5, at.y - 26, 10, 18}, kInk);
-}
-
-}  // namespace
-
 void GrownUpCard::draw(Painter& p) const {
     using standin::GrownUpCheck;
-    const Rect card = GrownUpCheck::cardBox();
-    drawCardBase(p, card, kGatePaper);
-    drawPadlock(p, {190, 610});
+    drawCard(p, standin::kGrownUpPicture, GrownUpCheck::cardBox());
     p.text("FOR GROWN-UPS", 512, 636, 4, kInk);
 
     const Vec2 firstSlot = centre(GrownUpCheck::slotBox(0));
@@ -102,8 +94,7 @@ void GrownUpCard::draw(Painter& p) const {
     p.text(check_.question().text() + " =", left, 450, 8, kInk);
     for (int i = 0; i < GrownUpCheck::kAnswerDigits; ++i) {
         const Rect slot = GrownUpCheck::slotBox(i);
-        p.fill(slot, kWhite);
-        p.frame(slot, 5, kInk);
+        p.picture(standin::kSlotPicture, slot);
         if (i < static_cast<int>(check_.entered().size()))
             p.text(check_.entered().substr(static_cast<std::size_t>(i), 1), centre(slot).x, centre(slot).y,
                    10, kInk);
@@ -112,12 +103,10 @@ void GrownUpCard::draw(Painter& p) const {
 
     for (int digit = 0; digit <= 9; ++digit) {
         const Rect key = GrownUpCheck::keyBox(digit);
-        p.fill(key, kButton);
-        p.text(std::to_string(digit), centre(key).x, centre(key).y, 7, kWhite);
+        p.picture(standin::kKeyPicture, key);
+        label(p, std::to_string(digit), centre(key).x, centre(key).y + 4, 7, kWhite);
     }
-    const Rect close = GrownUpCheck::closeBox();
-    p.fill(close, kAccent);
-    p.text("X", centre(close).x, centre(close).y, 5, kWhite);
+    p.picture(standin::kClosePicture, GrownUpCheck::closeBox());
 }
 
 void GrownUpCard::press(Vec2 point) {
@@ -138,12 +127,12 @@ void CardStack::update(double dt) {
     dropFinished();
 }
 
-void CardStack::draw(SDL_Renderer* renderer, const render::CanvasMapping& mapping) const {
+void CardStack::draw(render::SceneRenderer& scene) const {
     if (cards_.empty()) return;
     // Cards lay out on a fixed 1024 x 768 sheet, whatever the game's canvas.
-    render::CanvasMapping sheet = mapping;
+    render::CanvasMapping sheet = scene.mapping();
     sheet.canvas = {1024, 768};
-    Painter painter(renderer, sheet);
+    Painter painter(scene, sheet);
     cards_.front()->draw(painter);
 }
 

@@ -248,7 +248,7 @@ void Desktop::loop() {
             cards_.update(dt);
             holdBackInput();
             scene_->drawFrame();
-            cards_.draw(renderer_, scene_->mapping());
+            cards_.draw(*scene_);
             // Read back before presenting: afterwards the frame is gone.
             if (screenshotDue_) saveWindowScreenshot();
             SDL_RenderPresent(renderer_);

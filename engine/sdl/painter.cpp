@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/pixel_font.h"
+#include "engine/texture.h"
 
 namespace eng::sdl {
 
@@ -19,6 +20,10 @@ SDL_FRect snapped(const SDL_FRect& r) {
 }
 
 }  // namespace
+
+void Painter::picture(const char* file, const Rect& r) {
+    scene_.drawPicture(TextureCache::instance().get(file), mapping_.toPixels(r));
+}
 
 void Painter::fill(const Rect& r, SDL_Color color) {
     const SDL_FRect px = snapped(mapping_.toPixels(r));
