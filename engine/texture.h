@@ -4,6 +4,14 @@
 // damaged picture is refused at once; the pixels are decoded the first time
 // something draws them, so a run that never draws (the harness) never pays
 // for them.
+//
+// Densities: a picture may have a twin with twice its pixels in a "2x"
+// folder beside it ("2x/panel.png" for "panel.png"). On a screen with about
+// two pixels per point (the view sets the cache's density) the twin's pixels
+// are the ones decoded and drawn. A picture's size in points is always its
+// own, 1x, size, so sprites, boxes, hit tests and traces are the same at
+// either density; a missing twin is no fault (the 1x pixels are drawn), a
+// twin of the wrong size or a broken one is refused with one log line.
 #pragma once
 
 #include <cstdint>
@@ -16,17 +24,25 @@ namespace eng {
 
 struct Texture {
     std::string file;
-    int width = 0, height = 0;
-    // width * height * 4 bytes, RGBA, rows from the top; decoded on first
-    // use. Empty if the picture turns out not to decode (logged once).
+    int width = 0, height = 0;  // in points: the 1x picture's pixels
+    // pixelWidth() * pixelHeight() * 4 bytes, RGBA, rows from the top,
+    // decoded on first use at the cache's density (and again if that has
+    // changed since). Empty if the picture turns out not to decode (logged
+    // once).
     const std::vector<uint8_t>& pixels() const;
+    // Pixels per point of what pixels() gave last.
+    int density() const { return density_; }
+    int pixelWidth() const { return width * density_; }
+    int pixelHeight() const { return height * density_; }
     // Left to the renderer: its own handle for the uploaded picture.
     mutable void* rendererHandle = nullptr;
 
-    // The file's bytes until the pixels are decoded.
+    // The 1x file's bytes until the pixels are decoded.
     mutable std::vector<uint8_t> encoded;
     mutable std::vector<uint8_t> rgba;
     mutable bool decoded = false;
+    mutable int density_ = 1;
+    mutable bool noTwin = false;  // the 2x twin is missing or refused: 1x only
 };
 
 class TextureCache {
@@ -34,8 +50,16 @@ public:
     static TextureCache& instance();
     // Null when the file is missing or broken.
     const Texture* get(const std::string& file);
+    // Forgets every picture and goes back to density 1.
     void clear();
     std::size_t size() const { return textures_.size(); }
+    // Pixels per point to decode pictures at from now on: 1 or 2 (a value
+    // out of range is clamped). Decoded pictures follow when next drawn.
+    void setDensity(int pixelsPerPoint);
+    int density() const { return density_; }
+    // The density for a screen showing this many pixels per design point:
+    // the nearest of the two there are.
+    static int densityFor(float pixelsPerPoint);
     template <class F>
     void forEach(F f) const {
         for (auto& [name, tex] : textures_)
@@ -44,6 +68,7 @@ public:
 
 private:
     std::map<std::string, std::unique_ptr<Texture>> textures_;
+    int density_ = 1;
 };
 
 }  // namespace eng

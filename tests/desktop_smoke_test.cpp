@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/renderer.h"
 #include "engine/run/adverts.h"
 #include "engine/run/grown_up_check.h"
 #include "engine/sdl/cards.h"
 #include "engine/sdl/desktop_host.h"
 #include "engine/sdl/mixer_audio.h"
-#include "engine/sdl/renderer.h"
 #include "engine/sdl/settings_path.h"
 #include "engine/services.h"
 #include "engine/settings.h"
@@ -268,7 +268,7 @@ protected:
     void draw(eng::sdl::Card* card, const std::string& name) {
         eng::sdl::CardStack stack;
         stack.push(std::unique_ptr<eng::sdl::Card>(card));
-        eng::sdl::SceneRenderer* renderer = canvas.renderer();
+        eng::render::SceneRenderer* renderer = canvas.renderer();
         ASSERT_NE(renderer, nullptr);
         SDL_SetRenderDrawColor(renderer->sdl(), 120, 200, 120, 255);  // the game under the card
         SDL_RenderClear(renderer->sdl());
@@ -285,7 +285,7 @@ protected:
     static bool same(SDL_Color a, SDL_Color b) {
         return std::abs(a.r - b.r) < 8 && std::abs(a.g - b.g) < 8 && std::abs(a.b - b.b) < 8;
     }
-    eng::sdl::OffscreenCanvas canvas{1024, 768};
+    eng::render::OffscreenCanvas canvas{1024, 768};
 };
 
 // The keys a grown-up sees are the keys the check hears: every key's face

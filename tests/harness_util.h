@@ -27,6 +27,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -290,7 +291,8 @@ namespace detail {
 
 // With ROOMCLEAN_TRACE_LOG=DIR every headless run of a test leaves its
 // script, status and trace in DIR/<suite.test>-<id>.txt, temporary folders
-// written as TMP, so that scripts/guard.sh can tell two builds apart.
+// written as TMP, so that scripts/guard.sh can tell two builds apart (a run
+// that comes out differently shows as a file in one capture only).
 inline void logRun(const std::vector<std::string>& args, const std::string& input, int status,
                    const std::string& err, const std::string& trace) {
     const char* dir = std::getenv("ROOMCLEAN_TRACE_LOG");
@@ -307,15 +309,14 @@ inline void logRun(const std::vector<std::string>& args, const std::string& inpu
         if (fs::is_regular_file(a) && fs::file_size(a) < (1 << 20))
             head += "\n<<<\n" + plain(slurp(a)) + ">>>\n";
     }
-    // Named by what was run, since some tests run the game on several threads.
+    // Named by what was run and what came out, since some tests run the
+    // game on several threads and over copies of the assets damaged in turn.
+    const std::string text = "args" + head + "\nstdin <<<\n" + input + ">>>\nstatus " +
+                             std::to_string(status) + "\nstderr <<<\n" + plain(err) + ">>>\n" + plain(trace);
     char id[24];
-    std::snprintf(id, sizeof id, "%016zx", std::hash<std::string>{}(head + input));
+    std::snprintf(id, sizeof id, "%016zx", std::hash<std::string>{}(text));
     const std::string name = std::string(test->test_suite_name()) + "." + test->name() + "-" + id;
-    std::ofstream out(fs::path(dir) / (name + ".txt"), std::ios::binary);
-    out << "args" << head << "\nstdin <<<\n"
-        << input << ">>>\nstatus " << status << "\nstderr <<<\n"
-        << plain(err) << ">>>\n"
-        << plain(trace);
+    std::ofstream(fs::path(dir) / (name + ".txt"), std::ios::binary) << text;
 }
 
 }  // namespace detail
@@ -380,6 +381,18 @@ inline Run runScript(const std::string& script, const std::vector<std::string>& 
     std::vector<std::string> args{"--headless", "--script", file.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return runArgs(args);
+}
+
+// The width and height a PNG file's header gives; (0, 0) if it has none.
+inline std::pair<int, int> pngSize(const fs::path& file) {
+    const std::string head = detail::slurp(file).substr(0, 24);
+    if (head.size() < 24 || head.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto word = [&](std::size_t at) {
+        int v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(head[at + i]);
+        return v;
+    };
+    return {word(16), word(20)};
 }
 
 // Every event of this kind, in order.

@@ -1,6 +1,6 @@
 // The program as a user or a packager meets it: --help and --version, and
 // the resources it finds relative to itself wherever it is put.
-#include "engine/program_files.h"
+#include "engine/run/program_files.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/version.h"
-#include "engine/launcher.h"
+#include "app/build_config.h"
+#include "engine/run/launcher.h"
 #include "harness_util.h"
 
 namespace fs = std::filesystem;
@@ -98,25 +98,38 @@ TEST(ProgramHelp, HelpAndVersionWinOverTheRestOfTheLine) {
 }
 
 TEST(ProgramFiles, FindsTheResourcesInstalledOrInTheBuildFolder) {
+    const std::string usual = "../share/roomclean/resources";
     // Each case lays out folders under a scratch root and asks for the
-    // resources of <root>/<program>.
+    // resources of <root>/<program>, installed at <installed> from its folder.
     const struct {
         const char* what;
         std::vector<const char*> folders;
         const char* program;
+        std::string installed;
         const char* found;  // relative to the root; "" for none
     } cases[] = {
         {"installed",
          {"usr/bin", "usr/share/roomclean/resources"},
          "usr/bin/roomclean",
+         usual,
          "usr/share/roomclean/resources"},
-        {"build folder", {"build/resources"}, "build/roomclean", "build/resources"},
+        {"installed as a game",
+         {"usr/games", "usr/share/games/roomclean/resources"},
+         "usr/games/roomclean",
+         "../share/games/roomclean/resources",
+         "usr/share/games/roomclean/resources"},
+        {"build folder", {"build/resources"}, "build/roomclean", usual, "build/resources"},
         {"installed wins over a stray build link",
          {"p/bin/resources", "p/share/roomclean/resources"},
          "p/bin/roomclean",
+         usual,
          "p/share/roomclean/resources"},
-        {"another game's share folder", {"p/bin", "p/share/othergame/resources"}, "p/bin/roomclean", ""},
-        {"nothing beside it", {"p/bin"}, "p/bin/roomclean", ""},
+        {"another game's share folder",
+         {"p/bin", "p/share/othergame/resources"},
+         "p/bin/roomclean",
+         usual,
+         ""},
+        {"nothing beside it", {"p/bin"}, "p/bin/roomclean", usual, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,14 +137,14 @@ TEST(ProgramFiles, FindsTheResourcesInstalledOrInTheBuildFolder) {
         for (const char* folder : c.folders) fs::create_directories(root.path() / folder);
         const std::string program = (root.path() / c.program).string();
         const std::string want = *c.found ? (root.path() / c.found).string() : "";
-        EXPECT_EQ(eng::findResourceFolder(program, "roomclean"), want);
+        EXPECT_EQ(eng::findResourceFolder(program, c.installed), want);
     }
 
     // A file called "resources" is not a folder of them.
     harness::TempDir root;
     fs::create_directories(root.path() / "build");
     harness::detail::spit(root.path() / "build/resources", "");
-    EXPECT_EQ(eng::findResourceFolder((root.path() / "build/roomclean").string(), "roomclean"), "");
+    EXPECT_EQ(eng::findResourceFolder((root.path() / "build/roomclean").string(), usual), "");
 }
 
 TEST(ProgramFiles, ACopiedProgramPlaysFromTheResourcesBesideItAndSaysWhereItLookedWhenThereAreNone) {
@@ -144,13 +157,13 @@ TEST(ProgramFiles, ACopiedProgramPlaysFromTheResourcesBesideItAndSaysWhereItLook
 
     const harness::Run bare = harness::runArgs(play, script, program.string());
     EXPECT_EQ(bare.status, 2);
-    EXPECT_NE(bare.err.find((root.path() / "share/roomclean/resources").string()), std::string::npos)
-        << bare.err;
+    const fs::path installedAt = (root.path() / "bin" / ROOMCLEAN_INSTALLED_RESOURCES).lexically_normal();
+    EXPECT_NE(bare.err.find(installedAt.string()), std::string::npos) << bare.err;
     EXPECT_NE(bare.err.find("--assets"), std::string::npos) << bare.err;
     EXPECT_TRUE(bare.traceText.empty());
 
-    fs::create_directories(root.path() / "share/roomclean");
-    fs::create_directory_symlink(ROOMCLEAN_RESOURCES, root.path() / "share/roomclean/resources");
+    fs::create_directories(installedAt.parent_path());
+    fs::create_directory_symlink(ROOMCLEAN_RESOURCES, installedAt);
     const harness::Run installed = harness::runArgs(play, script, program.string());
     ASSERT_EQ(installed.status, 0) << installed.err;
     EXPECT_NE(harness::findEvent(installed.trace, "node", "name", "bgSprite"), nullptr)

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/render/renderer.h"
 #include "engine/sdl/face.h"
-#include "engine/sdl/renderer.h"
 #include "engine/texture.h"
 
 using namespace eng;
@@ -92,7 +92,7 @@ protected:
     // The colour under a canvas point after drawing the current frame.
     SDL_Color at(float x, float y) {
         if (!canvas) {
-            canvas = std::make_unique<sdl::OffscreenCanvas>(1024, 768);
+            canvas = std::make_unique<render::OffscreenCanvas>(1024, 768);
             canvas->draw();
         }
         return canvas->canvasPixel(x, y);
@@ -115,7 +115,7 @@ protected:
 
     fs::path folder;
     std::string previousRoot;
-    std::unique_ptr<sdl::OffscreenCanvas> canvas;
+    std::unique_ptr<render::OffscreenCanvas> canvas;
 };
 
 }  // namespace
@@ -158,6 +158,33 @@ TEST_F(RenderTest, TurnedAndScaledChildrenLandWhereTheirBoxesSay) {
         EXPECT_NEAR(box.minY(), c.expected.minY(), 1e-3);
         redraw();
         expectPaintedExactly(c.expected, kRed);
+    }
+}
+
+TEST_F(RenderTest, OnATwoPixelsPerPointScreenTheTwinIsDrawnInThePicturesOwnBox) {
+    // The picture is red; its twin, twice the pixels, green on the left and
+    // blue on the right, so what is drawn tells which one it was.
+    const std::string file = solid("p", 40, 20, kRed);
+    fs::create_directory(folder / "2x");
+    picture("2x/p", 80, 40, [](int x, int) { return x < 40 ? kGreen : kBlue; });
+    struct Case {
+        int width, height;
+        SDL_Color left, right;
+    } cases[] = {{1024, 768, kRed, kRed}, {2048, 1536, kGreen, kBlue}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        Director::instance().reset();
+        Director::instance().getView()->setFrameSize(Size(c.width, c.height));
+        Sprite* s = sprite(stage(), file, {300, 300});
+        EXPECT_EQ(s->getContentSize(), Size(40, 20));
+        render::OffscreenCanvas screen(c.width, c.height);
+        screen.draw();
+        EXPECT_TRUE(colourNear(screen.canvasPixel(283, 300), c.left));
+        EXPECT_TRUE(colourNear(screen.canvasPixel(317, 300), c.right));
+        EXPECT_TRUE(colourNear(screen.canvasPixel(300, 308), c.right));
+        EXPECT_TRUE(colourNear(screen.canvasPixel(277, 300), kBlack)) << "left of its box";
+        EXPECT_TRUE(colourNear(screen.canvasPixel(323, 300), kBlack)) << "right of its box";
+        EXPECT_TRUE(colourNear(screen.canvasPixel(300, 312), kBlack)) << "above its box";
     }
 }
 
@@ -353,7 +380,7 @@ TEST_F(RenderTest, ParticlesDrawAsTurnedSquaresInTheirBlend) {
 
 TEST_F(RenderTest, CanvasStretchesOverTheOutputOnEachAxis) {
     sprite(stage(), solid("block", 100, 100, kWhite), {512, 384});
-    sdl::OffscreenCanvas wide(2048, 384);
+    render::OffscreenCanvas wide(2048, 384);
     wide.draw();
     // Canvas box x 462..562, y 334..434 -> pixels x 924..1124, rows 167..217.
     EXPECT_TRUE(colourNear(wide.pixel(930, 172), kWhite));
@@ -367,7 +394,7 @@ TEST_F(RenderTest, CanvasStretchesOverTheOutputOnEachAxis) {
 TEST_F(RenderTest, ScreenshotWritesTheFrameAsPng) {
     sprite(stage(), solid("mark", 100, 100, kBlue), {100, 668});
     const std::string file = (folder / "shot.png").string();
-    ASSERT_TRUE(sdl::saveScreenshot(file, 512, 384));
+    ASSERT_TRUE(render::saveScreenshot(file, 512, 384));
     SDL_Surface* loaded = IMG_Load(file.c_str());
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->w, 512);
@@ -383,5 +410,5 @@ TEST_F(RenderTest, ScreenshotWritesTheFrameAsPng) {
     EXPECT_TRUE(colourNear(pixelAt(50, 330), kBlack));
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(loaded);
-    EXPECT_FALSE(sdl::saveScreenshot((folder / "no-such-folder" / "shot.png").string()));
+    EXPECT_FALSE(render::saveScreenshot((folder / "no-such-folder" / "shot.png").string()));
 }

@@ -88,7 +88,7 @@ public:
     std::size_t size() const { return cards_.size(); }
     Card* front() const { return cards_.empty() ? nullptr : cards_.front().get(); }
     void update(double dt);
-    void draw(SDL_Renderer* renderer, const CanvasMapping& mapping) const;
+    void draw(SDL_Renderer* renderer, const render::CanvasMapping& mapping) const;
     void press(Vec2 point);
     void back();
     void clear() { cards_.clear(); }

@@ -20,15 +20,15 @@
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/director.h"
-#include "engine/headless/json_lines.h"
 #include "engine/host.h"
 #include "engine/input.h"
+#include "engine/render/renderer.h"
 #include "engine/run/grown_up_check.h"
+#include "engine/run/input_recorder.h"
+#include "engine/run/json_lines.h"
 #include "engine/sdl/cards.h"
 #include "engine/sdl/desktop_host.h"
-#include "engine/sdl/input_recorder.h"
 #include "engine/sdl/mixer_audio.h"
-#include "engine/sdl/renderer.h"
 #include "engine/sdl/settings_path.h"
 #include "engine/services.h"
 #include "engine/settings.h"
@@ -54,6 +54,7 @@ private:
     void loop();
     void handle(const SDL_Event& e);
     void handleWindow(const SDL_WindowEvent& e);
+    void followWindowSize();
     void handleKey(const SDL_KeyboardEvent& e);
     void pressAt(Vec2 sheetPoint);
     void sendTouches(TouchPhase phase, const Touches& touches);
@@ -62,25 +63,25 @@ private:
     void enterBackground();
     void enterForeground();
     void saveWindowScreenshot();
-    CanvasMapping windowMapping(bool sheet) const;
+    render::CanvasMapping windowMapping(bool sheet) const;
     Vec2 fromWindow(int x, int y, bool sheet) const;
     Vec2 fromFinger(float x, float y, bool sheet) const;
 
     const LaunchOptions& options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<render::SceneRenderer> scene_;
     CardStack cards_;
     // A new question at every grown-up check, different from one launch to the next.
     standin::QuestionSource questions_{std::random_device{}()};
     MixerAudio audio_;
     std::unique_ptr<DesktopHost> host_;
-    InputRecorder recorder_;
+    run::InputRecorder recorder_;
     FramePlayer player_;  // --autoplay
     std::vector<PlayerInput> playerInput_;
     int status_ = 0;
     std::FILE* traceFile_ = nullptr;
-    std::unique_ptr<headless::JsonTraceSink> trace_;
+    std::unique_ptr<run::JsonTraceSink> trace_;
     bool quit_ = false;
     bool screenshotDue_ = false;
     bool backHeldByGame_ = false;
@@ -183,7 +184,7 @@ void Desktop::createWindow(const std::string& title) {
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) log("desktop", std::string("drawing with ") + info.name);
-    scene_ = std::make_unique<SceneRenderer>(renderer_);
+    scene_ = std::make_unique<render::SceneRenderer>(renderer_);
 }
 
 int Desktop::run(const GameHooks& hooks) {
@@ -199,7 +200,7 @@ int Desktop::run(const GameHooks& hooks) {
             std::fprintf(stderr, "roomclean: cannot write the trace to %s\n", options_.traceFile.c_str());
             return 1;
         }
-        trace_ = std::make_unique<headless::JsonTraceSink>(traceFile_);
+        trace_ = std::make_unique<run::JsonTraceSink>(traceFile_);
         setTraceSink(trace_.get());
     }
     if (!options_.recordFile.empty() && !recorder_.open(options_.recordFile))
@@ -219,6 +220,7 @@ int Desktop::run(const GameHooks& hooks) {
         std::fprintf(stderr, "roomclean: cannot open the window\n");
         return 1;
     }
+    followWindowSize();
     if (options_.autoplay && hooks.autoplay) player_ = hooks.autoplay(options_);
     loop();
     recorder_.close();
@@ -352,9 +354,21 @@ void Desktop::handleWindow(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_CLOSE:
             quit_ = true;
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            followWindowSize();
+            break;
         default:
             break;  // losing focus alone changes nothing
     }
+}
+
+// The frame is the window's pixels as drawn (the game saw the size asked
+// for at launch); the view picks the pictures' density from it.
+void Desktop::followWindowSize() {
+    int w = 0, h = 0;
+    View* view = Director::instance().getView();
+    if (view == nullptr || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    view->setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
 }
 
 void Desktop::handleKey(const SDL_KeyboardEvent& e) {
@@ -408,7 +422,7 @@ void Desktop::askPlayer() {
                 recorder_.back();
                 break;
             case PlayerInput::Kind::Screenshot:
-                if (!saveScreenshot(in.file)) log("desktop", "could not save " + in.file);
+                if (!render::saveScreenshot(in.file)) log("desktop", "could not save " + in.file);
                 break;
         }
     }
@@ -467,9 +481,9 @@ void Desktop::saveWindowScreenshot() {
     log("desktop", (saved ? "saved " : "could not save ") + file);
 }
 
-CanvasMapping Desktop::windowMapping(bool sheet) const {
-    CanvasMapping m;
-    m.canvas = sheet ? Size(1024, 768) : currentCanvasSize();
+render::CanvasMapping Desktop::windowMapping(bool sheet) const {
+    render::CanvasMapping m;
+    m.canvas = sheet ? Size(1024, 768) : render::currentCanvasSize();
     SDL_GetWindowSize(window_, &m.width, &m.height);
     return m;
 }
@@ -479,7 +493,7 @@ Vec2 Desktop::fromWindow(int x, int y, bool sheet) const {
 }
 
 Vec2 Desktop::fromFinger(float x, float y, bool sheet) const {
-    const Size c = sheet ? Size(1024, 768) : currentCanvasSize();
+    const Size c = sheet ? Size(1024, 768) : render::currentCanvasSize();
     return {x * c.width, (1 - y) * c.height};
 }
 
@@ -491,13 +505,6 @@ int runDesktop(const LaunchOptions& options, const GameHooks& hooks) {
     const int status = desktop.run(hooks);
     current = nullptr;
     return status;
-}
-
-bool saveScreenshot(const std::string& file, int width, int height) {
-    OffscreenCanvas canvas(width, height);
-    if (!canvas.valid()) return false;
-    canvas.draw();
-    return canvas.savePNG(file);
 }
 
 }  // namespace eng::sdl

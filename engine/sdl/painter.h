@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdl/renderer.h"
+#include "engine/render/renderer.h"
 
 namespace eng::sdl {
 
 class Painter {
 public:
-    Painter(SDL_Renderer* renderer, const CanvasMapping& mapping) : renderer_(renderer), mapping_(mapping) {}
+    Painter(SDL_Renderer* renderer, const render::CanvasMapping& mapping)
+        : renderer_(renderer), mapping_(mapping) {}
 
     // A rectangle in canvas points (origin bottom-left).
     void fill(const Rect& r, SDL_Color color);
@@ -26,7 +27,7 @@ public:
 
 private:
     SDL_Renderer* renderer_;
-    CanvasMapping mapping_;
+    render::CanvasMapping mapping_;
     std::vector<SDL_FRect> cells_;
 };
 
