@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,14 +21,17 @@
 
 #include "engine/render/renderer.h"
 #include "engine/run/adverts.h"
+#include "engine/run/card_host.h"
+#include "engine/run/cards.h"
 #include "engine/run/grown_up_check.h"
 #include "engine/run/launcher.h"
-#include "engine/sdl/cards.h"
 #include "engine/sdl/desktop_host.h"
 #include "engine/sdl/mixer_audio.h"
+#include "engine/sdl/painter.h"
 #include "engine/sdl/settings_path.h"
 #include "engine/services.h"
 #include "engine/settings.h"
+#include "engine/texture.h"
 #include "engine/trace.h"
 #include "host/AppActivity.h"
 
@@ -74,18 +78,25 @@ std::vector<std::string> traceEvents(const std::string& trace, const std::string
     return lines;
 }
 
-// Whether the picture has (about) this colour at a pixel.
-bool colourAt(const fs::path& png, int x, int y, SDL_Color want) {
+// A picture's colour at a pixel (x from the left, y from the top); fully
+// transparent when there is none.
+SDL_Color pixelOf(const fs::path& png, int x, int y) {
+    SDL_Color c{0, 0, 0, 0};
     SDL_Surface* loaded = IMG_Load(png.c_str());
-    if (loaded == nullptr) return false;
+    if (loaded == nullptr) return c;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
-    if (rgba == nullptr || x >= rgba->w || y >= rgba->h) return false;
-    SDL_Color c;
-    SDL_GetRGBA(static_cast<uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + x], rgba->format, &c.r, &c.g,
-                &c.b, &c.a);
+    if (rgba != nullptr && x >= 0 && y >= 0 && x < rgba->w && y < rgba->h)
+        SDL_GetRGBA(static_cast<uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + x], rgba->format, &c.r, &c.g,
+                    &c.b, &c.a);
     SDL_FreeSurface(rgba);
-    return std::abs(c.r - want.r) < 8 && std::abs(c.g - want.g) < 8 && std::abs(c.b - want.b) < 8;
+    return c;
+}
+
+// Whether the picture has (about) this colour at a pixel.
+bool colourAt(const fs::path& png, int x, int y, SDL_Color want) {
+    const SDL_Color c = pixelOf(png, x, y);
+    return c.a != 0 && std::abs(c.r - want.r) < 8 && std::abs(c.g - want.g) < 8 && std::abs(c.b - want.b) < 8;
 }
 
 // Position of the first event line that mentions `text`, or npos.
@@ -109,7 +120,7 @@ protected:
     void TearDown() override { eng::resetProcess(); }
 
     // Looks the method up and calls it, as the game does.
-    static bool call(eng::sdl::DesktopHost& host, const std::string& name) {
+    static bool call(eng::standin::CardHost& host, const std::string& name) {
         eng::HostMethod m;
         if (!host.findStaticMethod("com/example/Activity", name, "()V", m)) return false;
         host.callStaticVoid(m);
@@ -117,7 +128,7 @@ protected:
         return true;
     }
     // Runs the front card's clock in tenths of a second until the stack is empty.
-    static double secondsUntilClear(eng::sdl::CardStack& cards) {
+    static double secondsUntilClear(eng::standin::CardStack& cards) {
         double t = 0;
         while (cards.active() && t < 60) {
             cards.update(0.1);
@@ -127,18 +138,18 @@ protected:
     }
 
     // A host whose play clock reads `now`.
-    eng::sdl::DesktopHost hostWithClock() {
-        return eng::sdl::DesktopHost(cards, {}, {}, [this] { return now; });
+    eng::standin::CardHost hostWithClock() {
+        return eng::standin::CardHost(cards, {}, {}, [this] { return now; });
     }
     // The first room entry shows no advert; the next one after three
     // minutes of play may.
-    void passTheFirstRoomEntry(eng::sdl::DesktopHost& host) {
+    void passTheFirstRoomEntry(eng::standin::CardHost& host) {
         call(host, "showInterstitial");
         ASSERT_FALSE(cards.active()) << "an advert on the first room entry";
         now += eng::standin::AdRules::kSecondsBetweenAdverts;
     }
 
-    eng::sdl::CardStack cards;
+    eng::standin::CardStack cards;
     double now = 0;
 };
 
@@ -152,7 +163,7 @@ TEST_F(DesktopHostTest, AnswersOnlyTheHostActivitysThreeVoidMethods) {
         {"openStore", "()V", false, false},           {"showInterstitial", "()V", true, false},
     };
     for (const Case& c : cases) {
-        eng::sdl::DesktopHost host(cards, {c.noHost, false});
+        eng::standin::CardHost host(cards, {c.noHost, false});
         eng::HostMethod m;
         EXPECT_EQ(host.findStaticMethod("com/example/Activity", c.name, c.signature, m), c.found)
             << c.name << c.signature << (c.noHost ? " without a host" : "");
@@ -160,7 +171,7 @@ TEST_F(DesktopHostTest, AnswersOnlyTheHostActivitysThreeVoidMethods) {
 }
 
 TEST_F(DesktopHostTest, AdvertClosesOnAClickOrByItselfAndCachingShowsNothing) {
-    eng::sdl::DesktopHost host = hostWithClock();
+    eng::standin::CardHost host = hostWithClock();
     ASSERT_TRUE(call(host, "cacheInterstitial"));
     EXPECT_FALSE(cards.active());
     passTheFirstRoomEntry(host);
@@ -176,7 +187,7 @@ TEST_F(DesktopHostTest, AdvertClosesOnAClickOrByItselfAndCachingShowsNothing) {
     EXPECT_GT(shown, 1);
     EXPECT_LE(shown, 5.0 + 1e-9);
 
-    eng::sdl::DesktopHost noAds(cards, {false, true}, {}, [this] { return now; });
+    eng::standin::CardHost noAds(cards, {false, true}, {}, [this] { return now; });
     passTheFirstRoomEntry(noAds);
     ASSERT_TRUE(call(noAds, "showInterstitial"));
     EXPECT_FALSE(cards.active()) << "--no-ads";
@@ -185,7 +196,7 @@ TEST_F(DesktopHostTest, AdvertClosesOnAClickOrByItselfAndCachingShowsNothing) {
 // The washroom and the classroom ask for an advert at each entry; the host
 // shows one only as a children's store allows.
 TEST_F(DesktopHostTest, AdvertsNeverOnTheFirstRoomEntryAndAtMostOnePerThreeMinutes) {
-    eng::sdl::DesktopHost host = hostWithClock();
+    eng::standin::CardHost host = hostWithClock();
     struct Entry {
         double at;
         bool advert;
@@ -200,7 +211,7 @@ TEST_F(DesktopHostTest, AdvertsNeverOnTheFirstRoomEntryAndAtMostOnePerThreeMinut
 
 TEST_F(DesktopHostTest, RewardVideoWritesAndFlushesTheRewardWhenItEnds) {
     int rewarded = 0;
-    eng::sdl::DesktopHost host(cards, {}, [&rewarded] { ++rewarded; });
+    eng::standin::CardHost host(cards, {}, [&rewarded] { ++rewarded; });
     ASSERT_TRUE(call(host, "ApplovinInterstitial"));
     cards.press({512, 384});
     cards.update(2.5);
@@ -217,21 +228,21 @@ TEST_F(DesktopHostTest, RewardVideoWritesAndFlushesTheRewardWhenItEnds) {
 }
 
 TEST_F(DesktopHostTest, CardsQueueAndShowOneAtATime) {
-    eng::sdl::DesktopHost host = hostWithClock();
+    eng::standin::CardHost host = hostWithClock();
     passTheFirstRoomEntry(host);
     call(host, "showInterstitial");
     call(host, "ApplovinInterstitial");
     ASSERT_EQ(cards.size(), 2u);
-    EXPECT_NE(dynamic_cast<eng::sdl::AdCard*>(cards.front()), nullptr);
+    EXPECT_NE(dynamic_cast<eng::standin::AdCard*>(cards.front()), nullptr);
     cards.update(2.5);  // the video waits its turn
     cards.press({0, 0});
-    EXPECT_NE(dynamic_cast<eng::sdl::RewardCard*>(cards.front()), nullptr);
+    EXPECT_NE(dynamic_cast<eng::standin::RewardCard*>(cards.front()), nullptr);
     EXPECT_FALSE(eng::Settings::instance().getBool("AllowApplovin"));
     EXPECT_GT(secondsUntilClear(cards), 2.5);
 }
 
 // Presses on a key of the grown-up card, in its middle.
-void typeOn(eng::sdl::GrownUpCard& card, const std::string& digits) {
+void typeOn(eng::standin::GrownUpCard& card, const std::string& digits) {
     for (char d : digits) {
         const eng::Rect key = eng::standin::GrownUpCheck::keyBox(d - '0');
         card.press({key.minX() + key.size.width / 2, key.minY() + key.size.height / 2});
@@ -249,8 +260,8 @@ TEST(GrownUpCardTest, OnlyTheRightProductTypedOnTheKeysOpensThePage) {
     };
     for (const Case& c : cases) {
         std::string opened;
-        eng::sdl::GrownUpCard card("https://example.com/page",
-                                   [&opened](const std::string& url) { opened = url; }, {c.a, c.b});
+        eng::standin::GrownUpCard card("https://example.com/page",
+                                       [&opened](const std::string& url) { opened = url; }, {c.a, c.b});
         card.press({150, 150});  // on the card, beside the keys: nothing
         typeOn(card, c.typed);
         EXPECT_EQ(opened, c.opens ? "https://example.com/page" : "")
@@ -258,8 +269,8 @@ TEST(GrownUpCardTest, OnlyTheRightProductTypedOnTheKeysOpensThePage) {
         EXPECT_EQ(card.finished(), std::string(c.typed).size() == 2) << c.typed;
     }
     bool opened = false;
-    eng::sdl::GrownUpCard card("https://example.com", [&opened](const std::string&) { opened = true; },
-                               {6, 7});
+    eng::standin::GrownUpCard card("https://example.com", [&opened](const std::string&) { opened = true; },
+                                   {6, 7});
     typeOn(card, "4");
     const eng::Rect close = eng::standin::GrownUpCheck::closeBox();
     card.press({close.minX() + 5, close.minY() + 5});
@@ -271,14 +282,23 @@ TEST(GrownUpCardTest, OnlyTheRightProductTypedOnTheKeysOpensThePage) {
 // the pictures there for a look.
 class CardPictureTest : public ::testing::Test {
 protected:
-    void draw(eng::sdl::Card* card, const std::string& name) {
-        eng::sdl::CardStack stack;
-        stack.push(std::unique_ptr<eng::sdl::Card>(card));
+    // The cards' pictures come with the game's.
+    void SetUp() override {
+        savedRoot = eng::getAssetRoot();
+        eng::setAssetRoot(ROOMCLEAN_RESOURCES);
+    }
+    void TearDown() override {
+        eng::TextureCache::instance().clear();
+        eng::setAssetRoot(savedRoot);
+    }
+    void draw(eng::standin::Card* card, const std::string& name) {
+        eng::standin::CardStack stack;
+        stack.push(std::unique_ptr<eng::standin::Card>(card));
         eng::render::SceneRenderer* renderer = canvas.renderer();
         ASSERT_NE(renderer, nullptr);
         SDL_SetRenderDrawColor(renderer->sdl(), 120, 200, 120, 255);  // the game under the card
         SDL_RenderClear(renderer->sdl());
-        stack.draw(renderer->sdl(), renderer->mapping());
+        eng::sdl::drawCards(stack, *renderer);
         SDL_RenderFlush(renderer->sdl());
         if (const char* dir = std::getenv("CARD_SHOTS"))
             canvas.savePNG(std::string(dir) + "/" + name + ".png");
@@ -292,12 +312,13 @@ protected:
         return std::abs(a.r - b.r) < 8 && std::abs(a.g - b.g) < 8 && std::abs(a.b - b.b) < 8;
     }
     eng::render::OffscreenCanvas canvas{1024, 768};
+    std::string savedRoot;
 };
 
 // The keys a grown-up sees are the keys the check hears: every key's face
 // is drawn over its whole box, and nothing else lies on it.
 TEST_F(CardPictureTest, TheGrownUpCardDrawsEachKeyWhereItIsHit) {
-    auto* card = new eng::sdl::GrownUpCard("https://example.com", {}, {7, 8});
+    auto* card = new eng::standin::GrownUpCard("https://example.com", {}, {7, 8});
     typeOn(*card, "5");
     draw(card, "grown-up-check");
     using eng::standin::GrownUpCheck;
@@ -318,14 +339,48 @@ TEST_F(CardPictureTest, TheGrownUpCardDrawsEachKeyWhereItIsHit) {
 TEST_F(CardPictureTest, TheRewardVideoShowsHowMuchOfItIsLeft) {
     const eng::Vec2 barStart{266, 242}, halfWay{512, 242};
     for (int seconds : {1, 2}) {
-        auto* video = new eng::sdl::RewardCard({});
+        auto* video = new eng::standin::RewardCard({});
         video->update(seconds);
         draw(video, "reward-video-" + std::to_string(seconds) + "s");
         EXPECT_EQ(same(at(halfWay), at(barStart)), seconds == 2) << seconds << " s played";
     }
-    auto* advert = new eng::sdl::AdCard();
+    auto* advert = new eng::standin::AdCard();
     advert->update(1.2);
     draw(advert, "advert");
+}
+
+// The cards are the game's own pictures, drawn over their boxes: a spot of
+// each card that no word covers shows the picture's pixel there.
+TEST_F(CardPictureTest, EachCardIsDrawnFromItsOwnPicture) {
+    using eng::standin::GrownUpCheck;
+    struct Case {
+        const char* name;
+        std::function<eng::standin::Card*()> make;
+        const char* picture;
+        eng::Rect box;
+        int x, y;  // a spot in the picture, from its top-left
+    } cases[] = {
+        {"advert", [] { return new eng::standin::AdCard(); }, eng::standin::kAdvertPicture,
+         eng::standin::kAdvertCardBox, 150, 250},
+        {"reward-video", [] { return new eng::standin::RewardCard({}); }, eng::standin::kRewardVideoPicture,
+         eng::standin::kVideoCardBox, 570, 40},
+        {"grown-up check",
+         [] {
+             return new eng::standin::GrownUpCard("https://example.com", {}, {7, 8});
+         },
+         eng::standin::kGrownUpPicture, GrownUpCheck::cardBox(), 78, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        draw(c.make(), c.name);
+        const eng::Texture* picture = eng::TextureCache::instance().get(c.picture);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_EQ(eng::Size(picture->width, picture->height), c.box.size);
+        const uint8_t* rgba = &picture->pixels()[(static_cast<std::size_t>(c.y) * picture->width + c.x) * 4];
+        ASSERT_EQ(rgba[3], 255) << "pick a solid spot";
+        EXPECT_TRUE(same(at({c.box.minX() + c.x + 0.5f, c.box.maxY() - c.y - 0.5f}),
+                         {rgba[0], rgba[1], rgba[2], 255}));
+    }
 }
 
 TEST(BrowserTest, OpensOnlyPlainWebAddresses) {
@@ -491,12 +546,21 @@ TEST(DesktopSmokeTest, ClicksLeadFromTheTitleThroughTheRewardVideoToTheWashroomW
     EXPECT_LT(stopped, started);
     EXPECT_NE(started, std::string::npos);
 
-    // The video card is in the first screenshot; the washroom shows no advert.
-    constexpr SDL_Color kVideoPaper{40, 44, 70, 255};
-    constexpr SDL_Color kAdvertPaper{255, 236, 150, 255};
-    EXPECT_TRUE(colourAt(out / "screenshot-1.png", 230, 200, kVideoPaper));
-    EXPECT_FALSE(colourAt(out / "screenshot-2.png", 230, 200, kAdvertPaper));
-    EXPECT_FALSE(colourAt(out / "screenshot-2.png", 230, 200, kVideoPaper));
+    // The video card is in the first screenshot; the washroom shows no card.
+    // The window is 1024 x 768, so its pixels are the card sheet's points:
+    // a spot of the card's header is the card picture's pixel there.
+    const int x = 300, y = 210;
+    auto card = [&](const char* picture, const eng::Rect& box) {
+        return pixelOf(fs::path(ROOMCLEAN_RESOURCES) / picture, x - static_cast<int>(box.minX()),
+                       y - static_cast<int>(768 - box.maxY()));
+    };
+    const SDL_Color video = card(eng::standin::kRewardVideoPicture, eng::standin::kVideoCardBox);
+    const SDL_Color advert = card(eng::standin::kAdvertPicture, eng::standin::kAdvertCardBox);
+    ASSERT_EQ(video.a, 255);
+    ASSERT_EQ(advert.a, 255);
+    EXPECT_TRUE(colourAt(out / "screenshot-1.png", x, y, video));
+    EXPECT_FALSE(colourAt(out / "screenshot-2.png", x, y, advert));
+    EXPECT_FALSE(colourAt(out / "screenshot-2.png", x, y, video));
 
     // Signed 16-bit samples: the clicks must have left something louder than silence.
     const std::string audio = readFile(out / "audio.raw");

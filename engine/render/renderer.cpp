@@ -150,6 +150,14 @@ void SceneRenderer::drawQuad(const Texture* texture, const Transform& toPixels, 
     SDL_RenderGeometry(renderer_, picture->texture, v, 4, kQuad, 6);
 }
 
+void SceneRenderer::drawPicture(const Texture* texture, const SDL_FRect& pixels) {
+    if (texture == nullptr) return;
+    const Uploaded* picture = upload(texture);
+    if (picture == nullptr) return;
+    SDL_SetTextureBlendMode(picture->texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(renderer_, picture->texture, nullptr, &pixels);
+}
+
 // The software renderer fills blended triangles pixel by pixel through its
 // slowest generic path, so a quad that is only turned, scaled or flipped (no
 // shear) goes through its rotating copy instead, which looks the same.

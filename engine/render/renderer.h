@@ -55,6 +55,9 @@ public:
 
     SDL_Renderer* sdl() const { return renderer_; }
     CanvasMapping mapping() const;
+    // Draws a picture over a rectangle of output pixels, for what a face
+    // draws over the scene (the desktop's cards).
+    void drawPicture(const Texture* texture, const SDL_FRect& pixels);
 
 private:
     struct Uploaded {
