@@ -1,9 +1,9 @@
 // roomclean: the desktop window, or the headless harness with --headless.
 #include "app/GameApp.h"
-#include "app/autoplay.h"
+#include "tools/players/autoplay.h"
 #include "app/build_config.h"
-#include "app/globals.h"
-#include "app/room_registry.h"
+#include "app/base/globals.h"
+#include "app/base/room_registry.h"
 #include "engine/native/run_engine.h"
 #include "rooms/BedRoomview.h"
 #include "rooms/ClassRoomView.h"

@@ -45,8 +45,8 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "app/autoplay.h"
-#include "app/room_registry.h"
+#include "tools/players/autoplay.h"
+#include "app/base/room_registry.h"
 #include "engine/engine.h"
 #include "engine/native/run_engine.h"
 #include "engine/run/recording.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/room_registry.h"
+#include "app/base/room_registry.h"
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
 #include "engine/run/script.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "app/base/globals.h"
 #include "host/AppActivity.h"
 #include "kit/Particle.h"
 #include "menus/ExitPopoupView.h"

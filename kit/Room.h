@@ -30,7 +30,7 @@
 #include <span>
 #include <vector>
 
-#include "app/screen.h"
+#include "app/base/screen.h"
 
 class Particle;
 class setting_penal;

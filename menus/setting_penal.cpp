@@ -1,6 +1,6 @@
 #include "menus/setting_penal.h"
 
-#include "app/globals.h"
+#include "app/base/globals.h"
 #include "host/AppActivity.h"
 #include "menus/ExitPopoupView.h"
 #include "menus/Mainscreen.h"

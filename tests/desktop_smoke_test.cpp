@@ -26,10 +26,12 @@
 
 #include "engine/render/renderer.h"
 #include "engine/run/adverts.h"
+#include "engine/run/card_host.h"
+#include "engine/run/cards.h"
 #include "engine/run/grown_up_check.h"
-#include "engine/sdl/cards.h"
 #include "engine/sdl/desktop_host.h"
 #include "engine/sdl/mixer_audio.h"
+#include "engine/sdl/painter.h"
 #include "engine/sdl/peak_limiter.h"
 #include "engine/sdl/settings_path.h"
 #include "engine/services.h"
@@ -111,7 +113,7 @@ protected:
     void TearDown() override { eng::Settings::instance().setStorage(std::make_unique<eng::MemoryStorage>()); }
 
     // Looks the method up and calls it, as the game does.
-    static bool call(eng::sdl::DesktopHost& host, const std::string& name) {
+    static bool call(eng::standin::CardHost& host, const std::string& name) {
         eng::HostMethod m;
         if (!host.findStaticMethod("com/example/Activity", name, "()V", m)) return false;
         host.callStaticVoid(m);
@@ -119,7 +121,7 @@ protected:
         return true;
     }
     // Runs the front card's clock in tenths of a second until the stack is empty.
-    static double secondsUntilClear(eng::sdl::CardStack& cards) {
+    static double secondsUntilClear(eng::standin::CardStack& cards) {
         double t = 0;
         while (cards.active() && t < 60) {
             cards.update(0.1);
@@ -129,18 +131,18 @@ protected:
     }
 
     // A host whose play clock reads `now`.
-    eng::sdl::DesktopHost hostWithClock() {
-        return eng::sdl::DesktopHost(cards, {}, {}, [this] { return now; });
+    eng::standin::CardHost hostWithClock() {
+        return eng::standin::CardHost(cards, {}, {}, [this] { return now; });
     }
     // The first room entry shows no advert; the next one after three
     // minutes of play may.
-    void passTheFirstRoomEntry(eng::sdl::DesktopHost& host) {
+    void passTheFirstRoomEntry(eng::standin::CardHost& host) {
         call(host, "showInterstitial");
         ASSERT_FALSE(cards.active()) << "an advert on the first room entry";
         now += eng::standin::AdRules::kSecondsBetweenAdverts;
     }
 
-    eng::sdl::CardStack cards;
+    eng::standin::CardStack cards;
     double now = 0;
 };
 
@@ -154,7 +156,7 @@ TEST_F(DesktopHostTest, AnswersOnlyTheHostActivitysThreeVoidMethods) {
         {"openStore", "()V", false, false},           {"showInterstitial", "()V", true, false},
     };
     for (const Case& c : cases) {
-        eng::sdl::DesktopHost host(cards, {c.noHost, false});
+        eng::standin::CardHost host(cards, {c.noHost, false});
         eng::HostMethod m;
         EXPECT_EQ(host.findStaticMethod("com/example/Activity", c.name, c.signature, m), c.found)
             << c.name << c.signature << (c.noHost ? " without a host" : "");
@@ -162,7 +164,7 @@ TEST_F(DesktopHostTest, AnswersOnlyTheHostActivitysThreeVoidMethods) {
 }
 
 TEST_F(DesktopHostTest, AdvertClosesOnAClickOrByItselfAndCachingShowsNothing) {
-    eng::sdl::DesktopHost host = hostWithClock();
+    eng::standin::CardHost host = hostWithClock();
     ASSERT_TRUE(call(host, "cacheInterstitial"));
     EXPECT_FALSE(cards.active());
     passTheFirstRoomEntry(host);
@@ -178,7 +180,7 @@ TEST_F(DesktopHostTest, AdvertClosesOnAClickOrByItselfAndCachingShowsNothing) {
     EXPECT_GT(shown, 1);
     EXPECT_LE(shown, 5.0 + 1e-9);
 
-    eng::sdl::DesktopHost noAds(cards, {false, true}, {}, [this] { return now; });
+    eng::standin::CardHost noAds(cards, {false, true}, {}, [this] { return now; });
     passTheFirstRoomEntry(noAds);
     ASSERT_TRUE(call(noAds, "showInterstitial"));
     EXPECT_FALSE(cards.active()) << "--no-ads";
@@ -187,7 +189,7 @@ TEST_F(DesktopHostTest, AdvertClosesOnAClickOrByItselfAndCachingShowsNothing) {
 // The washroom and the classroom ask for an advert at each entry; the host
 // shows one only as a children's store allows.
 TEST_F(DesktopHostTest, AdvertsNeverOnTheFirstRoomEntryAndAtMostOnePerThreeMinutes) {
-    eng::sdl::DesktopHost host = hostWithClock();
+    eng::standin::CardHost host = hostWithClock();
     struct Entry {
         double at;
         bool advert;
@@ -202,7 +204,7 @@ TEST_F(DesktopHostTest, AdvertsNeverOnTheFirstRoomEntryAndAtMostOnePerThreeMinut
 
 TEST_F(DesktopHostTest, RewardVideoWritesAndFlushesTheRewardWhenItEnds) {
     int rewarded = 0;
-    eng::sdl::DesktopHost host(cards, {}, [&rewarded] { ++rewarded; });
+    eng::standin::CardHost host(cards, {}, [&rewarded] { ++rewarded; });
     ASSERT_TRUE(call(host, "ApplovinInterstitial"));
     cards.press({512, 384});
     cards.update(2.5);
@@ -219,21 +221,21 @@ TEST_F(DesktopHostTest, RewardVideoWritesAndFlushesTheRewardWhenItEnds) {
 }
 
 TEST_F(DesktopHostTest, CardsQueueAndShowOneAtATime) {
-    eng::sdl::DesktopHost host = hostWithClock();
+    eng::standin::CardHost host = hostWithClock();
     passTheFirstRoomEntry(host);
     call(host, "showInterstitial");
     call(host, "ApplovinInterstitial");
     ASSERT_EQ(cards.size(), 2u);
-    EXPECT_NE(dynamic_cast<eng::sdl::AdCard*>(cards.front()), nullptr);
+    EXPECT_NE(dynamic_cast<eng::standin::AdCard*>(cards.front()), nullptr);
     cards.update(2.5);  // the video waits its turn
     cards.press({0, 0});
-    EXPECT_NE(dynamic_cast<eng::sdl::RewardCard*>(cards.front()), nullptr);
+    EXPECT_NE(dynamic_cast<eng::standin::RewardCard*>(cards.front()), nullptr);
     EXPECT_FALSE(eng::Settings::instance().getBool("AllowApplovin"));
     EXPECT_GT(secondsUntilClear(cards), 2.5);
 }
 
 // Presses on a key of the grown-up card, in its middle.
-void typeOn(eng::sdl::GrownUpCard& card, const std::string& digits) {
+void typeOn(eng::standin::GrownUpCard& card, const std::string& digits) {
     for (char d : digits) {
         const eng::Rect key = eng::standin::GrownUpCheck::keyBox(d - '0');
         card.press({key.minX() + key.size.width / 2, key.minY() + key.size.height / 2});
@@ -251,8 +253,8 @@ TEST(GrownUpCardTest, OnlyTheRightProductTypedOnTheKeysOpensThePage) {
     };
     for (const Case& c : cases) {
         std::string opened;
-        eng::sdl::GrownUpCard card("https://example.com/page",
-                                   [&opened](const std::string& url) { opened = url; }, {c.a, c.b});
+        eng::standin::GrownUpCard card("https://example.com/page",
+                                       [&opened](const std::string& url) { opened = url; }, {c.a, c.b});
         card.press({150, 150});  // on the card, beside the keys: nothing
         typeOn(card, c.typed);
         EXPECT_EQ(opened, c.opens ? "https://example.com/page" : "")
@@ -260,8 +262,8 @@ TEST(GrownUpCardTest, OnlyTheRightProductTypedOnTheKeysOpensThePage) {
         EXPECT_EQ(card.finished(), std::string(c.typed).size() == 2) << c.typed;
     }
     bool opened = false;
-    eng::sdl::GrownUpCard card("https://example.com", [&opened](const std::string&) { opened = true; },
-                               {6, 7});
+    eng::standin::GrownUpCard card("https://example.com", [&opened](const std::string&) { opened = true; },
+                                   {6, 7});
     typeOn(card, "4");
     const eng::Rect close = eng::standin::GrownUpCheck::closeBox();
     card.press({close.minX() + 5, close.minY() + 5});
@@ -273,14 +275,14 @@ TEST(GrownUpCardTest, OnlyTheRightProductTypedOnTheKeysOpensThePage) {
 // the pictures there for a look.
 class CardPictureTest : public ::testing::Test {
 protected:
-    void draw(eng::sdl::Card* card, const std::string& name) {
-        eng::sdl::CardStack stack;
-        stack.push(std::unique_ptr<eng::sdl::Card>(card));
+    void draw(eng::standin::Card* card, const std::string& name) {
+        eng::standin::CardStack stack;
+        stack.push(std::unique_ptr<eng::standin::Card>(card));
         eng::render::SceneRenderer* renderer = canvas.renderer();
         ASSERT_NE(renderer, nullptr);
         SDL_SetRenderDrawColor(renderer->sdl(), 120, 200, 120, 255);  // the game under the card
         SDL_RenderClear(renderer->sdl());
-        stack.draw(renderer->sdl(), renderer->mapping());
+        eng::sdl::drawCards(stack, renderer->sdl(), renderer->mapping());
         SDL_RenderFlush(renderer->sdl());
         if (const char* dir = std::getenv("CARD_SHOTS"))
             canvas.savePNG(std::string(dir) + "/" + name + ".png");
@@ -299,7 +301,7 @@ protected:
 // The keys a grown-up sees are the keys the check hears: every key's face
 // is drawn over its whole box, and nothing else lies on it.
 TEST_F(CardPictureTest, TheGrownUpCardDrawsEachKeyWhereItIsHit) {
-    auto* card = new eng::sdl::GrownUpCard("https://example.com", {}, {7, 8});
+    auto* card = new eng::standin::GrownUpCard("https://example.com", {}, {7, 8});
     typeOn(*card, "5");
     draw(card, "grown-up-check");
     using eng::standin::GrownUpCheck;
@@ -320,12 +322,12 @@ TEST_F(CardPictureTest, TheGrownUpCardDrawsEachKeyWhereItIsHit) {
 TEST_F(CardPictureTest, TheRewardVideoShowsHowMuchOfItIsLeft) {
     const eng::Vec2 barStart{266, 242}, halfWay{512, 242};
     for (int seconds : {1, 2}) {
-        auto* video = new eng::sdl::RewardCard({});
+        auto* video = new eng::standin::RewardCard({});
         video->update(seconds);
         draw(video, "reward-video-" + std::to_string(seconds) + "s");
         EXPECT_EQ(same(at(halfWay), at(barStart)), seconds == 2) << seconds << " s played";
     }
-    auto* advert = new eng::sdl::AdCard();
+    auto* advert = new eng::standin::AdCard();
     advert->update(1.2);
     draw(advert, "advert");
 }

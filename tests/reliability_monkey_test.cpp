@@ -1,6 +1,6 @@
-// The random player (tools/monkey): a short run of a few seeds on every
+// The random player (tools/players): a short run of a few seeds on every
 // screen and into every room, the checks it makes shown to catch the faults
-// they are for, and the long soak that tools/monkey/soak.sh runs.
+// they are for, and the long soak that tools/players/soak.sh runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "harness_util.h"
-#include "tools/monkey/monkey.h"
+#include "tools/players/random_player.h"
 
 namespace {
 
@@ -218,7 +218,7 @@ TEST(RandomPlayScreens, TheExitFlagOnTheTitleIsCaught) {
     eng::AutoreleasePool::drain();
 }
 
-// ---- the long soak (tools/monkey/soak.sh) ----
+// ---- the long soak (tools/players/soak.sh) ----
 
 // ROOMCLEAN_MONKEY_SEEDS=A-B, ROOMCLEAN_MONKEY_SECONDS=simulated seconds per
 // seed, ROOMCLEAN_MONKEY_OUT=folder for the replay scripts of findings

@@ -13,6 +13,8 @@
 #include <map>
 #include <sstream>
 
+#include "engine/decimal.h"
+
 namespace eng::run {
 
 namespace {
@@ -61,8 +63,7 @@ bool toNumber(const std::string& word, double& out) {
     if (begin != end && *begin == '+') ++begin;
     if (begin == end || !(std::isdigit(static_cast<unsigned char>(*begin)) || *begin == '-' || *begin == '.'))
         return false;
-    const auto [ptr, ec] = std::from_chars(begin, end, out, std::chars_format::general);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    return parseDecimal(begin, end, out) && std::isfinite(out);
 }
 
 bool toWhole(const std::string& word, long long& out) {

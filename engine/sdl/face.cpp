@@ -23,12 +23,14 @@
 #include "engine/host.h"
 #include "engine/input.h"
 #include "engine/render/renderer.h"
+#include "engine/run/card_host.h"
+#include "engine/run/cards.h"
 #include "engine/run/grown_up_check.h"
 #include "engine/run/input_recorder.h"
 #include "engine/run/json_lines.h"
-#include "engine/sdl/cards.h"
 #include "engine/sdl/desktop_host.h"
 #include "engine/sdl/mixer_audio.h"
+#include "engine/sdl/painter.h"
 #include "engine/sdl/settings_path.h"
 #include "engine/services.h"
 #include "engine/settings.h"
@@ -71,11 +73,11 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<render::SceneRenderer> scene_;
-    CardStack cards_;
+    standin::CardStack cards_;
     // A new question at every grown-up check, different from one launch to the next.
     standin::QuestionSource questions_{std::random_device{}()};
     MixerAudio audio_;
-    std::unique_ptr<DesktopHost> host_;
+    std::unique_ptr<standin::CardHost> host_;
     run::InputRecorder recorder_;
     FramePlayer player_;  // --autoplay
     std::vector<PlayerInput> playerInput_;
@@ -119,15 +121,15 @@ void Desktop::installServices() {
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     Settings::instance().setStorage(std::make_unique<FileStorage>(settingsFile));
 
-    host_ = std::make_unique<DesktopHost>(cards_, DesktopHost::Options{options_.noHost, options_.noAds},
-                                          [this] { recorder_.reward(); });
+    host_ = std::make_unique<standin::CardHost>(
+        cards_, standin::CardHost::Options{options_.noHost, options_.noAds}, [this] { recorder_.reward(); });
     Host::instance().setBridge(host_.get());
 
     audio_.open();
     Audio::instance().setDevice(&audio_);
 
     setURLOpener([this](const std::string& url) {
-        cards_.push(std::make_unique<GrownUpCard>(url, openInBrowser, questions_.next()));
+        cards_.push(std::make_unique<standin::GrownUpCard>(url, openInBrowser, questions_.next()));
     });
 
     View::setPlatformFrameSize(options_.frameSize);
@@ -248,7 +250,7 @@ void Desktop::loop() {
             cards_.update(dt);
             holdBackInput();
             scene_->drawFrame();
-            cards_.draw(renderer_, scene_->mapping());
+            drawCards(cards_, renderer_, scene_->mapping());
             // Read back before presenting: afterwards the frame is gone.
             if (screenshotDue_) saveWindowScreenshot();
             SDL_RenderPresent(renderer_);

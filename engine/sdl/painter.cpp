@@ -1,16 +1,10 @@
 #include "engine/sdl/painter.h"
 
-#include <cctype>
 #include <cmath>
-
-#include "engine/pixel_font.h"
 
 namespace eng::sdl {
 
 namespace {
-
-// Five squares and a gap per letter.
-constexpr int kAdvance = 6;
 
 // Whole-pixel edges, so neighbouring squares meet without seams at any scale.
 SDL_FRect snapped(const SDL_FRect& r) {
@@ -20,43 +14,32 @@ SDL_FRect snapped(const SDL_FRect& r) {
 
 }  // namespace
 
-void Painter::fill(const Rect& r, SDL_Color color) {
-    const SDL_FRect px = snapped(mapping_.toPixels(r));
+void Painter::setColor(standin::CardColor color) {
     SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+}
+
+void Painter::fill(const Rect& r, standin::CardColor color) {
+    const SDL_FRect px = snapped(mapping_.toPixels(r));
+    setColor(color);
     SDL_RenderFillRectF(renderer_, &px);
 }
 
-void Painter::frame(const Rect& r, float t, SDL_Color color) {
-    fill({r.minX(), r.minY(), r.size.width, t}, color);
-    fill({r.minX(), r.maxY() - t, r.size.width, t}, color);
-    fill({r.minX(), r.minY(), t, r.size.height}, color);
-    fill({r.maxX() - t, r.minY(), t, r.size.height}, color);
+void Painter::fillCells(const std::vector<Rect>& cells, standin::CardColor color) {
+    pixels_.clear();
+    for (const Rect& cell : cells) pixels_.push_back(snapped(mapping_.toPixels(cell)));
+    if (pixels_.empty()) return;
+    setColor(color);
+    SDL_RenderFillRectsF(renderer_, pixels_.data(), static_cast<int>(pixels_.size()));
 }
 
-float Painter::textWidth(const std::string& line, float cell) {
-    return line.empty() ? 0 : (static_cast<float>(line.size()) * kAdvance - 1) * cell;
-}
-
-void Painter::text(const std::string& line, float cx, float cy, float cell, SDL_Color color) {
-    const float left = cx - textWidth(line, cell) / 2;
-    const float top = cy + 3.5f * cell;
-    cells_.clear();
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const Glyph* g = glyphFor(line[i]);
-        if (g == nullptr) continue;
-        for (int row = 0; row < 7; ++row)
-            for (int col = 0; col < 5; ++col)
-                if (g->rows[row] & (0x10 >> col)) {
-                    const float x = left + (static_cast<float>(i) * kAdvance + col) * cell;
-                    const float y = top - (row + 1) * cell;
-                    cells_.push_back(snapped(mapping_.toPixels(Rect{x, y, cell, cell})));
-                }
-    }
-    if (cells_.empty()) return;
-    SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRectsF(renderer_, cells_.data(), static_cast<int>(cells_.size()));
+void drawCards(const standin::CardStack& cards, SDL_Renderer* renderer,
+               const render::CanvasMapping& mapping) {
+    if (!cards.active()) return;
+    render::CanvasMapping sheet = mapping;
+    sheet.canvas = {1024, 768};
+    Painter painter(renderer, sheet);
+    cards.draw(painter);
 }
 
 }  // namespace eng::sdl

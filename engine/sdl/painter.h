@@ -1,34 +1,33 @@
-// Flat shapes and block letters on the canvas, for the desktop's own cards
-// (stand-in adverts, the reward video, the grown-up check). No font files:
-// each letter is a 5 x 7 grid of filled squares.
+// The desktop's card painter (engine/run/cards.h): flat rectangles drawn with
+// the window's SDL renderer, letters' squares snapped to whole pixels.
 #pragma once
 
 #include <SDL.h>
 
-#include <string>
 #include <vector>
 
 #include "engine/render/renderer.h"
+#include "engine/run/cards.h"
 
 namespace eng::sdl {
 
-class Painter {
+class Painter : public standin::CardPainter {
 public:
     Painter(SDL_Renderer* renderer, const render::CanvasMapping& mapping)
         : renderer_(renderer), mapping_(mapping) {}
 
-    // A rectangle in canvas points (origin bottom-left).
-    void fill(const Rect& r, SDL_Color color);
-    void frame(const Rect& r, float thickness, SDL_Color color);
-    // One line of upper-case text centred on (cx, cy); `cell` is the size of
-    // one letter square in canvas points.
-    void text(const std::string& line, float cx, float cy, float cell, SDL_Color color);
-    static float textWidth(const std::string& line, float cell);
+    void fill(const Rect& r, standin::CardColor color) override;
+    void fillCells(const std::vector<Rect>& cells, standin::CardColor color) override;
 
 private:
+    void setColor(standin::CardColor color);
     SDL_Renderer* renderer_;
     render::CanvasMapping mapping_;
-    std::vector<SDL_FRect> cells_;
+    std::vector<SDL_FRect> pixels_;
 };
+
+// Draws the front card of the stack over what the renderer holds; the cards
+// lay out on a fixed 1024 x 768 sheet, whatever the game's canvas.
+void drawCards(const standin::CardStack& cards, SDL_Renderer* renderer, const render::CanvasMapping& mapping);
 
 }  // namespace eng::sdl

@@ -1,4 +1,4 @@
-#include "app/autoplay.h"
+#include "tools/players/autoplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/autoplay_play.h"
-#include "app/autoplay_rooms.h"
+#include "tools/players/play.h"
+#include "tools/players/autoplay_rooms.h"
 #include "engine/director.h"
 #include "engine/node.h"
 #include "engine/services.h"

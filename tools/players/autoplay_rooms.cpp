@@ -1,4 +1,4 @@
-#include "app/autoplay_rooms.h"
+#include "tools/players/autoplay_rooms.h"
 
 namespace autoplay {
 

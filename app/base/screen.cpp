@@ -1,4 +1,4 @@
-#include "app/screen.h"
+#include "app/base/screen.h"
 
 constexpr float kFadeSeconds = 0.5f;
 

@@ -3,7 +3,7 @@
 # seeds of SECONDS each, run JOBS at a time, under whatever build BUILD holds
 # (use a sanitizer build: cmake -DROOMCLEAN_SANITIZE=ON).
 #
-#   tools/monkey/soak.sh HOURS [JOBS] [BUILD] [FIRST_SEED] [SECONDS]
+#   tools/players/soak.sh HOURS [JOBS] [BUILD] [FIRST_SEED] [SECONDS]
 #
 # Writes one line per seed and a total; the replay script of every seed
 # with a finding is kept in the output folder (printed at the end):

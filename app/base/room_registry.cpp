@@ -1,6 +1,6 @@
-#include "app/room_registry.h"
+#include "app/base/room_registry.h"
 
-#include "app/screen.h"
+#include "app/base/screen.h"
 
 namespace {
 

@@ -41,12 +41,12 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "app/globals.h"
-#include "app/room_registry.h"
+#include "app/base/globals.h"
+#include "app/base/room_registry.h"
 #include "engine/engine.h"
 #include "engine/run/recording.h"
 #include "engine/texture.h"
-#include "tools/monkey/oracle.h"
+#include "tools/players/oracle.h"
 
 // Every room that is in the tree plays; one still being built is skipped.
 #if __has_include("rooms/WashRoomView.h")

@@ -1,33 +1,77 @@
-#include "engine/sdl/cards.h"
+#include "engine/run/cards.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace eng::sdl {
+#include "engine/pixel_font.h"
+
+namespace eng::standin {
 
 namespace {
 
-constexpr SDL_Color kDim{0, 0, 0, 170};
-constexpr SDL_Color kWhite{255, 255, 255, 255};
-constexpr SDL_Color kInk{40, 40, 60, 255};
-constexpr SDL_Color kAdPaper{255, 236, 150, 255};
-constexpr SDL_Color kVideoPaper{40, 44, 70, 255};
-constexpr SDL_Color kGatePaper{235, 242, 255, 255};
-constexpr SDL_Color kButton{90, 140, 230, 255};
-constexpr SDL_Color kAccent{230, 90, 70, 255};
+constexpr CardColor kDim{0, 0, 0, 170};
+constexpr CardColor kWhite{255, 255, 255, 255};
+constexpr CardColor kInk{40, 40, 60, 255};
+constexpr CardColor kAdPaper{255, 236, 150, 255};
+constexpr CardColor kVideoPaper{40, 44, 70, 255};
+constexpr CardColor kGatePaper{235, 242, 255, 255};
+constexpr CardColor kButton{90, 140, 230, 255};
+constexpr CardColor kAccent{230, 90, 70, 255};
 
 const Rect kFullCanvas{0, 0, 1024, 768};
 const Rect kCard{212, 184, 600, 400};
 const Rect kRewardBar{262, 230, 500, 24};
-constexpr SDL_Color kVideoTrack{80, 86, 120, 255};
+constexpr CardColor kVideoTrack{80, 86, 120, 255};
 
-void drawCardBase(Painter& p, const Rect& card, SDL_Color paper) {
+void drawCardBase(CardPainter& p, const Rect& card, CardColor paper) {
     p.fill(kFullCanvas, kDim);
     p.fill(card, paper);
     p.frame(card, 6, kInk);
 }
 
 }  // namespace
+
+// ---- painter ----
+
+namespace {
+
+// Five squares and a gap per letter.
+constexpr int kAdvance = 6;
+
+}  // namespace
+
+void CardPainter::fillCells(const std::vector<Rect>& cells, CardColor color) {
+    for (const Rect& cell : cells) fill(cell, color);
+}
+
+void CardPainter::frame(const Rect& r, float t, CardColor color) {
+    fill({r.minX(), r.minY(), r.size.width, t}, color);
+    fill({r.minX(), r.maxY() - t, r.size.width, t}, color);
+    fill({r.minX(), r.minY(), t, r.size.height}, color);
+    fill({r.maxX() - t, r.minY(), t, r.size.height}, color);
+}
+
+float CardPainter::textWidth(const std::string& line, float cell) {
+    return line.empty() ? 0 : (static_cast<float>(line.size()) * kAdvance - 1) * cell;
+}
+
+void CardPainter::text(const std::string& line, float cx, float cy, float cell, CardColor color) {
+    const float left = cx - textWidth(line, cell) / 2;
+    const float top = cy + 3.5f * cell;
+    cells_.clear();
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const Glyph* g = glyphFor(line[i]);
+        if (g == nullptr) continue;
+        for (int row = 0; row < 7; ++row)
+            for (int col = 0; col < 5; ++col)
+                if (g->rows[row] & (0x10 >> col)) {
+                    const float x = left + (static_cast<float>(i) * kAdvance + col) * cell;
+                    const float y = top - static_cast<float>(row + 1) * cell;
+                    cells_.push_back(Rect{x, y, cell, cell});
+                }
+    }
+    if (!cells_.empty()) fillCells(cells_, color);
+}
 
 // ---- advert ----
 
@@ -36,7 +80,7 @@ void AdCard::update(double dt) {
     if (countdown_.done()) finish();
 }
 
-void AdCard::draw(Painter& p) const {
+void AdCard::draw(CardPainter& p) const {
     drawCardBase(p, kCard, kAdPaper);
     p.text("ADVERTISEMENT", 512, 520, 6, kInk);
     p.text("A STAND-IN FOR THE HOST'S AD", 512, 440, 3, kInk);
@@ -54,7 +98,7 @@ void RewardCard::update(double dt) {
     finish();
 }
 
-void RewardCard::draw(Painter& p) const {
+void RewardCard::draw(CardPainter& p) const {
     drawCardBase(p, kCard, kVideoPaper);
     p.frame(kCard, 6, kWhite);
     p.text("REWARD VIDEO", 512, 520, 6, kWhite);
@@ -72,8 +116,7 @@ void RewardCard::draw(Painter& p) const {
 
 // ---- grown-up check ----
 
-GrownUpCard::GrownUpCard(std::string url, std::function<void(const std::string&)> open,
-                         standin::Question question)
+GrownUpCard::GrownUpCard(std::string url, std::function<void(const std::string&)> open, Question question)
     : url_(std::move(url)), open_(std::move(open)), check_(question) {}
 
 namespace {
@@ -81,7 +124,7 @@ namespace {
 Vec2 centre(const Rect& r) { return {r.minX() + r.size.width / 2, r.minY() + r.size.height / 2}; }
 
 // A closed padlock: what the card guards, without words.
-void drawPadlock(Painter& p, Vec2 at) {
+void drawPadlock(CardPainter& p, Vec2 at) {
     p.frame({at.x - 22, at.y, 44, 46}, 9, kInk);
     p.fill({at.x - 34, at.y - 40, 68, 52}, kAccent);
     p.fill({at.x - 5, at.y - 26, 10, 18}, kInk);
@@ -89,8 +132,7 @@ void drawPadlock(Painter& p, Vec2 at) {
 
 }  // namespace
 
-void GrownUpCard::draw(Painter& p) const {
-    using standin::GrownUpCheck;
+void GrownUpCard::draw(CardPainter& p) const {
     const Rect card = GrownUpCheck::cardBox();
     drawCardBase(p, card, kGatePaper);
     drawPadlock(p, {190, 610});
@@ -122,7 +164,7 @@ void GrownUpCard::draw(Painter& p) const {
 
 void GrownUpCard::press(Vec2 point) {
     check_.press(point);
-    if (check_.verdict() == standin::GrownUpCheck::Verdict::Passed && open_) open_(url_);
+    if (check_.verdict() == GrownUpCheck::Verdict::Passed && open_) open_(url_);
     if (check_.decided()) finish();
 }
 
@@ -138,13 +180,8 @@ void CardStack::update(double dt) {
     dropFinished();
 }
 
-void CardStack::draw(SDL_Renderer* renderer, const render::CanvasMapping& mapping) const {
-    if (cards_.empty()) return;
-    // Cards lay out on a fixed 1024 x 768 sheet, whatever the game's canvas.
-    render::CanvasMapping sheet = mapping;
-    sheet.canvas = {1024, 768};
-    Painter painter(renderer, sheet);
-    cards_.front()->draw(painter);
+void CardStack::draw(CardPainter& painter) const {
+    if (!cards_.empty()) cards_.front()->draw(painter);
 }
 
 void CardStack::press(Vec2 point) {
@@ -159,4 +196,4 @@ void CardStack::back() {
     dropFinished();
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::standin

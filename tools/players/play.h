@@ -20,6 +20,12 @@
 
 namespace autoplay {
 
+// Resumes a play from another one without handing control over as a tail
+// call: WebAssembly builds have no tail calls (clang 14 emits them for a
+// resume it can inline at the end of a coroutine), so the resume stays an
+// ordinary call. Plays nest only a few deep, so the stack stays shallow.
+[[gnu::noinline]] inline void resumePlay(std::coroutine_handle<> h) { h.resume(); }
+
 class Play {
 public:
     struct promise_type;
@@ -32,7 +38,7 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct Final {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(Handle h) noexcept { return h.promise().continuation; }
+            void await_suspend(Handle h) noexcept { resumePlay(h.promise().continuation); }
             void await_resume() noexcept {}
         };
         Final final_suspend() noexcept { return {}; }
@@ -54,9 +60,13 @@ public:
     ~Play() { reset(); }
 
     bool await_ready() const noexcept { return done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
+    // Runs the play at once; the awaiting play goes on right here if it
+    // ended on this frame, else once it ends.
+    bool await_suspend(std::coroutine_handle<> awaiting) noexcept {
+        resumePlay(handle_);
+        if (handle_.done()) return false;
         handle_.promise().continuation = awaiting;
-        return handle_;
+        return true;
     }
     void await_resume() const noexcept {}
 

@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/globals.h"
+#include "app/base/globals.h"
 #include "engine/engine.h"
 
 namespace monkey {
