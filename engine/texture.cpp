@@ -97,7 +97,9 @@ std::unique_ptr<Texture> loadPNG(const std::string& file) {
         reportBrokenAsset(file, "image of " + std::to_string(w) + " x " + std::to_string(h) + " refused");
         return nullptr;
     }
+    static uint64_t loaded = 0;
     auto tex = std::make_unique<Texture>();
+    tex->serial = ++loaded;
     tex->file = file;
     tex->width = w;
     tex->height = h;
@@ -108,19 +110,26 @@ std::unique_ptr<Texture> loadPNG(const std::string& file) {
 }  // namespace
 
 const std::vector<uint8_t>& Texture::pixels() const {
-    if (decoded) return rgba;
-    decoded = true;
+    if (decoded || broken) return rgba;
     int w = 0, h = 0, channels = 0;
     stbi_uc* data =
         stbi_load_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h, &channels, 4);
     if (data == nullptr || w != width || h != height) {
+        broken = true;
         reportBrokenAsset(file, std::string("picture does not decode (") + stbi_failure_reason() + ")");
     } else {
+        decoded = true;
         rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
+        opaque = true;
+        for (std::size_t i = 3; i < rgba.size() && opaque; i += 4) opaque = rgba[i] == 255;
     }
     stbi_image_free(data);
-    std::vector<uint8_t>().swap(encoded);
     return rgba;
+}
+
+void Texture::releasePixels() const {
+    std::vector<uint8_t>().swap(rgba);
+    decoded = false;
 }
 
 TextureCache& TextureCache::instance() {

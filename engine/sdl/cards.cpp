@@ -125,12 +125,10 @@ void CardStack::update(double dt) {
     dropFinished();
 }
 
-void CardStack::draw(SDL_Renderer* renderer, const CanvasMapping& mapping) const {
+void CardStack::draw(DrawList& frame, Size canvas) const {
     if (cards_.empty()) return;
     // Cards lay out on a fixed 1024 x 768 sheet, whatever the game's canvas.
-    CanvasMapping sheet = mapping;
-    sheet.canvas = {1024, 768};
-    Painter painter(renderer, sheet);
+    Painter painter(frame, {1024, 768}, canvas);
     cards_.front()->draw(painter);
 }
 

@@ -91,7 +91,8 @@ public:
     std::size_t size() const { return cards_.size(); }
     Card* front() const { return cards_.empty() ? nullptr : cards_.front().get(); }
     void update(double dt);
-    void draw(SDL_Renderer* renderer, const CanvasMapping& mapping) const;
+    // Appends the card on screen (if any) to the frame, over the game.
+    void draw(DrawList& frame, Size canvas) const;
     void press(Vec2 point);
     void back();
     void clear() { cards_.clear(); }
