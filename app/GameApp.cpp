@@ -1,6 +1,6 @@
 #include "app/GameApp.h"
 
-#include "app/globals.h"
+#include "app/base/globals.h"
 #include "engine/engine.h"
 #include "menus/Mainscreen.h"
 

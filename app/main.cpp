@@ -1,9 +1,10 @@
 // roomclean: the desktop window, or the headless harness with --headless.
 #include "app/GameApp.h"
-#include "app/autoplay.h"
-#include "app/globals.h"
-#include "app/room_registry.h"
-#include "engine/launcher.h"
+#include "tools/players/autoplay.h"
+#include "app/build_config.h"
+#include "app/base/globals.h"
+#include "app/base/room_registry.h"
+#include "engine/native/run_engine.h"
 #include "rooms/BedRoomview.h"
 #include "rooms/ClassRoomView.h"
 #include "rooms/PlayGround.h"
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
     registerRoomScene(3, ClassRoomView::createScene);
     registerRoomScene(4, BedRoomview::createScene);
     eng::GameHooks hooks;
+    hooks.name = "roomclean";
+    hooks.version = ROOMCLEAN_VERSION;
+    hooks.installedResources = ROOMCLEAN_INSTALLED_RESOURCES;
+    hooks.usage = kAutoplayUsage;
     hooks.entryPoint = nativeEntryPoint;
     hooks.flags = [] {
         return std::vector<std::pair<std::string, bool>>{{"isExitShow", isExitShow},

@@ -45,11 +45,11 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "app/autoplay.h"
-#include "app/room_registry.h"
+#include "tools/players/autoplay.h"
+#include "app/base/room_registry.h"
 #include "engine/engine.h"
-#include "engine/headless/recording.h"
-#include "engine/launcher.h"
+#include "engine/native/run_engine.h"
+#include "engine/run/recording.h"
 #include "rooms/BedRoomview.h"
 #include "rooms/ClassRoomView.h"
 #include "rooms/PlayGround.h"
@@ -95,7 +95,7 @@ public:
     bool takeReward() { return std::exchange(due_, false); }
 
 private:
-    eng::headless::RecordingHost inner_;
+    eng::run::RecordingHost inner_;
     bool due_ = false;
 };
 
@@ -133,7 +133,7 @@ std::string screenName() {
 // Plays the autoplay; `samples` (when set) gets every frame's cost, and
 // `goOn` (when set) may stop the play after any frame.
 int playInProcess(std::vector<FrameSample>* samples, const std::function<bool()>& goOn = {}) {
-    static eng::headless::RecordingAudio audio;
+    static eng::run::RecordingAudio audio;
     static RewardingHost host;
     static NullSink sink;
     eng::setTraceSink(&sink);

@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
-#include "app/room_registry.h"
+#include "app/base/room_registry.h"
 #include "engine/draw_list.h"
 #include "engine/engine.h"
-#include "engine/headless/harness.h"
-#include "engine/sdl/renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/run/script.h"
 #include "menus/Mainscreen.h"
 #include "rooms/BedRoomview.h"
 #include "rooms/ClassRoomView.h"
@@ -68,7 +68,7 @@ void buildBusyScene() {
 // Draws the running scene over and over; the pictures are uploaded once,
 // before the timing starts.
 void drawRepeatedly(benchmark::State& state) {
-    sdl::OffscreenCanvas canvas(1024, 768);
+    render::OffscreenCanvas canvas(1024, 768);
     if (!canvas.valid()) {
         state.SkipWithError("no software renderer");
         return;
@@ -128,9 +128,9 @@ bool playToTheEnd(const std::string& script) {
     std::ifstream in(std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/scripts/" + script);
     std::stringstream text;
     text << in.rdbuf();
-    std::vector<headless::ScriptCommand> commands;
+    std::vector<run::ScriptCommand> commands;
     std::string error;
-    if (!headless::parseScript(text.str(), commands, &error)) return false;
+    if (!run::parseScript(text.str(), commands, &error)) return false;
     registerRoomScene(1, WashRoomView::createScene);
     registerRoomScene(2, PlayGround::createScene);
     registerRoomScene(3, ClassRoomView::createScene);
@@ -142,7 +142,7 @@ bool playToTheEnd(const std::string& script) {
     director.getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
     director.runWithScene(Mainscreen::createScene());
     EventDispatcher& input = EventDispatcher::instance();
-    using Kind = headless::ScriptCommand::Kind;
+    using Kind = run::ScriptCommand::Kind;
     for (const auto& c : commands) {
         Touches touches;
         for (std::size_t i = 0; i < c.points.size(); ++i)

@@ -24,16 +24,21 @@ int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan
     nextId_ = nextId_ == INT_MAX ? 1 : nextId_ + 1;
     trace("sound",
           {{"file", file}, {"id", id}, {"loop", loop}, {"pitch", pitch}, {"pan", pan}, {"gain", gain}});
+    if (loop) loops_.insert(id);
     if (device_ != nullptr) device_->play(id, assetPath(file), loop, pitch, pan, gain);
     return id;
 }
 
 void Audio::stopEffect(int id) {
+    loops_.erase(id);
     trace("stopEffect", {{"id", id}});
     if (device_ != nullptr) device_->stop(id);
 }
 
-void Audio::stopAllEffects() { traced("stopAllEffects", device_, &AudioDevice::stopAll); }
+void Audio::stopAllEffects() {
+    loops_.clear();
+    traced("stopAllEffects", device_, &AudioDevice::stopAll);
+}
 
 void Audio::pauseAllEffects() { traced("pauseAllEffects", device_, &AudioDevice::pauseAll); }
 

@@ -3,6 +3,7 @@
 // platform's (a real mixer on the desktop, silence in the harness).
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace eng {
@@ -28,6 +29,9 @@ public:
                    float gain = 1.0f);
     void stopEffect(int id);
     void stopAllEffects();
+    // A looped effect sounds until it is stopped, by its id or by stop-all;
+    // true while this one has not been.
+    bool isLooping(int id) const { return loops_.count(id) != 0; }
     void pauseAllEffects();
     void resumeAllEffects();
     void pauseBackgroundMusic();
@@ -36,6 +40,7 @@ public:
 private:
     AudioDevice* device_ = nullptr;
     int nextId_ = 1;
+    std::set<int> loops_;
 };
 
 }  // namespace eng

@@ -1,9 +1,12 @@
 #include "engine/director.h"
 
+#include <algorithm>
+
 #include "engine/input.h"
 #include "engine/node.h"
 #include "engine/ref.h"
 #include "engine/scheduler.h"
+#include "engine/texture.h"
 #include "engine/trace.h"
 
 namespace eng {
@@ -12,6 +15,10 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 Size platformFrame{1024, 768};
 std::function<void(View&)> viewCreatedHook;
+
+void pickPictureDensity(const View& view) {
+    TextureCache::instance().setDensity(TextureCache::densityFor(view.pixelsPerPoint()));
+}
 
 std::string screenName(Scene* scene) {
     if (scene == nullptr) return "";
@@ -32,9 +39,20 @@ void View::setPlatformFrameSize(Size pixels) { platformFrame = pixels; }
 
 void View::setCreatedHook(std::function<void(View&)> hook) { viewCreatedHook = std::move(hook); }
 
+void View::setFrameSize(Size s) {
+    frame_ = s;
+    pickPictureDensity(*this);
+}
+
 void View::setDesignResolutionSize(float w, float h, ResolutionPolicy) {
     design_ = {w, h};
     hasDesign_ = true;
+    pickPictureDensity(*this);
+}
+
+float View::pixelsPerPoint() const {
+    if (!hasDesign_ || design_.width <= 0 || design_.height <= 0) return 1;
+    return std::max(frame_.width / design_.width, frame_.height / design_.height);
 }
 
 Vec2 View::frameToCanvas(Vec2 px) const {
@@ -57,7 +75,10 @@ Director& Director::instance() {
     return director;
 }
 
-void Director::setView(std::unique_ptr<View> view) { view_ = std::move(view); }
+void Director::setView(std::unique_ptr<View> view) {
+    view_ = std::move(view);
+    if (view_) pickPictureDensity(*view_);
+}
 
 Size Director::getWinSize() const {
     if (!view_) return platformFrame;

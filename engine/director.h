@@ -34,10 +34,15 @@ public:
     explicit View(std::string name, Size frameSize) : name_(std::move(name)), frame_(frameSize) {}
     const std::string& getName() const { return name_; }
     Size getFrameSize() const { return frame_; }
-    void setFrameSize(Size s) { frame_ = s; }
+    // The platform's frame changed (a desktop window resized).
+    void setFrameSize(Size s);
     void setDesignResolutionSize(float w, float h, ResolutionPolicy policy);
     bool hasDesignResolution() const { return hasDesign_; }
     Size getDesignResolutionSize() const { return design_; }
+    // Frame pixels per design point, along the axis stretched most (1
+    // before the canvas is set). Setting the frame or the canvas hands the
+    // pictures' density for it to the texture cache.
+    float pixelsPerPoint() const;
     // Frame pixel to canvas point (exact fit: each axis stretched on its own;
     // pixel rows counted from the top).
     Vec2 frameToCanvas(Vec2 pixelFromTopLeft) const;

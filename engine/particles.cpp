@@ -1,13 +1,13 @@
 #include "engine/particles.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <pugixml.hpp>
 
+#include "engine/decimal.h"
 #include "engine/services.h"
 #include "engine/texture.h"
 
@@ -25,8 +25,7 @@ bool parseNumber(const char* text, float& out) {
     const char* end = text + std::strlen(text);
     while (end > text && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\n' || end[-1] == '\r')) --end;
     double v = 0;
-    const auto [ptr, ec] = std::from_chars(text, end, v);
-    if (ec != std::errc() || ptr != end || !std::isfinite(v) || std::fabs(v) > 1e9) return false;
+    if (!parseDecimal(text, end, v) || !std::isfinite(v) || std::fabs(v) > 1e9) return false;
     out = static_cast<float>(v);
     return true;
 }

@@ -66,35 +66,44 @@ std::string checkPNG(const std::vector<uint8_t>& bytes, int& w, int& h) {
     return "truncated";
 }
 
+// The file's bytes after its chunks were checked, with its size; empty and
+// `problem` set when it cannot be had ("" problem and no bytes: no file).
+std::vector<uint8_t> readPNG(const std::string& path, int& w, int& h, std::string& problem) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    if (st.st_size > kMaxFileBytes) {
+        problem = "image file too large";
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        problem = "image could not be read";
+        return {};
+    }
+    problem = checkPNG(bytes, w, h);
+    if (!problem.empty()) {
+        problem = "not a readable PNG (" + problem + ")";
+        return {};
+    }
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+        problem = "image of " + std::to_string(w) + " x " + std::to_string(h) + " refused";
+        return {};
+    }
+    return bytes;
+}
+
 std::unique_ptr<Texture> loadPNG(const std::string& file) {
     if (file.empty()) {
         reportBrokenAsset(file, "no file name");
         return nullptr;
     }
     const std::string path = assetPath(file);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        reportBrokenAsset(file, "image not found at " + path);
-        return nullptr;
-    }
-    if (st.st_size > kMaxFileBytes) {
-        reportBrokenAsset(file, "image file too large");
-        return nullptr;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(st.st_size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        reportBrokenAsset(file, "image could not be read");
-        return nullptr;
-    }
     int w = 0, h = 0;
-    const std::string problem = checkPNG(bytes, w, h);
-    if (!problem.empty()) {
-        reportBrokenAsset(file, "not a readable PNG (" + problem + ")");
-        return nullptr;
-    }
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
-        reportBrokenAsset(file, "image of " + std::to_string(w) + " x " + std::to_string(h) + " refused");
+    std::string problem;
+    std::vector<uint8_t> bytes = readPNG(path, w, h, problem);
+    if (bytes.empty()) {
+        reportBrokenAsset(file, problem.empty() ? "image not found at " + path : problem);
         return nullptr;
     }
     static uint64_t loaded = 0;
@@ -107,30 +116,78 @@ std::unique_ptr<Texture> loadPNG(const std::string& file) {
     return tex;
 }
 
-}  // namespace
+// "dir/2x/name.png" for "dir/name.png".
+std::string twinPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t at = slash == std::string::npos ? 0 : slash + 1;
+    return path.substr(0, at) + "2x/" + path.substr(at);
+}
 
-const std::vector<uint8_t>& Texture::pixels() const {
-    if (decoded || broken) return rgba;
-    int w = 0, h = 0, channels = 0;
+// Decodes PNG bytes of exactly w x h into RGBA; false (and `why`) if not.
+bool decodePNG(const std::vector<uint8_t>& bytes, int w, int h, std::vector<uint8_t>& rgba, bool& opaque,
+               std::string& why) {
+    int gotW = 0, gotH = 0, channels = 0;
     stbi_uc* data =
-        stbi_load_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h, &channels, 4);
-    if (data == nullptr || w != width || h != height) {
-        broken = true;
-        reportBrokenAsset(file, std::string("picture does not decode (") + stbi_failure_reason() + ")");
-    } else {
-        decoded = true;
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &gotW, &gotH, &channels, 4);
+    const bool ok = data != nullptr && gotW == w && gotH == h;
+    if (ok) {
         rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
         opaque = true;
         for (std::size_t i = 3; i < rgba.size() && opaque; i += 4) opaque = rgba[i] == 255;
+    } else {
+        why =
+            std::string("picture does not decode (") + (data ? "size changed" : stbi_failure_reason()) + ")";
     }
     stbi_image_free(data);
+    return ok;
+}
+
+}  // namespace
+
+const std::vector<uint8_t>& Texture::pixels() const {
+    const int wanted = TextureCache::instance().density();
+    if (decoded && (density_ == wanted || (wanted == 2 && noTwin))) return rgba;
+    decoded = true;
+    std::vector<uint8_t>().swap(rgba);
+    density_ = 1;
+    std::string why;
+    if (wanted == 2 && !noTwin) {
+        int w = 0, h = 0;
+        std::string problem;
+        const std::string twin = twinPath(assetPath(file));
+        const std::vector<uint8_t> bytes = readPNG(twin, w, h, problem);
+        if (!bytes.empty() && (w != 2 * width || h != 2 * height))
+            problem = "is " + std::to_string(w) + " x " + std::to_string(h) + ", not twice " +
+                      std::to_string(width) + " x " + std::to_string(height);
+        if (problem.empty() && !bytes.empty() && decodePNG(bytes, w, h, rgba, opaque, problem)) {
+            density_ = 2;
+            std::vector<uint8_t>().swap(encoded);
+            return rgba;
+        }
+        noTwin = true;
+        if (!problem.empty()) reportBrokenAsset("2x/" + file, "refused, drawn at 1x: " + problem);
+    }
+    // Back to 1x after the twin: the file's bytes were let go, read them again.
+    if (encoded.empty()) {
+        int w = 0, h = 0;
+        std::string problem;
+        encoded = readPNG(assetPath(file), w, h, problem);
+        if (!encoded.empty() && (w != width || h != height)) std::vector<uint8_t>().swap(encoded);
+    }
+    if (!decodePNG(encoded, width, height, rgba, opaque, why)) reportBrokenAsset(file, why);
+    std::vector<uint8_t>().swap(encoded);
     return rgba;
 }
 
 void Texture::releasePixels() const {
+    // A picture that did not decode stays as it is: asked again, it is not
+    // reported again.
+    if (rgba.empty()) return;
     std::vector<uint8_t>().swap(rgba);
     decoded = false;
 }
+
+int Texture::densityNow() const { return TextureCache::instance().density() == 2 && !noTwin ? 2 : 1; }
 
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
@@ -144,6 +201,13 @@ const Texture* TextureCache::get(const std::string& file) {
     return it->second.get();
 }
 
-void TextureCache::clear() { textures_.clear(); }
+void TextureCache::clear() {
+    textures_.clear();
+    density_ = 1;
+}
+
+void TextureCache::setDensity(int pixelsPerPoint) { density_ = std::clamp(pixelsPerPoint, 1, 2); }
+
+int TextureCache::densityFor(float pixelsPerPoint) { return pixelsPerPoint >= 1.5f ? 2 : 1; }
 
 }  // namespace eng

@@ -3,9 +3,17 @@
 // Loading reads the file and checks every chunk of it, so a truncated or
 // damaged picture is refused at once; the pixels are decoded the first time
 // something draws them, so a run that never draws (the harness) never pays
-// for them. A renderer that keeps its own copy of a picture gives the decoded
-// pixels back; whatever needs them later (a screenshot) decodes them again
-// from the file's bytes, which stay (a small part of the decoded size).
+// for them. A renderer that keeps its own copy of a picture gives the
+// decoded pixels back; whatever needs them later (a screenshot beside the
+// window) decodes them again.
+//
+// Densities: a picture may have a twin with twice its pixels in a "2x"
+// folder beside it ("2x/panel.png" for "panel.png"). On a screen with about
+// two pixels per point (the view sets the cache's density) the twin's pixels
+// are the ones decoded and drawn. A picture's size in points is always its
+// own, 1x, size, so sprites, boxes, hit tests and traces are the same at
+// either density; a missing twin is no fault (the 1x pixels are drawn), a
+// twin of the wrong size or a broken one is refused with one log line.
 #pragma once
 
 #include <cstdint>
@@ -18,26 +26,37 @@ namespace eng {
 
 struct Texture {
     std::string file;
-    int width = 0, height = 0;
+    int width = 0, height = 0;  // in points: the 1x picture's pixels
     // Different for every picture loaded: a renderer's copy made for a
     // picture since dropped from the cache is never taken for a new one
     // that happens to get the same address.
     uint64_t serial = 0;
-    // width * height * 4 bytes, RGBA, rows from the top; decoded on first
-    // use. Empty if the picture turns out not to decode (logged once).
+    // pixelWidth() * pixelHeight() * 4 bytes, RGBA, rows from the top,
+    // decoded on first use at the cache's density (and again if that has
+    // changed since). Empty if the picture turns out not to decode (logged
+    // once).
     const std::vector<uint8_t>& pixels() const;
     // Frees the decoded pixels; pixels() decodes them again when asked.
     void releasePixels() const;
     // Every pixel fully opaque. Known once the pixels have been decoded;
     // false before.
     bool isOpaque() const { return opaque; }
+    // Pixels per point of what pixels() gave last.
+    int density() const { return density_; }
+    // Pixels per point pixels() would give now: a copy made at another
+    // density is out of date.
+    int densityNow() const;
+    int pixelWidth() const { return width * density_; }
+    int pixelHeight() const { return height * density_; }
     // Left to the renderer: its own handle for the uploaded picture.
     mutable void* rendererHandle = nullptr;
 
-    std::vector<uint8_t> encoded;
+    // The 1x file's bytes until the pixels are decoded.
+    mutable std::vector<uint8_t> encoded;
     mutable std::vector<uint8_t> rgba;
     mutable bool decoded = false;
-    mutable bool broken = false;  // does not decode; reported once
+    mutable int density_ = 1;
+    mutable bool noTwin = false;  // the 2x twin is missing or refused: 1x only
     mutable bool opaque = false;
 };
 
@@ -46,8 +65,16 @@ public:
     static TextureCache& instance();
     // Null when the file is missing or broken.
     const Texture* get(const std::string& file);
+    // Forgets every picture and goes back to density 1.
     void clear();
     std::size_t size() const { return textures_.size(); }
+    // Pixels per point to decode pictures at from now on: 1 or 2 (a value
+    // out of range is clamped). Decoded pictures follow when next drawn.
+    void setDensity(int pixelsPerPoint);
+    int density() const { return density_; }
+    // The density for a screen showing this many pixels per design point:
+    // the nearest of the two there are.
+    static int densityFor(float pixelsPerPoint);
     template <class F>
     void forEach(F f) const {
         for (auto& [name, tex] : textures_)
@@ -56,6 +83,7 @@ public:
 
 private:
     std::map<std::string, std::unique_ptr<Texture>> textures_;
+    int density_ = 1;
 };
 
 }  // namespace eng

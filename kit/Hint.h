@@ -3,7 +3,7 @@
 // stops its animation and parks it there. It never receives touches.
 #pragma once
 
-#include "app/screen.h"
+#include "app/base/screen.h"
 
 class Hint : public GameLayer {
 public:

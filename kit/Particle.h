@@ -3,7 +3,7 @@
 // delay, then an emitter shows at the latest requested point.
 #pragma once
 
-#include "app/screen.h"
+#include "app/base/screen.h"
 
 class Particle : public GameLayer {
 public:

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "app/base/globals.h"
 #include "host/AppActivity.h"
 #include "kit/Particle.h"
 #include "menus/ExitPopoupView.h"
@@ -141,7 +141,9 @@ eng::Sprite* Room::junkAt(int index) const {
 // ---- touches ----
 
 void Room::onTouchBegan(eng::Vec2 point) {
-    if (isExitShow) return;
+    // On its way out (its pop-up's yes or the panel's home came in this same
+    // frame) the room takes no new touch, as its back key does not either.
+    if (isExitShow || isLeavingScreen(this)) return;
     const Stage* stage = stageFor(currentStage);
     if (stage == nullptr) return;
     if (stage->callIn == CallIn::Panel && toolIcon != nullptr &&
@@ -162,6 +164,14 @@ void Room::onTouchEnded(eng::Vec2 point) {
     if (!isToolPicked) return;
     isToolPicked = false;
     if (const Stage* stage = stageFor(currentStage)) returnTool(*stage);
+}
+
+void Room::onCleanup() {
+    // A loop has no end of its own: whichever way the room was left, the
+    // loops it started and nobody stopped go with it.
+    for (int id : loopsStarted)
+        if (eng::Audio::instance().isLooping(id)) eng::Audio::instance().stopEffect(id);
+    loopsStarted.clear();
 }
 
 void Room::onKeyReleased(int keyCode) {
@@ -219,9 +229,11 @@ bool Room::pickUp(const Stage& stage, eng::Vec2 point) {
         default:
             if (stage.tool == nullptr || !stage.tool->getBoundingBox().containsPoint(point)) return false;
             playEffectAlone(kPickUpSound);
-            if (stage.pickUpSound != nullptr)
-                effectId = static_cast<unsigned int>(
-                    eng::Audio::instance().playEffect(stage.pickUpSound, stage.pickUpSoundLoops));
+            if (stage.pickUpSound != nullptr) {
+                const int id = eng::Audio::instance().playEffect(stage.pickUpSound, stage.pickUpSoundLoops);
+                effectId = static_cast<unsigned int>(id);
+                if (stage.pickUpSoundLoops) loopsStarted.push_back(id);
+            }
             isToolPicked = true;
             return true;
     }
@@ -471,7 +483,12 @@ void Room::completeStage(const Stage& stage) {
 void Room::finishStage(const Stage& stage) {
     isToolPicked = false;
     cleanedCount = 0;
-    if (stage.tool != nullptr) stage.tool->runAction(slideTo(stage.parkDelay, at(kToolParked)));
+    if (stage.tool != nullptr) {
+        // A glide home still pending from an earlier release would bring the
+        // parked tool back onto the floor.
+        stage.tool->stopAllActions();
+        stage.tool->runAction(slideTo(stage.parkDelay, at(kToolParked)));
+    }
     runAction(
         eng::act::seq(eng::act::delay(stage.nextStageDelay), eng::act::call([this] { nextStageStep(); })));
     if (stage.nextIcon != nullptr) {

@@ -30,7 +30,7 @@
 #include <span>
 #include <vector>
 
-#include "app/screen.h"
+#include "app/base/screen.h"
 
 class Particle;
 class setting_penal;
@@ -331,7 +331,10 @@ protected:
     void onTouchBegan(eng::Vec2 point) override;
     void onTouchMoved(eng::Vec2 point) override;
     void onTouchEnded(eng::Vec2 point) override;
+    // A cancelled touch lets go of what it held, as a lifted one does.
+    void onTouchCancelled(eng::Vec2 point) override { onTouchEnded(point); }
     void onKeyReleased(int keyCode) override;
+    void onCleanup() override;
 
     int currentStage = 0;
     Particle* particleLayer = nullptr;
@@ -368,6 +371,8 @@ private:
     // The stage whose goal was reached; its tool, on its way to the parked
     // point, cannot be picked up again before the next stage begins.
     int finishedStage = -1;
+    // Ids of the looped tool sounds this room started.
+    std::vector<int> loopsStarted;
 };
 
 }  // namespace kit

@@ -1,6 +1,6 @@
 #include "menus/ExitPopoupView.h"
 
-#include "app/globals.h"
+#include "app/base/globals.h"
 #include "host/AppActivity.h"
 #include "menus/LevelScreen.h"
 #include "menus/menu_actions.h"
@@ -68,6 +68,9 @@ void ExitPopoupView::pressBounce(eng::Sprite* button) {
 }
 
 void ExitPopoupView::onTouchEnded(eng::Vec2 point) {
+    // Only a tap made on the pop-up: a finger that was already down when it
+    // opened (on the panel's room-list button, say) lies over yes.
+    if (!endedTouchBeganHere()) return;
     if (moreButton->getBoundingBox().containsPoint(point)) {
         pressBounce(moreButton);
         scheduleOnce(&ExitPopoupView::more_app, kMorePageDelay);

@@ -4,7 +4,7 @@
 // the host that a pop-up is on screen.
 #pragma once
 
-#include "app/screen.h"
+#include "app/base/screen.h"
 
 class ExitPopoupView : public GameLayer {
 public:

@@ -1,7 +1,7 @@
 #include "menus/LevelScreen.h"
 
-#include "app/globals.h"
-#include "app/room_registry.h"
+#include "app/base/globals.h"
+#include "app/base/room_registry.h"
 #include "host/AppActivity.h"
 #include "menus/Mainscreen.h"
 #include "menus/menu_actions.h"

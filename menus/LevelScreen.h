@@ -4,7 +4,7 @@
 // watch-video pop-up.
 #pragma once
 
-#include "app/screen.h"
+#include "app/base/screen.h"
 
 class LevelScreen : public GameLayer {
 public:

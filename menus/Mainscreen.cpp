@@ -1,6 +1,6 @@
 #include "menus/Mainscreen.h"
 
-#include "app/globals.h"
+#include "app/base/globals.h"
 #include "host/AppActivity.h"
 #include "menus/LevelScreen.h"
 #include "menus/menu_actions.h"

@@ -3,7 +3,7 @@
 // key ends the app.
 #pragma once
 
-#include "app/screen.h"
+#include "app/base/screen.h"
 
 class Mainscreen : public GameLayer {
 public:

@@ -1,6 +1,6 @@
 #include "menus/setting_penal.h"
 
-#include "app/globals.h"
+#include "app/base/globals.h"
 #include "host/AppActivity.h"
 #include "menus/ExitPopoupView.h"
 #include "menus/Mainscreen.h"
@@ -79,7 +79,10 @@ bool setting_penal::tappable(int i, eng::Vec2 point) const {
 }
 
 void setting_penal::onTouchBegan(eng::Vec2 point) {
-    if (isExitShow) return;
+    // Nothing is taken while the room is on its way out (its pop-up's yes
+    // came in this frame): a home timer would fire in the fade and send the
+    // child to the title instead.
+    if (isExitShow || isLeavingScreen(this)) return;
     if (moreAppsButton->getBoundingBox().containsPoint(point)) {
         playEffect(kClickSound);
         moreAppsButton->runAction(menus::bounce(0.9f, 1.0f));

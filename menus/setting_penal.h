@@ -4,7 +4,7 @@
 // z 10. It reacts only to touch-began; the back key belongs to the room.
 #pragma once
 
-#include "app/screen.h"
+#include "app/base/screen.h"
 
 class setting_penal : public GameLayer {
 public:

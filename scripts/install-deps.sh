@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool
   openjdk-17-jdk-headless
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

@@ -18,9 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdl/cards.h"
+#include "engine/render/renderer.h"
+#include "engine/run/adverts.h"
+#include "engine/run/card_host.h"
+#include "engine/run/cards.h"
+#include "engine/run/grown_up_check.h"
 #include "engine/sdl/desktop_host.h"
 #include "engine/sdl/mixer_audio.h"
+#include "engine/sdl/painter.h"
 #include "engine/sdl/settings_path.h"
 #include "engine/services.h"
 #include "engine/settings.h"
@@ -100,7 +105,7 @@ protected:
     void TearDown() override { eng::Settings::instance().setStorage(std::make_unique<eng::MemoryStorage>()); }
 
     // Looks the method up and calls it, as the game does.
-    static bool call(eng::sdl::DesktopHost& host, const std::string& name) {
+    static bool call(eng::standin::CardHost& host, const std::string& name) {
         eng::HostMethod m;
         if (!host.findStaticMethod("com/example/Activity", name, "()V", m)) return false;
         host.callStaticVoid(m);
@@ -108,7 +113,7 @@ protected:
         return true;
     }
     // Runs the front card's clock in tenths of a second until the stack is empty.
-    static double secondsUntilClear(eng::sdl::CardStack& cards) {
+    static double secondsUntilClear(eng::standin::CardStack& cards) {
         double t = 0;
         while (cards.active() && t < 60) {
             cards.update(0.1);
@@ -117,7 +122,20 @@ protected:
         return t;
     }
 
-    eng::sdl::CardStack cards;
+    // A host whose play clock reads `now`.
+    eng::standin::CardHost hostWithClock() {
+        return eng::standin::CardHost(cards, {}, {}, [this] { return now; });
+    }
+    // The first room entry shows no advert; the next one after three
+    // minutes of play may.
+    void passTheFirstRoomEntry(eng::standin::CardHost& host) {
+        call(host, "showInterstitial");
+        ASSERT_FALSE(cards.active()) << "an advert on the first room entry";
+        now += eng::standin::AdRules::kSecondsBetweenAdverts;
+    }
+
+    eng::standin::CardStack cards;
+    double now = 0;
 };
 
 TEST_F(DesktopHostTest, AnswersOnlyTheHostActivitysThreeVoidMethods) {
@@ -130,7 +148,7 @@ TEST_F(DesktopHostTest, AnswersOnlyTheHostActivitysThreeVoidMethods) {
         {"openStore", "()V", false, false},           {"showInterstitial", "()V", true, false},
     };
     for (const Case& c : cases) {
-        eng::sdl::DesktopHost host(cards, {c.noHost, false});
+        eng::standin::CardHost host(cards, {c.noHost, false});
         eng::HostMethod m;
         EXPECT_EQ(host.findStaticMethod("com/example/Activity", c.name, c.signature, m), c.found)
             << c.name << c.signature << (c.noHost ? " without a host" : "");
@@ -138,28 +156,47 @@ TEST_F(DesktopHostTest, AnswersOnlyTheHostActivitysThreeVoidMethods) {
 }
 
 TEST_F(DesktopHostTest, AdvertClosesOnAClickOrByItselfAndCachingShowsNothing) {
-    eng::sdl::DesktopHost host(cards, {});
+    eng::standin::CardHost host = hostWithClock();
     ASSERT_TRUE(call(host, "cacheInterstitial"));
     EXPECT_FALSE(cards.active());
+    passTheFirstRoomEntry(host);
 
     ASSERT_TRUE(call(host, "showInterstitial"));
     ASSERT_TRUE(cards.active());
     cards.press({10, 10});
     EXPECT_FALSE(cards.active()) << "a click anywhere closes it";
 
+    now += eng::standin::AdRules::kSecondsBetweenAdverts;
     ASSERT_TRUE(call(host, "showInterstitial"));
     const double shown = secondsUntilClear(cards);
     EXPECT_GT(shown, 1);
     EXPECT_LE(shown, 5.0 + 1e-9);
 
-    eng::sdl::DesktopHost noAds(cards, {false, true});
+    eng::standin::CardHost noAds(cards, {false, true}, {}, [this] { return now; });
+    passTheFirstRoomEntry(noAds);
     ASSERT_TRUE(call(noAds, "showInterstitial"));
     EXPECT_FALSE(cards.active()) << "--no-ads";
 }
 
+// The washroom and the classroom ask for an advert at each entry; the host
+// shows one only as a children's store allows.
+TEST_F(DesktopHostTest, AdvertsNeverOnTheFirstRoomEntryAndAtMostOnePerThreeMinutes) {
+    eng::standin::CardHost host = hostWithClock();
+    struct Entry {
+        double at;
+        bool advert;
+    } entries[] = {{200, false}, {210, true}, {300, false}, {389, false}, {390, true}, {391, false}};
+    for (const Entry& e : entries) {
+        now = e.at;
+        ASSERT_TRUE(call(host, "showInterstitial"));
+        EXPECT_EQ(cards.active(), e.advert) << "room entry at " << e.at << " s of play";
+        cards.clear();
+    }
+}
+
 TEST_F(DesktopHostTest, RewardVideoWritesAndFlushesTheRewardWhenItEnds) {
     int rewarded = 0;
-    eng::sdl::DesktopHost host(cards, {}, [&rewarded] { ++rewarded; });
+    eng::standin::CardHost host(cards, {}, [&rewarded] { ++rewarded; });
     ASSERT_TRUE(call(host, "ApplovinInterstitial"));
     cards.press({512, 384});
     cards.update(2.5);
@@ -176,44 +213,116 @@ TEST_F(DesktopHostTest, RewardVideoWritesAndFlushesTheRewardWhenItEnds) {
 }
 
 TEST_F(DesktopHostTest, CardsQueueAndShowOneAtATime) {
-    eng::sdl::DesktopHost host(cards, {});
+    eng::standin::CardHost host = hostWithClock();
+    passTheFirstRoomEntry(host);
     call(host, "showInterstitial");
     call(host, "ApplovinInterstitial");
     ASSERT_EQ(cards.size(), 2u);
-    EXPECT_NE(dynamic_cast<eng::sdl::AdCard*>(cards.front()), nullptr);
+    EXPECT_NE(dynamic_cast<eng::standin::AdCard*>(cards.front()), nullptr);
     cards.update(2.5);  // the video waits its turn
     cards.press({0, 0});
-    EXPECT_NE(dynamic_cast<eng::sdl::RewardCard*>(cards.front()), nullptr);
+    EXPECT_NE(dynamic_cast<eng::standin::RewardCard*>(cards.front()), nullptr);
     EXPECT_FALSE(eng::Settings::instance().getBool("AllowApplovin"));
     EXPECT_GT(secondsUntilClear(cards), 2.5);
 }
 
-TEST(GrownUpCheckTest, OnlyTheRightSumOpensThePage) {
-    for (uint32_t seed : {1u, 2u, 3u, 99u}) {
-        int right = 0;
-        for (int i = 0; i < eng::sdl::GrownUpCheck::kChoices; ++i) {
-            std::string opened;
-            eng::sdl::GrownUpCheck check(
-                "https://example.com/page", [&opened](const std::string& url) { opened = url; }, seed);
-            const eng::Rect box = eng::sdl::GrownUpCheck::choiceBox(i);
-            check.press({box.minX() - 20, box.maxY() + 40});  // beside the answers: nothing
-            EXPECT_FALSE(check.finished());
-            check.press({box.minX() + box.size.width / 2, box.minY() + box.size.height / 2});
-            EXPECT_TRUE(check.finished());
-            const bool correct = check.choice(i) == check.answer();
-            right += correct;
-            EXPECT_EQ(opened, correct ? "https://example.com/page" : "")
-                << "seed " << seed << ", choice " << i;
-        }
-        EXPECT_EQ(right, 1) << "exactly one answer is right, seed " << seed;
+// Presses on a key of the grown-up card, in its middle.
+void typeOn(eng::standin::GrownUpCard& card, const std::string& digits) {
+    for (char d : digits) {
+        const eng::Rect key = eng::standin::GrownUpCheck::keyBox(d - '0');
+        card.press({key.minX() + key.size.width / 2, key.minY() + key.size.height / 2});
+    }
+}
+
+TEST(GrownUpCardTest, OnlyTheRightProductTypedOnTheKeysOpensThePage) {
+    struct Case {
+        int a, b;
+        const char* typed;
+        bool opens;
+    } cases[] = {
+        {7, 8, "56", true},  {2, 5, "10", true},  {9, 9, "81", true},
+        {7, 8, "65", false}, {7, 8, "57", false}, {3, 4, "7", false},  // one digit decides nothing yet
+    };
+    for (const Case& c : cases) {
+        std::string opened;
+        eng::standin::GrownUpCard card("https://example.com/page",
+                                       [&opened](const std::string& url) { opened = url; }, {c.a, c.b});
+        card.press({150, 150});  // on the card, beside the keys: nothing
+        typeOn(card, c.typed);
+        EXPECT_EQ(opened, c.opens ? "https://example.com/page" : "")
+            << c.a << " x " << c.b << ": " << c.typed;
+        EXPECT_EQ(card.finished(), std::string(c.typed).size() == 2) << c.typed;
     }
     bool opened = false;
-    eng::sdl::GrownUpCheck check(
-        "https://example.com", [&opened](const std::string&) { opened = true; }, 7);
-    const eng::Rect close = eng::sdl::GrownUpCheck::closeBox();
-    check.press({close.minX() + 5, close.minY() + 5});
-    EXPECT_TRUE(check.finished());
+    eng::standin::GrownUpCard card("https://example.com", [&opened](const std::string&) { opened = true; },
+                                   {6, 7});
+    typeOn(card, "4");
+    const eng::Rect close = eng::standin::GrownUpCheck::closeBox();
+    card.press({close.minX() + 5, close.minY() + 5});
+    EXPECT_TRUE(card.finished());
     EXPECT_FALSE(opened);
+}
+
+// Each card drawn offscreen, as the window shows it. CARD_SHOTS=DIR keeps
+// the pictures there for a look.
+class CardPictureTest : public ::testing::Test {
+protected:
+    void draw(eng::standin::Card* card, const std::string& name) {
+        eng::standin::CardStack stack;
+        stack.push(std::unique_ptr<eng::standin::Card>(card));
+        eng::DrawList frame;
+        eng::DrawQuad game;  // the game under the card
+        game.size = {1024, 768};
+        game.color = {120, 200, 120, 255};
+        frame.quads.push_back(game);
+        eng::sdl::drawCards(stack, frame, {1024, 768});
+        canvas.draw(frame);
+        if (const char* dir = std::getenv("CARD_SHOTS"))
+            canvas.savePNG(std::string(dir) + "/" + name + ".png");
+        stack.clear();
+    }
+    // The colour under a point of the card sheet.
+    SDL_Color at(eng::Vec2 p) const {
+        return canvas.pixel(static_cast<int>(p.x), static_cast<int>(768 - p.y));
+    }
+    static bool same(SDL_Color a, SDL_Color b) {
+        return std::abs(a.r - b.r) < 8 && std::abs(a.g - b.g) < 8 && std::abs(a.b - b.b) < 8;
+    }
+    eng::render::OffscreenCanvas canvas{1024, 768};
+};
+
+// The keys a grown-up sees are the keys the check hears: every key's face
+// is drawn over its whole box, and nothing else lies on it.
+TEST_F(CardPictureTest, TheGrownUpCardDrawsEachKeyWhereItIsHit) {
+    auto* card = new eng::standin::GrownUpCard("https://example.com", {}, {7, 8});
+    typeOn(*card, "5");
+    draw(card, "grown-up-check");
+    using eng::standin::GrownUpCheck;
+    const SDL_Color keyFace = at({GrownUpCheck::keyBox(1).minX() + 3, GrownUpCheck::keyBox(1).minY() + 3});
+    for (int digit = 0; digit <= 9; ++digit) {
+        const eng::Rect key = GrownUpCheck::keyBox(digit);
+        for (eng::Vec2 corner :
+             {eng::Vec2{key.minX() + 3, key.minY() + 3}, eng::Vec2{key.maxX() - 3, key.maxY() - 3}})
+            EXPECT_TRUE(same(at(corner), keyFace)) << "key " << digit;
+        EXPECT_FALSE(same(at({key.minX() - 5, key.minY() + 20}), keyFace)) << "left of key " << digit;
+    }
+    EXPECT_FALSE(
+        same(at({GrownUpCheck::closeBox().minX() + 3, GrownUpCheck::closeBox().minY() + 3}), keyFace));
+}
+
+// The video's bar fills as it plays: half-way along it is empty after one
+// second of three and full after two.
+TEST_F(CardPictureTest, TheRewardVideoShowsHowMuchOfItIsLeft) {
+    const eng::Vec2 barStart{266, 242}, halfWay{512, 242};
+    for (int seconds : {1, 2}) {
+        auto* video = new eng::standin::RewardCard({});
+        video->update(seconds);
+        draw(video, "reward-video-" + std::to_string(seconds) + "s");
+        EXPECT_EQ(same(at(halfWay), at(barStart)), seconds == 2) << seconds << " s played";
+    }
+    auto* advert = new eng::standin::AdCard();
+    advert->update(1.2);
+    draw(advert, "advert");
 }
 
 TEST(BrowserTest, OpensOnlyPlainWebAddresses) {
@@ -334,7 +443,7 @@ TEST_F(DesktopAudioTest, WithoutAnAudioDeviceEverythingIsSilent) {
 
 // ---- the window ----
 
-TEST(DesktopSmokeTest, ClicksLeadFromTheTitleToTheWashroomWithSound) {
+TEST(DesktopSmokeTest, ClicksLeadFromTheTitleThroughTheRewardVideoToTheWashroomWithSound) {
     if (!onPath("xvfb-run") || !onPath("Xvfb") || !onPath("xdotool"))
         GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps.sh installs them)";
 
@@ -357,13 +466,20 @@ TEST(DesktopSmokeTest, ClicksLeadFromTheTitleToTheWashroomWithSound) {
     EXPECT_NE(find(lines, "\"file\":\"play_btn_click.mp3\""), std::string::npos);
     EXPECT_NE(find(lines, "\"file\":\"levelButtonClick.mp3\""), std::string::npos);
 
-    // The first back key closed the advert; only the second opened the exit pop-up.
-    const std::size_t withAdvert = find(lines, "saved screenshot-1.png");
-    const std::size_t afterAdvert = find(lines, "saved screenshot-2.png");
+    // The back key during the reward video reached no screen: the room
+    // selection stayed (no way back to the title), and the washroom's first
+    // back key opened the exit pop-up.
+    const std::size_t duringVideo = find(lines, "saved screenshot-1.png");
+    const std::size_t inTheRoom = find(lines, "saved screenshot-2.png");
     const std::size_t popUp = find(lines, "\"key\":\"rectads\",\"value\":true");
     ASSERT_NE(popUp, std::string::npos) << trace;
-    EXPECT_LT(washroom, withAdvert);
-    EXPECT_LT(afterAdvert, popUp);
+    EXPECT_LT(rooms, duringVideo);
+    EXPECT_LT(duringVideo, washroom);
+    EXPECT_LT(washroom, inTheRoom);
+    EXPECT_LT(inTheRoom, popUp);
+    EXPECT_EQ(traceEvents(trace, "scene").size(), 3u) << "title, room selection, washroom";
+    EXPECT_NE(find(lines, "\"key\":\"AllowApplovin\",\"value\":true"), std::string::npos)
+        << "the video ended and earned the reward";
 
     // Hiding the window sent the game to the background, and only then.
     const std::size_t stopped = find(lines, "\"ev\":\"stopAnimation\"");
@@ -372,10 +488,12 @@ TEST(DesktopSmokeTest, ClicksLeadFromTheTitleToTheWashroomWithSound) {
     EXPECT_LT(stopped, started);
     EXPECT_NE(started, std::string::npos);
 
-    // The advert card is in the first screenshot and gone from the second.
+    // The video card is in the first screenshot; the washroom shows no advert.
+    constexpr SDL_Color kVideoPaper{40, 44, 70, 255};
     constexpr SDL_Color kAdvertPaper{255, 236, 150, 255};
-    EXPECT_TRUE(colourAt(out / "screenshot-1.png", 230, 200, kAdvertPaper));
+    EXPECT_TRUE(colourAt(out / "screenshot-1.png", 230, 200, kVideoPaper));
     EXPECT_FALSE(colourAt(out / "screenshot-2.png", 230, 200, kAdvertPaper));
+    EXPECT_FALSE(colourAt(out / "screenshot-2.png", 230, 200, kVideoPaper));
 
     // Signed 16-bit samples: the clicks must have left something louder than silence.
     const std::string audio = readFile(out / "audio.raw");

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/headless/recording.h"
+#include "engine/run/recording.h"
 #include "engine/texture.h"
 #include "harness_util.h"
 
@@ -225,6 +225,79 @@ TEST_F(ServicesTest, MissingOrBrokenImagesGiveNoTextureAndOneLogLineEach) {
     EXPECT_EQ(capture.count("log", "assets"), 3);
 }
 
+// ---- picture densities ----
+
+TEST(PictureDensity, TheNearestOfOneAndTwoForTheScreensPixelsPerPoint) {
+    struct Case {
+        Size frame;
+        int density;
+    } cases[] = {
+        {{1024, 768}, 1},  {{800, 600}, 1},   {{1136, 640}, 1},  {{1366, 768}, 1},
+        {{1535, 1000}, 1}, {{1536, 768}, 2},  {{1920, 1080}, 2}, {{2048, 1536}, 2},
+        {{4096, 3072}, 2}, {{1080, 1920}, 2},  // a portrait frame is stretched most along its height
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frame.width) + " x " + std::to_string(c.frame.height));
+        TextureCache::instance().clear();
+        View view("density", c.frame);
+        EXPECT_EQ(view.pixelsPerPoint(), 1) << "before the canvas is set, a pixel is a point";
+        view.setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
+        EXPECT_EQ(TextureCache::instance().density(), c.density);
+        // The window is made small again: back to 1x.
+        view.setFrameSize({1024, 768});
+        EXPECT_EQ(TextureCache::instance().density(), 1);
+    }
+    TextureCache::instance().clear();
+}
+
+TEST_F(ServicesTest, TwinsGiveTwiceThePixelsAndNeverChangeAPicturesSize) {
+    const fs::path res(ROOMCLEAN_RESOURCES);
+    fs::create_directory(dir.file("2x"));
+    struct Case {
+        const char* file;
+        const char* twinFrom;  // copied in as the twin; "" none, "!" not a PNG
+        bool twinUsed;
+        int logLines;
+    } cases[] = {
+        {"good.png", "2x/panel.png", true, 0},
+        {"alone.png", "", false, 0},                      // no twin: no fault
+        {"wrongsize.png", "2x/icon_dust.png", false, 1},  // 200 x 200, not 240 x 300
+        {"badtwin.png", "!", false, 1},
+    };
+    for (const Case& c : cases) {
+        fs::copy_file(res / "panel.png", dir.file(c.file));  // 120 x 150
+        if (std::string(c.twinFrom) == "!")
+            writeFile(dir.file("2x") / c.file, "\x89PNG\r\n\x1a\nnot really");
+        else if (*c.twinFrom)
+            fs::copy_file(res / c.twinFrom, dir.file("2x") / c.file);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Capture capture;
+        TextureCache::instance().setDensity(1);
+        const Texture* t = TextureCache::instance().get(c.file);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->pixels().size(), 120u * 150 * 4);
+
+        TextureCache::instance().setDensity(2);
+        const Sprite* sprite = Sprite::create(c.file);
+        EXPECT_EQ(sprite->getTexture(), t);
+        EXPECT_EQ(sprite->getContentSize(), Size(120, 150));
+        const int density = c.twinUsed ? 2 : 1;
+        EXPECT_EQ(t->pixels().size(), 120u * 150 * 4 * density * density);
+        EXPECT_EQ(t->density(), density);
+        EXPECT_EQ(t->pixelWidth(), 120 * density);
+        EXPECT_EQ(t->pixels().size(), 120u * 150 * 4 * density * density) << "decoded once";
+
+        // Back on a small screen the 1x pixels come back, read again.
+        TextureCache::instance().setDensity(1);
+        EXPECT_EQ(t->pixels().size(), 120u * 150 * 4);
+        EXPECT_EQ(t->density(), 1);
+        EXPECT_EQ(t->width, 120);
+        EXPECT_EQ(capture.count("log", "assets"), c.logLines);
+    }
+}
+
 TEST_F(ServicesTest, BrokenParticleFilesGiveAnEmitterThatEmitsNothing) {
     const std::string good = real("maxParticles", 10) + real("particleLifespan", 1);
     struct Case {
@@ -424,7 +497,7 @@ TEST(Random, TheSameSeedGivesTheSameNumbersOnEveryMachine) {
 
 TEST(AudioEffects, IdsAreUniqueAndTheDeviceFollowsEveryCall) {
     setAssetRoot(ROOMCLEAN_RESOURCES);
-    headless::RecordingAudio device;
+    run::RecordingAudio device;
     Audio& audio = Audio::instance();
     audio.setDevice(&device);
     Capture capture;
@@ -457,7 +530,7 @@ TEST(AudioEffects, IdsAreUniqueAndTheDeviceFollowsEveryCall) {
 }
 
 TEST(HostBridge, LookUpsAreTracedAndFailWithoutAHost) {
-    headless::RecordingHost present, absent(true);
+    run::RecordingHost present, absent(true);
     struct Case {
         HostBridge* bridge;
         const char* method;

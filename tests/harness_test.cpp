@@ -1,7 +1,5 @@
 // The headless harness as other tools see it: options, script checking,
 // the trace's shape and its byte-for-byte repeatability.
-#include "engine/headless/harness.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/json_lines.h"
+#include "engine/run/json_lines.h"
+#include "engine/run/script.h"
 #include "harness_util.h"
+#include "room_script.h"
 
 using harness::Event;
 
@@ -73,20 +73,20 @@ TEST(HarnessScript, BadLinesStopEverythingBeforeItRuns) {
 }
 
 TEST(HarnessScript, ParsesPointsNamesAndWaits) {
-    std::vector<eng::headless::ScriptCommand> cmds;
+    std::vector<eng::run::ScriptCommand> cmds;
     std::string error;
     ASSERT_TRUE(
-        eng::headless::parseScript("  down 512.5 384.25 10 20   # two fingers\r\n"
-                                   "\n"
-                                   "wait 0.5\n"
-                                   "wait 0.01\n"
-                                   "dump bubblesSoap (3).plist\n"
-                                   "dump\n"
-                                   "setting AllowApplovin\n"
-                                   "key +65\n",
-                                   cmds, &error))
+        eng::run::parseScript("  down 512.5 384.25 10 20   # two fingers\r\n"
+                              "\n"
+                              "wait 0.5\n"
+                              "wait 0.01\n"
+                              "dump bubblesSoap (3).plist\n"
+                              "dump\n"
+                              "setting AllowApplovin\n"
+                              "key +65\n",
+                              cmds, &error))
         << error;
-    using Kind = eng::headless::ScriptCommand::Kind;
+    using Kind = eng::run::ScriptCommand::Kind;
     ASSERT_EQ(cmds.size(), 7u);
     EXPECT_EQ(cmds[0].kind, Kind::Down);
     ASSERT_EQ(cmds[0].points.size(), 2u);
@@ -119,6 +119,9 @@ TEST(HarnessOptions, BadOptionsExitTwoWithAMessage) {
         {"--headless", "--script", script, "--assets", dir.file("no such folder").string()},
         {"--headless", "--script", dir.file("missing.txt").string()},
         {"--headless", "--script", script, "--trace", dir.file("no/such/folder/trace").string()},
+        // A window cannot open this large (the harness only reports the size).
+        {"--frame-size", "16385x768"},
+        {"--autoplay", "--frame-size", "1024x100000"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.back());
@@ -284,6 +287,30 @@ TEST(HarnessTrace, ScreenshotsArePNGsAndFailuresAreLoggedNotFatal) {
     EXPECT_NE(harness::lastFlags(run.trace), nullptr);
 }
 
+// The denser pictures change what is drawn, never what happens: every room
+// played through with a picture at each stage traces the same, byte for
+// byte, on a 1024 x 768 frame (1x pictures) and a 2048 x 1536 one (2x).
+TEST(HarnessTrace, EveryRoomTracesTheSameAtEitherPictureDensity) {
+    for (const char* name : {"washroom", "playground", "classroom", "bedroom"}) {
+        SCOPED_TRACE(name);
+        harness::TempDir dir;
+        // A picture before every section, and one at the end.
+        const std::string shot = "screenshot " + dir.path().string() + "/shot.png\n";
+        std::string script = room::script(name);
+        for (std::size_t at = script.find("# == "); at != std::string::npos; at = script.find("# == ", at))
+            at = script.insert(at, shot).find('\n', at + shot.size());
+        script += shot + "dump\n";
+        const harness::Run dense = harness::runScript(script, {"--frame-size", "2048x1536"});
+        ASSERT_EQ(dense.status, 0) << dense.err;
+        EXPECT_EQ(harness::pngSize(dir.file("shot.png")), (std::pair<int, int>(2048, 1536)));
+        const harness::Run plain = harness::runScript(script, {"--frame-size", "1024x768"});
+        ASSERT_EQ(plain.status, 0) << plain.err;
+        EXPECT_EQ(harness::pngSize(dir.file("shot.png")), (std::pair<int, int>(1024, 768)));
+        EXPECT_GT(plain.trace.size(), 100u);
+        EXPECT_TRUE(plain.traceText == dense.traceText) << "the traces differ";
+    }
+}
+
 TEST(HarnessTrace, TheGamesEndIsTheLastLine) {
     // The title screen's back key ends the app.
     const harness::Run run = harness::runScript("wait 0.5\nback\nwait 1\ndump\n");
@@ -294,7 +321,7 @@ TEST(HarnessTrace, TheGamesEndIsTheLastLine) {
 }
 
 TEST(HarnessJson, NumbersAndStringsAreWrittenOneWayOnly) {
-    using eng::headless::formatNumber;
+    using eng::run::formatNumber;
     const struct {
         double v;
         const char* text;
@@ -305,9 +332,39 @@ TEST(HarnessJson, NumbersAndStringsAreWrittenOneWayOnly) {
     };
     for (const auto& n : numbers) EXPECT_EQ(formatNumber(n.v), n.text) << n.v;
 
-    using eng::headless::quoteJSON;
+    using eng::run::quoteJSON;
     EXPECT_EQ(quoteJSON("plain"), "\"plain\"");
     EXPECT_EQ(quoteJSON("a\"b\\c\nd\te\x01"), "\"a\\\"b\\\\c\\nd\\te\\u0001\"");
     EXPECT_EQ(quoteJSON("caf\xc3\xa9"), "\"caf\xc3\xa9\"");
     EXPECT_EQ(quoteJSON("bad\xff"), "\"bad\\ufffd\"");
+}
+
+// A JSON reader refuses a whole line for one byte sequence that is not
+// UTF-8, so each byte of one is written as U+FFFD; the edges of the valid
+// ranges pass as they are.
+TEST(HarnessJson, EveryStringIsValidUtf8) {
+    using eng::run::quoteJSON;
+    const std::string R = "\\ufffd";
+    const struct {
+        const char* name;
+        std::string in, out;
+    } cases[] = {
+        {"overlong slash in two bytes", "\xC0\xAF", R + R},
+        {"overlong in three bytes", "\xE0\x80\xAF", R + R + R},
+        {"overlong in four bytes", "\xF0\x80\x80\xAF", R + R + R + R},
+        {"first surrogate", "\xED\xA0\x80", R + R + R},
+        {"last surrogate", "\xED\xBF\xBF", R + R + R},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", R + R + R + R},
+        {"largest four-byte form", "\xF7\xBF\xBF\xBF", R + R + R + R},
+        {"cut short at the end", "a\xE2\x82", "a" + R + R},
+        {"a lone continuation byte", "\x80z", R + "z"},
+        {"U+0080", "\xC2\x80", "\xC2\x80"},
+        {"U+0800", "\xE0\xA0\x80", "\xE0\xA0\x80"},
+        {"U+D7FF", "\xED\x9F\xBF", "\xED\x9F\xBF"},
+        {"U+E000", "\xEE\x80\x80", "\xEE\x80\x80"},
+        {"U+FFFF", "\xEF\xBF\xBF", "\xEF\xBF\xBF"},
+        {"U+10000", "\xF0\x90\x80\x80", "\xF0\x90\x80\x80"},
+        {"U+10FFFF", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(quoteJSON(c.in), "\"" + c.out + "\"") << c.name;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -22,9 +23,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -284,15 +287,51 @@ private:
 
 inline std::string binary() { return ROOMCLEAN_BIN; }
 
-// Runs the binary with exactly these arguments, standard input from `input`.
-// Unless the arguments name a --trace file, the trace is standard output.
-inline Run runArgs(const std::vector<std::string>& args, const std::string& input = "") {
+namespace detail {
+
+// With ROOMCLEAN_TRACE_LOG=DIR every headless run of a test leaves its
+// script, status and trace in DIR/<suite.test>-<id>.txt, temporary folders
+// written as TMP, so that scripts/guard.sh can tell two builds apart (a run
+// that comes out differently shows as a file in one capture only).
+inline void logRun(const std::vector<std::string>& args, const std::string& input, int status,
+                   const std::string& err, const std::string& trace) {
+    const char* dir = std::getenv("ROOMCLEAN_TRACE_LOG");
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (dir == nullptr || test == nullptr) return;
+    bool headless = false;
+    for (const std::string& a : args) headless = headless || a == "--headless";
+    if (!headless) return;
+    static const std::regex temporary(fs::temp_directory_path().string() + "/roomclean-[A-Za-z0-9]{6}");
+    auto plain = [&](const std::string& text) { return std::regex_replace(text, temporary, "TMP"); };
+    std::string head;
+    for (const std::string& a : args) {
+        head += " " + plain(a);
+        if (fs::is_regular_file(a) && fs::file_size(a) < (1 << 20))
+            head += "\n<<<\n" + plain(slurp(a)) + ">>>\n";
+    }
+    // Named by what was run and what came out, since some tests run the
+    // game on several threads and over copies of the assets damaged in turn.
+    const std::string text = "args" + head + "\nstdin <<<\n" + input + ">>>\nstatus " +
+                             std::to_string(status) + "\nstderr <<<\n" + plain(err) + ">>>\n" + plain(trace);
+    char id[24];
+    std::snprintf(id, sizeof id, "%016zx", std::hash<std::string>{}(text));
+    const std::string name = std::string(test->test_suite_name()) + "." + test->name() + "-" + id;
+    std::ofstream(fs::path(dir) / (name + ".txt"), std::ios::binary) << text;
+}
+
+}  // namespace detail
+
+// Runs the binary (or another copy of it) with exactly these arguments,
+// standard input from `input`. Unless the arguments name a --trace file, the
+// trace is standard output.
+inline Run runArgs(const std::vector<std::string>& args, const std::string& input = "",
+                   const std::string& program = binary()) {
     TempDir dir;
     Run run;
     const fs::path in = dir.file("stdin"), out = dir.file("stdout"), err = dir.file("stderr");
     detail::spit(in, input);
 
-    std::vector<std::string> argv{binary()};
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::string traceFile;
     for (std::size_t i = 0; i + 1 < argv.size(); ++i)
@@ -330,6 +369,7 @@ inline Run runArgs(const std::vector<std::string>& args, const std::string& inpu
     run.err = detail::slurp(err);
     run.traceText = traceFile.empty() ? run.out : detail::slurp(traceFile);
     run.trace = parseTrace(run.traceText);
+    detail::logRun(args, input, run.status, run.err, run.traceText);
     return run;
 }
 
@@ -341,6 +381,18 @@ inline Run runScript(const std::string& script, const std::vector<std::string>& 
     std::vector<std::string> args{"--headless", "--script", file.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return runArgs(args);
+}
+
+// The width and height a PNG file's header gives; (0, 0) if it has none.
+inline std::pair<int, int> pngSize(const fs::path& file) {
+    const std::string head = detail::slurp(file).substr(0, 24);
+    if (head.size() < 24 || head.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto word = [&](std::size_t at) {
+        int v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(head[at + i]);
+        return v;
+    };
+    return {word(16), word(20)};
 }
 
 // Every event of this kind, in order.

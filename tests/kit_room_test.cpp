@@ -3,6 +3,7 @@
 // process by touches and frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,16 @@ constexpr double kFrame = 1.0 / 60;
 class SoundLog : public eng::TraceSink {
 public:
     void event(const char* ev, std::initializer_list<eng::TraceField> fields) override {
-        if (std::string(ev) != "sound") return;
-        for (const eng::TraceField& f : fields)
+        const std::string name = ev;
+        long long id = 0;
+        bool loop = false;
+        for (const eng::TraceField& f : fields) {
             if (std::string(f.key) == "file") files.push_back(std::get<std::string>(f.value));
+            if (std::string(f.key) == "id") id = std::get<long long>(f.value);
+            if (std::string(f.key) == "loop") loop = std::get<bool>(f.value);
+        }
+        if (name == "sound" && loop) loops.push_back(id);
+        if (name == "stopEffect") stopped.push_back(id);
     }
     int count(const std::string& file) const {
         int n = 0;
@@ -26,6 +34,7 @@ public:
         return n;
     }
     std::vector<std::string> files;
+    std::vector<long long> loops, stopped;  // ids
 };
 
 // Stage 1 bins one item, stage 2 sprays two stains, stage 3 puts two pieces
@@ -85,6 +94,7 @@ public:
     using kit::Room::isToolPicked;
     using kit::Room::junkItem;
     using kit::Room::pickedItemIndex;
+    using kit::Room::stages;
     eng::Sprite* stain[kit::kSlots] = {};
     eng::Sprite* piece[kit::kSlots] = {};
     eng::Sprite* slot[kit::kSlots] = {};
@@ -235,4 +245,30 @@ TEST_F(KitRoomTest, BinFlightWithNoItemHeldLeavesTheOthersAlone) {
     EXPECT_FALSE(room->junkItem[1]->isVisible());
     EXPECT_EQ(room->junkItem[1]->getLocalZOrder(), kit::kDragZ);
     EXPECT_EQ(sounds.count("dust.mp3"), 1);
+}
+
+// A looped tool sound has no end of its own: when the room goes, with or
+// without a fade, it stops the loop, unless that was stopped already.
+TEST_F(KitRoomTest, ALoopedToolSoundGoesWithTheRoom) {
+    struct Case {
+        const char* name;
+        float fade;
+        bool stoppedBefore;
+    } cases[] = {{"with a fade", 0.5f, false}, {"without", 0, false}, {"stopped before", 0.5f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        sounds = SoundLog{};
+        room->stages[1].pickUpSound = "shower.mp3";
+        room->stages[1].pickUpSoundLoops = true;
+        room->currentStage = 2;
+        touch(eng::TouchPhase::Began, 915, 191);
+        ASSERT_EQ(sounds.loops.size(), 1u);
+        const long long loop = sounds.loops.front();
+        if (c.stoppedBefore) eng::Audio::instance().stopAllEffects();
+        eng::Director::instance().replaceScene(eng::Scene::create(), c.fade);
+        frames(45);
+        EXPECT_EQ(std::count(sounds.stopped.begin(), sounds.stopped.end(), loop), c.stoppedBefore ? 0 : 1);
+        TearDown();
+    }
 }

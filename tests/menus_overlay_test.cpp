@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/screen.h"
+#include "app/base/globals.h"
+#include "app/base/screen.h"
 #include "engine/engine.h"
 #include "host/AppActivity.h"
 #include "kit/Hint.h"

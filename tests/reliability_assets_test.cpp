@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "harness_util.h"
-#include "tools/monkey/monkey.h"
+#include "tools/players/random_player.h"
 
 namespace {
 

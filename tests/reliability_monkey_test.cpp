@@ -1,6 +1,6 @@
-// The random player (tools/monkey): a short run of a few seeds on every
+// The random player (tools/players): a short run of a few seeds on every
 // screen and into every room, the checks it makes shown to catch the faults
-// they are for, and the long soak that tools/monkey/soak.sh runs.
+// they are for, and the long soak that tools/players/soak.sh runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "harness_util.h"
-#include "tools/monkey/monkey.h"
+#include "tools/players/random_player.h"
 
 namespace {
 
@@ -218,10 +218,11 @@ TEST(RandomPlayScreens, TheExitFlagOnTheTitleIsCaught) {
     eng::AutoreleasePool::drain();
 }
 
-// ---- the long soak (tools/monkey/soak.sh) ----
+// ---- the long soak (tools/players/soak.sh) ----
 
 // ROOMCLEAN_MONKEY_SEEDS=A-B, ROOMCLEAN_MONKEY_SECONDS=simulated seconds per
-// seed, ROOMCLEAN_MONKEY_OUT=folder for the replay scripts of findings.
+// seed, ROOMCLEAN_MONKEY_OUT=folder for the replay scripts of findings
+// (ROOMCLEAN_MONKEY_KEEP=1: of every seed).
 TEST(RandomPlay, DISABLED_Soak) {
     const char* seeds = std::getenv("ROOMCLEAN_MONKEY_SEEDS");
     const char* seconds = std::getenv("ROOMCLEAN_MONKEY_SECONDS");
@@ -230,6 +231,7 @@ TEST(RandomPlay, DISABLED_Soak) {
     if (seeds != nullptr && std::sscanf(seeds, "%u-%u", &first, &last) != 2) first = last = std::atoi(seeds);
     const double perSeed = seconds != nullptr ? std::atof(seconds) : 600;
     const fs::path dir = out != nullptr ? fs::path(out) : fs::temp_directory_path();
+    const bool keep = std::getenv("ROOMCLEAN_MONKEY_KEEP") != nullptr;
     for (unsigned seed = first; seed <= last; ++seed) {
         monkey::Options o;
         o.seed = seed;
@@ -254,7 +256,7 @@ TEST(RandomPlay, DISABLED_Soak) {
         for (const std::string& f : r.findings) std::printf("finding seed %u: %s\n", seed, f.c_str());
         std::fflush(stdout);
         EXPECT_TRUE(r.findings.empty()) << describe(r, o);
-        if (r.findings.empty()) fs::remove(o.script);
+        if (r.findings.empty() && !keep) fs::remove(o.script);
         if (r.findings.empty()) fs::remove_all(broken);
     }
 }

@@ -107,56 +107,81 @@ std::string text(const std::map<std::string, bool>& values) {
     return out;
 }
 
+// Files in the folder other than the settings file: temporaries that
+// killed flushes left.
+int leftovers(const harness::TempDir& dir, const fs::path& file) {
+    int left = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) left += entry.path() != file;
+    return left;
+}
+
+// A child flushes for ever; at a random moment it is frozen, where it stands
+// is read (in the middle of a write, with its temporary file beside the
+// settings file, or between two writes), and it is killed. How fast the
+// machine is decides only how many rounds it takes until enough kills have
+// landed in both places: what a round checks holds whenever the kill comes.
 TEST(SettingsFlush, KilledAtRandomMomentsLeavesTheOldOrTheNewFileNeverHalf) {
+    constexpr int kRounds = 150;
+    constexpr int kKillsEachWay = 15;
+    constexpr int kMostRounds = 5000;  // only a broken store gets near it
     harness::TempDir dir;
     const fs::path file = dir.file("settings.txt");
     const std::map<std::string, bool> allTrue = content(true), allFalse = content(false);
     const std::string onTrue = text(allTrue), onFalse = text(allFalse);
     ASSERT_TRUE(eng::FileStorage(file.string()).save(content(true)));
     std::mt19937 rng(2024);
-    std::string before = onTrue;
-    int changes = 0;
-    for (int round = 0; round < 150; ++round) {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
+    int midWrite = 0, betweenWrites = 0;
+    for (int round = 0; round < kMostRounds &&
+                        (round < kRounds || midWrite < kKillsEachWay || betweenWrites < kKillsEachWay);
+         ++round) {
+        int flushed[2], go[2];
+        ASSERT_EQ(pipe(flushed), 0);
+        ASSERT_EQ(pipe(go), 0);
         const pid_t pid = fork();
         if (pid == 0) {
-            close(ready[0]);
+            close(flushed[0]);
+            close(go[1]);
             eng::setTraceSink(nullptr);
             eng::Settings& settings = eng::Settings::instance();
             settings.setStorage(std::make_unique<eng::FileStorage>(file.string()));
-            const char go = 1;
-            if (write(ready[1], &go, 1) != 1) _exit(1);
-            for (bool value = !settings.getBool("key0");; value = !value) {
+            for (bool value = !settings.getBool("key0"), first = true;; value = !value, first = false) {
                 for (const auto& [key, v] : value ? allTrue : allFalse) settings.setBool(key, v);
                 settings.flush();
+                char byte = 1;
+                if (first && (write(flushed[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1)) _exit(1);
             }
         }
-        close(ready[1]);
-        char go = 0;
-        ASSERT_EQ(read(ready[0], &go, 1), 1);
-        close(ready[0]);
+        close(flushed[1]);
+        close(go[0]);
+        // One whole flush first, the child waiting after it: that flush
+        // cleared what the kills before left, since their writers are gone.
+        char byte = 0;
+        ASSERT_EQ(read(flushed[0], &byte, 1), 1) << "round " << round << ": the child never flushed";
+        ASSERT_EQ(leftovers(dir, file), 0) << "round " << round;
+        ASSERT_EQ(write(go[1], &byte, 1), 1);
         usleep(std::uniform_int_distribution<unsigned>(0, 30000)(rng));
+        kill(pid, SIGSTOP);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+        ASSERT_TRUE(WIFSTOPPED(status));
+        const int left = leftovers(dir, file);
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
+        close(flushed[0]);
+        close(go[1]);
 
         const std::string now = harness::detail::slurp(file);
         ASSERT_TRUE(now == onTrue || now == onFalse)
             << "round " << round << ": " << now.size() << " bytes, neither content";
-        changes += now != before;
-        before = now;
+        // A kill leaves at most the temporary file of the write it cut short.
+        EXPECT_LE(left, 1) << "round " << round;
+        (left > 0 ? midWrite : betweenWrites) += 1;
     }
-    // Flushes finished between the kills often enough for the kills to land
-    // all over the flush.
-    EXPECT_GT(changes, 10);
+    EXPECT_GE(midWrite, kKillsEachWay);
+    EXPECT_GE(betweenWrites, kKillsEachWay);
     // What a killed flush left half written is cleared by the next one.
-    int left = 0;
-    for (const auto& entry : fs::directory_iterator(dir.path())) left += entry.path() != file;
-    EXPECT_LE(left, 1);
     ASSERT_TRUE(eng::FileStorage(file.string()).save(content(false)));
-    left = 0;
-    for (const auto& entry : fs::directory_iterator(dir.path())) left += entry.path() != file;
-    EXPECT_EQ(left, 0);
+    EXPECT_EQ(leftovers(dir, file), 0);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/render/renderer.h"
 #include "engine/sdl/face.h"
-#include "engine/sdl/renderer.h"
 #include "engine/texture.h"
 #include "menus/Mainscreen.h"
 #include "rooms/WashRoomView.h"
@@ -94,7 +94,7 @@ protected:
     // The colour under a canvas point after drawing the current frame.
     SDL_Color at(float x, float y) {
         if (!canvas) {
-            canvas = std::make_unique<sdl::OffscreenCanvas>(1024, 768);
+            canvas = std::make_unique<render::OffscreenCanvas>(1024, 768);
             canvas->draw();
         }
         return canvas->canvasPixel(x, y);
@@ -117,7 +117,7 @@ protected:
 
     fs::path folder;
     std::string previousRoot;
-    std::unique_ptr<sdl::OffscreenCanvas> canvas;
+    std::unique_ptr<render::OffscreenCanvas> canvas;
 };
 
 }  // namespace
@@ -160,6 +160,33 @@ TEST_F(RenderTest, TurnedAndScaledChildrenLandWhereTheirBoxesSay) {
         EXPECT_NEAR(box.minY(), c.expected.minY(), 1e-3);
         redraw();
         expectPaintedExactly(c.expected, kRed);
+    }
+}
+
+TEST_F(RenderTest, OnATwoPixelsPerPointScreenTheTwinIsDrawnInThePicturesOwnBox) {
+    // The picture is red; its twin, twice the pixels, green on the left and
+    // blue on the right, so what is drawn tells which one it was.
+    const std::string file = solid("p", 40, 20, kRed);
+    fs::create_directory(folder / "2x");
+    picture("2x/p", 80, 40, [](int x, int) { return x < 40 ? kGreen : kBlue; });
+    struct Case {
+        int width, height;
+        SDL_Color left, right;
+    } cases[] = {{1024, 768, kRed, kRed}, {2048, 1536, kGreen, kBlue}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        Director::instance().reset();
+        Director::instance().getView()->setFrameSize(Size(c.width, c.height));
+        Sprite* s = sprite(stage(), file, {300, 300});
+        EXPECT_EQ(s->getContentSize(), Size(40, 20));
+        render::OffscreenCanvas screen(c.width, c.height);
+        screen.draw();
+        EXPECT_TRUE(colourNear(screen.canvasPixel(283, 300), c.left));
+        EXPECT_TRUE(colourNear(screen.canvasPixel(317, 300), c.right));
+        EXPECT_TRUE(colourNear(screen.canvasPixel(300, 308), c.right));
+        EXPECT_TRUE(colourNear(screen.canvasPixel(277, 300), kBlack)) << "left of its box";
+        EXPECT_TRUE(colourNear(screen.canvasPixel(323, 300), kBlack)) << "right of its box";
+        EXPECT_TRUE(colourNear(screen.canvasPixel(300, 312), kBlack)) << "above its box";
     }
 }
 
@@ -355,7 +382,7 @@ TEST_F(RenderTest, ParticlesDrawAsTurnedSquaresInTheirBlend) {
 
 TEST_F(RenderTest, CanvasStretchesOverTheOutputOnEachAxis) {
     sprite(stage(), solid("block", 100, 100, kWhite), {512, 384});
-    sdl::OffscreenCanvas wide(2048, 384);
+    render::OffscreenCanvas wide(2048, 384);
     wide.draw();
     // Canvas box x 462..562, y 334..434 -> pixels x 924..1124, rows 167..217.
     EXPECT_TRUE(colourNear(wide.pixel(930, 172), kWhite));
@@ -369,7 +396,7 @@ TEST_F(RenderTest, CanvasStretchesOverTheOutputOnEachAxis) {
 TEST_F(RenderTest, ScreenshotWritesTheFrameAsPng) {
     sprite(stage(), solid("mark", 100, 100, kBlue), {100, 668});
     const std::string file = (folder / "shot.png").string();
-    ASSERT_TRUE(sdl::saveScreenshot(file, 512, 384));
+    ASSERT_TRUE(render::saveScreenshot(file, 512, 384));
     SDL_Surface* loaded = IMG_Load(file.c_str());
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->w, 512);
@@ -385,7 +412,7 @@ TEST_F(RenderTest, ScreenshotWritesTheFrameAsPng) {
     EXPECT_TRUE(colourNear(pixelAt(50, 330), kBlack));
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(loaded);
-    EXPECT_FALSE(sdl::saveScreenshot((folder / "no-such-folder" / "shot.png").string()));
+    EXPECT_FALSE(render::saveScreenshot((folder / "no-such-folder" / "shot.png").string()));
 }
 
 // ---- drawing only what changed ----
@@ -393,7 +420,7 @@ TEST_F(RenderTest, ScreenshotWritesTheFrameAsPng) {
 namespace {
 
 // Every pixel of two canvases of the same size, as raw 32-bit values.
-::testing::AssertionResult samePixels(const sdl::OffscreenCanvas& a, const sdl::OffscreenCanvas& b) {
+::testing::AssertionResult samePixels(const render::OffscreenCanvas& a, const render::OffscreenCanvas& b) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const SDL_Color p = a.pixel(x, y), q = b.pixel(x, y);
@@ -406,9 +433,9 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
-long long areaOf(const std::vector<sdl::PixelRect>& rects) {
+long long areaOf(const std::vector<render::PixelRect>& rects) {
     long long area = 0;
-    for (const sdl::PixelRect& r : rects) area += static_cast<long long>(r.x1 - r.x0) * (r.y1 - r.y0);
+    for (const render::PixelRect& r : rects) area += static_cast<long long>(r.x1 - r.x0) * (r.y1 - r.y0);
     return area;
 }
 
@@ -488,12 +515,12 @@ TEST_F(RenderTest, APictureKeptUpToDateByPartsEqualsOneDrawnWholeAfterEveryChang
         {"backdrop moved: everything", [&] { layer->setPosition(5, -3); }, false},
     };
 
-    sdl::OffscreenCanvas kept(1024, 768);
+    render::OffscreenCanvas kept(1024, 768);
     ASSERT_TRUE(kept.valid());
-    sdl::IncrementalRenderer parts;
-    const sdl::PixelTarget target{static_cast<uint32_t*>(kept.surface()->pixels), 1024, 768,
-                                  kept.surface()->pitch / 4};
-    const sdl::CanvasMapping mapping;
+    render::IncrementalRenderer parts;
+    const render::PixelTarget target{static_cast<uint32_t*>(kept.surface()->pixels), 1024, 768,
+                                     kept.surface()->pitch / 4};
+    const render::CanvasMapping mapping;
     DrawList frame;
     appendFrame(frame, {1024, 768});
     ASSERT_EQ(areaOf(parts.update(frame, target, mapping)), 1024LL * 768) << "the first frame is drawn whole";
@@ -512,7 +539,7 @@ TEST_F(RenderTest, APictureKeptUpToDateByPartsEqualsOneDrawnWholeAfterEveryChang
         if (change.small) {
             EXPECT_LT(area, 1024LL * 768 / 10);
         }
-        sdl::OffscreenCanvas whole(1024, 768);
+        render::OffscreenCanvas whole(1024, 768);
         whole.draw();
         EXPECT_TRUE(samePixels(kept, whole));
     }
@@ -571,7 +598,7 @@ TEST_F(RenderTest, DecodedPixelsAreGivenBackOnceDrawnAndDecodedAgainWhenNeeded) 
     EXPECT_TRUE(texture->rgba.empty()) << "the renderer keeps its own copy only";
     EXPECT_TRUE(texture->isOpaque());
     // A second renderer (a screenshot beside the window) decodes it again.
-    sdl::OffscreenCanvas other(1024, 768);
+    render::OffscreenCanvas other(1024, 768);
     other.draw();
     EXPECT_TRUE(colourNear(other.canvasPixel(512, 384), kGreen));
     EXPECT_TRUE(texture->rgba.empty());
@@ -602,13 +629,13 @@ TEST(RenderLook, TheGameScreensLookAsSdlDrawsThem) {
         DrawList frame;
         appendFrame(frame, {1024, 768});
 
-        sdl::OffscreenCanvas ours(1024, 768);
+        render::OffscreenCanvas ours(1024, 768);
         ours.draw(frame);
         SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(theirs);
         ASSERT_NE(renderer, nullptr);
         {
-            sdl::GeometryRenderer sdlDrawing(renderer);
+            render::GeometryRenderer sdlDrawing(renderer);
             sdlDrawing.draw(frame);
             SDL_RenderFlush(renderer);
         }

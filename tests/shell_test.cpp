@@ -40,8 +40,14 @@ TEST(Shell, TheLaunchFrameSetsTheSmallPhoneFlagAndTheCanvasIsAlwaysTheDesignCanv
     struct Case {
         const char* frame;
         bool small;
-    } cases[] = {{"1136x640", true},  {"1920x320", true},   {"640x960", true},
-                 {"1280x720", false}, {"2048x1536", false}, {"320x1920", false}};
+    } cases[] = {{"1136x640", true},
+                 {"1920x320", true},
+                 {"640x960", true},
+                 {"1280x720", false},
+                 {"2048x1536", false},
+                 {"320x1920", false},
+                 // The harness opens no window, so it takes sizes no window could.
+                 {"100000x100000", false}};
     for (const Case& c : cases) {
         harness::Run run = harness::runScript("wait 0.1\nflags\ndump bgSprite\n", {"--frame-size", c.frame});
         ASSERT_EQ(run.status, 0) << run.err;

@@ -383,6 +383,19 @@ TEST(WashRoom, ToolsJumpBackButTheWelderGlides) {
     }
 }
 
+// Let go and pressed again within the glide's 0.3 s delay, the welder clears
+// the last crack: it parks, and the glide home still pending from the
+// release must not bring it back onto the floor.
+TEST(WashRoom, TheWelderParkedByAQuickSecondPressStaysParked) {
+    const harness::Run run =
+        play(upTo("stage 5") + takeTool(3.5f) + moves(98, 79, 88) + "frames 1\n" + moves(807, 345, 87) +
+             "up 807 345\nframes 5\ndown 857 295\nmove 807 345\nup 807 345\nwait 2\ndump\n");
+    const std::vector<Event> nodes = harness::lastDump(run.trace);
+    EXPECT_EQ(get(nodes, "crackSprite[2]").num("opacity"), 0);
+    EXPECT_NEAR(get(nodes, "weldingTool").num("x"), 1846, 1e-3);
+    EXPECT_NEAR(get(nodes, "weldingTool").num("y"), 173, 1e-3);
+}
+
 TEST(WashRoom, SetPiecesFollowTheCracksWithoutThePanel) {
     const harness::Run run = play(upTo("stage 7") + "wait 1.5\ndump\nwait 1.5\ndump\n");
     const auto d = dumps(run.trace);

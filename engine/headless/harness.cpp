@@ -13,11 +13,13 @@
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/director.h"
-#include "engine/headless/recording.h"
 #include "engine/host.h"
 #include "engine/input.h"
-#include "engine/sdl/face.h"
-#include "engine/sdl/input_recorder.h"
+#include "engine/render/renderer.h"
+#include "engine/run/dump.h"
+#include "engine/run/input_recorder.h"
+#include "engine/run/recording.h"
+#include "engine/run/script.h"
 #include "engine/services.h"
 #include "engine/settings.h"
 
@@ -27,44 +29,13 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60;
 
-// No script comes near this; an endless source (a device, a pipe that is
-// never closed) is refused here instead of being read until memory runs out.
-constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
-
-bool readAll(std::istream& in, std::string& text, std::string& error) {
-    char buf[1 << 16];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        text.append(buf, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxScriptBytes) {
-            const auto lines = std::count(text.begin(), text.end(), '\n');
-            error = "line " + std::to_string(lines + 1) + ": the script goes on past 64 MiB";
-            return false;
-        }
-    }
-    return true;
-}
-
-bool readScript(const std::string& source, std::string& text, std::string& error) {
-    if (source == "-") return readAll(std::cin, text, error);
-    struct stat st {};
-    const int statFailed = ::stat(source.c_str(), &st) != 0 ? errno : 0;
-    std::ifstream in;
-    if (statFailed == 0 && !S_ISDIR(st.st_mode)) in.open(source, std::ios::binary);
-    if (!in.is_open()) {
-        const int why = statFailed != 0 ? statFailed : S_ISDIR(st.st_mode) ? EISDIR : errno;
-        error = "cannot read the script " + source + ": " + std::strerror(why);
-        return false;
-    }
-    return readAll(in, text, error);
-}
-
 class Player {
 public:
-    Player(JsonTraceSink& sink, const GameHooks& hooks) : sink_(sink), hooks_(hooks) {}
+    Player(run::JsonTraceSink& sink, const GameHooks& hooks) : sink_(sink), hooks_(hooks) {}
 
     // Plays the commands until the end, quit or the game's own end.
-    void play(const std::vector<ScriptCommand>& commands) {
-        for (const ScriptCommand& cmd : commands) {
+    void play(const std::vector<run::ScriptCommand>& commands) {
+        for (const run::ScriptCommand& cmd : commands) {
             if (Director::instance().hasEnded() || !run(cmd)) return;
             if (Director::instance().hasEnded()) return;
         }
@@ -72,8 +43,8 @@ public:
 
 private:
     // False when the script asks to stop.
-    bool run(const ScriptCommand& cmd) {
-        using Kind = ScriptCommand::Kind;
+    bool run(const run::ScriptCommand& cmd) {
+        using Kind = run::ScriptCommand::Kind;
         EventDispatcher& input = EventDispatcher::instance();
         switch (cmd.kind) {
             case Kind::Wait:
@@ -114,22 +85,22 @@ private:
                 if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
                 break;
             case Kind::Dump:
-                writeDump(sink_, cmd.text.empty() ? nullptr : &cmd.text);
+                run::writeDump(sink_, cmd.text.empty() ? nullptr : &cmd.text);
                 break;
             case Kind::Flags: {
-                JsonLine line("flags");
+                run::JsonLine line("flags");
                 if (hooks_.flags)
                     for (const auto& [name, value] : hooks_.flags()) line.boolean(name.c_str(), value);
                 sink_.write(line);
                 break;
             }
             case Kind::Setting:
-                sink_.write(JsonLine("setting")
+                sink_.write(run::JsonLine("setting")
                                 .text("key", cmd.text)
                                 .boolean("value", Settings::instance().getBool(cmd.text)));
                 break;
             case Kind::Screenshot:
-                if (!sdl::saveScreenshot(cmd.text))
+                if (!render::saveScreenshot(cmd.text))
                     log("harness", "screenshot " + cmd.text + " could not be written");
                 break;
             case Kind::Quit:
@@ -146,15 +117,15 @@ private:
             director.stepFrame(kFrameSeconds);
     }
 
-    static TouchPhase phase(ScriptCommand::Kind kind) {
-        using Kind = ScriptCommand::Kind;
+    static TouchPhase phase(run::ScriptCommand::Kind kind) {
+        using Kind = run::ScriptCommand::Kind;
         return kind == Kind::Down   ? TouchPhase::Began
                : kind == Kind::Move ? TouchPhase::Moved
                : kind == Kind::Up   ? TouchPhase::Ended
                                     : TouchPhase::Cancelled;
     }
 
-    static Touches touches(const ScriptCommand& cmd) {
+    static Touches touches(const run::ScriptCommand& cmd) {
         Touches list;
         for (std::size_t i = 0; i < cmd.points.size(); ++i)
             list.push_back({static_cast<int>(i), cmd.points[i]});
@@ -166,7 +137,7 @@ private:
         EventDispatcher::instance().dispatchKey(code, false);
     }
 
-    JsonTraceSink& sink_;
+    run::JsonTraceSink& sink_;
     const GameHooks& hooks_;
     bool background_ = false;
 };
@@ -201,7 +172,7 @@ void grantReward() {
 // input is delivered as the script's would be, and with --record written
 // down as a script that replays this run.
 int playAlone(const LaunchOptions& options, const GameHooks& hooks, RewardingHost& host) {
-    sdl::InputRecorder recorder;
+    run::InputRecorder recorder;
     if (!options.recordFile.empty() && !recorder.open(options.recordFile))
         log("harness", "cannot write the recording to " + options.recordFile);
     FramePlayer player = hooks.autoplay(options);
@@ -234,7 +205,7 @@ int playAlone(const LaunchOptions& options, const GameHooks& hooks, RewardingHos
                     EventDispatcher::instance().dispatchKey(kKeyBack, false);
                     break;
                 case PlayerInput::Kind::Screenshot:
-                    if (!sdl::saveScreenshot(in.file))
+                    if (!render::saveScreenshot(in.file))
                         log("harness", "screenshot " + in.file + " could not be written");
                     break;
             }
@@ -256,24 +227,24 @@ int runHarness(const LaunchOptions& options, const GameHooks& hooks) {
         return 2;
     }
     std::string text, error;
-    if (!alone && !readScript(options.script, text, error)) {
+    if (!alone && !run::readScript(options.script, text, error)) {
         std::fprintf(stderr, "roomclean: %s\n", error.c_str());
         return 2;
     }
-    std::vector<ScriptCommand> commands;
-    if (!parseScript(text, commands, &error)) {
+    std::vector<run::ScriptCommand> commands;
+    if (!run::parseScript(text, commands, &error)) {
         const std::string where = options.script == "-" ? "standard input" : options.script;
         std::fprintf(stderr, "%s (in %s)\n", error.c_str(), where.c_str());
         return 2;
     }
-    std::FILE* out = options.traceFile.empty() ? stdout : openTraceFile(options.traceFile);
+    std::FILE* out = options.traceFile.empty() ? stdout : run::openTraceFile(options.traceFile);
     if (out == nullptr) return 2;
     if (out == stdout) std::setvbuf(out, nullptr, _IOLBF, 1 << 16);
-    JsonTraceSink sink(out);
+    run::JsonTraceSink sink(out);
     setTraceSink(&sink);
 
-    static RecordingAudio audio;
-    static RecordingHost recordingHost(options.noHost);
+    static run::RecordingAudio audio;
+    static run::RecordingHost recordingHost(options.noHost);
     static RewardingHost host(recordingHost);
     if (options.settingsFile.empty())
         Settings::instance().setStorage(std::make_unique<MemoryStorage>());

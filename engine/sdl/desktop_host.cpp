@@ -1,13 +1,14 @@
 #include "engine/sdl/desktop_host.h"
 
 #include <spawn.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <memory>
+#include <vector>
 
+#include "engine/run/card_host.h"
 #include "engine/services.h"
-#include "engine/settings.h"
 
 extern char** environ;
 
@@ -15,67 +16,12 @@ namespace eng::sdl {
 
 namespace {
 
-// The host activity's methods, each static "()V".
-constexpr const char* kMethods[] = {"cacheInterstitial", "showInterstitial", "ApplovinInterstitial"};
-constexpr const char* kVoidSignature = "()V";
-// The key the host sets once the reward video has been earned.
-constexpr const char* kRewardKey = "AllowApplovin";
-
 std::vector<pid_t> browsers;
-
-bool safeAddress(const std::string& url) {
-    const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-    if (!web || url.size() > 2048) return false;
-    return std::none_of(url.begin(), url.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u <= 0x20 || u == 0x7f;
-    });
-}
 
 }  // namespace
 
-DesktopHost::DesktopHost(CardStack& cards, Options options, std::function<void()> rewarded)
-    : cards_(cards), options_(options), rewarded_(std::move(rewarded)) {}
-
-bool DesktopHost::findStaticMethod(const std::string& classPath, const std::string& name,
-                                   const std::string& signature, HostMethod& out) {
-    if (options_.noHost || classPath.empty() || signature != kVoidSignature) return false;
-    for (const char* method : kMethods) {
-        if (name != method) continue;
-        out.classRef = this;
-        out.methodRef = const_cast<char*>(method);
-        out.name = name;
-        return true;
-    }
-    return false;
-}
-
-void DesktopHost::callStaticVoid(const HostMethod& method) {
-    if (method.classRef != this) return;
-    if (method.name == "showInterstitial") {
-        if (!options_.noAds) cards_.push(std::make_unique<AdCard>());
-    } else if (method.name == "ApplovinInterstitial") {
-        cards_.push(std::make_unique<RewardCard>([this] {
-            grantRewardVideo();
-            if (rewarded_) rewarded_();
-        }));
-    }
-    // cacheInterstitial: nothing to fetch on the desktop.
-}
-
-void DesktopHost::releaseClass(HostMethod& method) {
-    method.classRef = nullptr;
-    method.methodRef = nullptr;
-}
-
-void grantRewardVideo() {
-    Settings& settings = Settings::instance();
-    settings.setBool(kRewardKey, true);
-    settings.flush();
-}
-
 bool openInBrowser(const std::string& url) {
-    if (!safeAddress(url)) {
+    if (!standin::isPlainWebAddress(url)) {
         log("desktop", "not opening an address that is not a plain web link: " + url);
         return false;
     }

@@ -1,42 +1,10 @@
-// The desktop's stand-in for the phone's host activity: its three static
-// calls answer with cards over the game, and links open in the desktop's
-// browser only after the grown-up check.
+// What the desktop adds to the stand-in host (engine/run/card_host.h): links
+// open in the desktop's browser, only after the grown-up check.
 #pragma once
 
-#include <sys/types.h>
-
-#include <functional>
 #include <string>
-#include <vector>
-
-#include "engine/host.h"
-#include "engine/sdl/cards.h"
 
 namespace eng::sdl {
-
-class DesktopHost : public HostBridge {
-public:
-    struct Options {
-        bool noHost = false;  // every look-up fails
-        bool noAds = false;   // no stand-in adverts
-    };
-    // `rewarded` runs once a stand-in reward video has been watched, after
-    // the reward is written to the settings store.
-    DesktopHost(CardStack& cards, Options options, std::function<void()> rewarded = {});
-
-    bool findStaticMethod(const std::string& classPath, const std::string& name, const std::string& signature,
-                          HostMethod& out) override;
-    void callStaticVoid(const HostMethod& method) override;
-    void releaseClass(HostMethod& method) override;
-
-private:
-    CardStack& cards_;
-    Options options_;
-    std::function<void()> rewarded_;
-};
-
-// Writes the earned reward the way the host activity does.
-void grantRewardVideo();
 
 // Starts the desktop's browser on an http(s) address, without a shell.
 // False (and a log line) for any other address or when it cannot start.

@@ -16,19 +16,23 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/director.h"
-#include "engine/headless/json_lines.h"
 #include "engine/host.h"
 #include "engine/input.h"
-#include "engine/sdl/cards.h"
+#include "engine/render/renderer.h"
+#include "engine/run/card_host.h"
+#include "engine/run/cards.h"
+#include "engine/run/grown_up_check.h"
+#include "engine/run/input_recorder.h"
+#include "engine/run/json_lines.h"
 #include "engine/sdl/desktop_host.h"
-#include "engine/sdl/input_recorder.h"
 #include "engine/sdl/mixer_audio.h"
-#include "engine/sdl/renderer.h"
+#include "engine/sdl/painter.h"
 #include "engine/sdl/settings_path.h"
 #include "engine/sdl/window_screen.h"
 #include "engine/services.h"
@@ -55,17 +59,17 @@ private:
     void loop();
     void handle(const SDL_Event& e);
     void handleWindow(const SDL_WindowEvent& e);
+    void followWindowSize();
     void handleKey(const SDL_KeyboardEvent& e);
     void pressAt(Vec2 sheetPoint);
     void sendTouches(TouchPhase phase, const Touches& touches);
     void askPlayer();
     void holdBackInput();
-    // True when it ended by waiting out its time: the events were just read.
-    bool waitUntil(Uint64 due);
+    void waitUntil(Uint64 due);
     void enterBackground();
     void enterForeground();
     void saveWindowScreenshot(const DrawList& frame);
-    CanvasMapping windowMapping(bool sheet) const;
+    render::CanvasMapping windowMapping(bool sheet) const;
     Vec2 fromWindow(int x, int y, bool sheet) const;
     Vec2 fromFinger(float x, float y, bool sheet) const;
 
@@ -73,15 +77,17 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<WindowScreen> screen_;
     DrawList frame_;
-    CardStack cards_;
+    standin::CardStack cards_;
+    // A new question at every grown-up check, different from one launch to the next.
+    standin::QuestionSource questions_{std::random_device{}()};
     MixerAudio audio_;
-    std::unique_ptr<DesktopHost> host_;
-    InputRecorder recorder_;
+    std::unique_ptr<standin::CardHost> host_;
+    run::InputRecorder recorder_;
     FramePlayer player_;  // --autoplay
     std::vector<PlayerInput> playerInput_;
     int status_ = 0;
     std::FILE* traceFile_ = nullptr;
-    std::unique_ptr<headless::JsonTraceSink> trace_;
+    std::unique_ptr<run::JsonTraceSink> trace_;
     bool quit_ = false;
     bool screenshotDue_ = false;
     bool backHeldByGame_ = false;
@@ -118,16 +124,15 @@ void Desktop::installServices() {
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     Settings::instance().setStorage(std::make_unique<FileStorage>(settingsFile));
 
-    host_ = std::make_unique<DesktopHost>(cards_, DesktopHost::Options{options_.noHost, options_.noAds},
-                                          [this] { recorder_.reward(); });
+    host_ = std::make_unique<standin::CardHost>(
+        cards_, standin::CardHost::Options{options_.noHost, options_.noAds}, [this] { recorder_.reward(); });
     Host::instance().setBridge(host_.get());
 
     audio_.open();
     Audio::instance().setDevice(&audio_);
 
     setURLOpener([this](const std::string& url) {
-        cards_.push(
-            std::make_unique<GrownUpCheck>(url, openInBrowser, static_cast<uint32_t>(SDL_GetTicks())));
+        cards_.push(std::make_unique<standin::GrownUpCard>(url, openInBrowser, questions_.next()));
     });
 
     View::setPlatformFrameSize(options_.frameSize);
@@ -174,7 +179,7 @@ int Desktop::run(const GameHooks& hooks) {
             std::fprintf(stderr, "roomclean: cannot write the trace to %s\n", options_.traceFile.c_str());
             return 1;
         }
-        trace_ = std::make_unique<headless::JsonTraceSink>(traceFile_);
+        trace_ = std::make_unique<run::JsonTraceSink>(traceFile_);
         setTraceSink(trace_.get());
     }
     if (!options_.recordFile.empty() && !recorder_.open(options_.recordFile))
@@ -194,6 +199,7 @@ int Desktop::run(const GameHooks& hooks) {
         std::fprintf(stderr, "roomclean: cannot open the window\n");
         return 1;
     }
+    followWindowSize();
     if (options_.autoplay && hooks.autoplay) player_ = hooks.autoplay(options_);
     loop();
     recorder_.close();
@@ -204,14 +210,11 @@ void Desktop::loop() {
     Director& director = Director::instance();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    bool eventsRead = false;  // the last wait read them all, just now
     while (!quit_ && !director.hasEnded()) {
         const Uint64 turnStart = SDL_GetPerformanceCounter();
         SDL_Event e;
         if (background_ && SDL_WaitEventTimeout(&e, 100)) handle(e);
-        if (!eventsRead)
-            while (SDL_PollEvent(&e)) handle(e);
-        eventsRead = false;
+        while (SDL_PollEvent(&e)) handle(e);
         if (quit_ || director.hasEnded()) break;
 
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -224,9 +227,9 @@ void Desktop::loop() {
             cards_.update(dt);
             holdBackInput();
             frame_.clear();
-            const Size canvas = currentCanvasSize();
+            const Size canvas = render::currentCanvasSize();
             appendFrame(frame_, canvas);
-            cards_.draw(frame_, canvas);
+            drawCards(cards_, frame_, canvas);
             if (screenshotDue_) saveWindowScreenshot(frame_);
             screen_->show(frame_);
         }
@@ -236,22 +239,21 @@ void Desktop::loop() {
 
         const double interval =
             director.getAnimationInterval() > 0 ? director.getAnimationInterval() : 1.0 / 60;
-        eventsRead = waitUntil(turnStart + static_cast<Uint64>(interval * ticksPerSecond));
+        waitUntil(turnStart + static_cast<Uint64>(interval * ticksPerSecond));
     }
 }
 
 // Sleeps until the next frame is due; input that comes meanwhile is handled
 // as it comes.
-bool Desktop::waitUntil(Uint64 due) {
+void Desktop::waitUntil(Uint64 due) {
     const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
-    for (bool timedOut = false;;) {
+    for (;;) {
         const Uint64 now = SDL_GetPerformanceCounter();
-        if (now >= due || quit_ || background_) return timedOut;
+        if (now >= due || quit_ || background_) return;
         // Rounded up: one wake-up per frame, not a second one for the last fraction of a millisecond.
         const int ms = static_cast<int>(std::ceil(static_cast<double>(due - now) / ticksPerMs));
         SDL_Event e;
-        timedOut = SDL_WaitEventTimeout(&e, ms) == 0;
-        if (!timedOut) handle(e);
+        if (SDL_WaitEventTimeout(&e, ms)) handle(e);
     }
 }
 
@@ -329,8 +331,11 @@ void Desktop::handle(const SDL_Event& e) {
 void Desktop::handleWindow(const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_EXPOSED:
+            if (screen_) screen_->invalidate();
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (screen_) screen_->invalidate();
+            followWindowSize();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
@@ -352,6 +357,17 @@ void Desktop::handleWindow(const SDL_WindowEvent& e) {
         default:
             break;  // losing focus alone changes nothing
     }
+}
+
+// The frame is the window's pixels as drawn (the game saw the size asked
+// for at launch); the view picks the pictures' density from it.
+void Desktop::followWindowSize() {
+    int w = 0, h = 0;
+    View* view = Director::instance().getView();
+    if (view == nullptr) return;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    view->setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
 }
 
 void Desktop::handleKey(const SDL_KeyboardEvent& e) {
@@ -405,7 +421,7 @@ void Desktop::askPlayer() {
                 recorder_.back();
                 break;
             case PlayerInput::Kind::Screenshot:
-                if (!saveScreenshot(in.file)) log("desktop", "could not save " + in.file);
+                if (!render::saveScreenshot(in.file)) log("desktop", "could not save " + in.file);
                 break;
         }
     }
@@ -452,7 +468,7 @@ void Desktop::saveWindowScreenshot(const DrawList& frame) {
     screenshotDue_ = false;
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(window_, &w, &h);
-    OffscreenCanvas shot(w, h);
+    render::OffscreenCanvas shot(w, h);
     std::string file;
     std::error_code ec;
     for (int n = 1; file.empty() || std::filesystem::exists(file, ec); ++n)
@@ -462,9 +478,9 @@ void Desktop::saveWindowScreenshot(const DrawList& frame) {
     log("desktop", (saved ? "saved " : "could not save ") + file);
 }
 
-CanvasMapping Desktop::windowMapping(bool sheet) const {
-    CanvasMapping m;
-    m.canvas = sheet ? Size(1024, 768) : currentCanvasSize();
+render::CanvasMapping Desktop::windowMapping(bool sheet) const {
+    render::CanvasMapping m;
+    m.canvas = sheet ? Size(1024, 768) : render::currentCanvasSize();
     SDL_GetWindowSize(window_, &m.width, &m.height);
     return m;
 }
@@ -474,7 +490,7 @@ Vec2 Desktop::fromWindow(int x, int y, bool sheet) const {
 }
 
 Vec2 Desktop::fromFinger(float x, float y, bool sheet) const {
-    const Size c = sheet ? Size(1024, 768) : currentCanvasSize();
+    const Size c = sheet ? Size(1024, 768) : render::currentCanvasSize();
     return {x * c.width, (1 - y) * c.height};
 }
 
@@ -486,13 +502,6 @@ int runDesktop(const LaunchOptions& options, const GameHooks& hooks) {
     const int status = desktop.run(hooks);
     current = nullptr;
     return status;
-}
-
-bool saveScreenshot(const std::string& file, int width, int height) {
-    OffscreenCanvas canvas(width, height);
-    if (!canvas.valid()) return false;
-    canvas.draw();
-    return canvas.savePNG(file);
 }
 
 }  // namespace eng::sdl

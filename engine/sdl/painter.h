@@ -1,35 +1,30 @@
-// Flat shapes and block letters on the canvas, for the desktop's own cards
-// (stand-in adverts, the reward video, the grown-up check). No font files:
-// each letter is a 5 x 7 grid of filled squares. What it paints goes into
-// the frame's draw list, above the game.
+// The desktop's card painter (engine/run/cards.h): the card's flat
+// rectangles go into the frame's draw list, over the game, and are drawn
+// (and compared with the last frame's) like everything else.
 #pragma once
 
-#include <SDL.h>
-
-#include <string>
+#include <vector>
 
 #include "engine/draw_list.h"
 #include "engine/geometry.h"
+#include "engine/run/cards.h"
 
 namespace eng::sdl {
 
-class Painter {
+class Painter : public standin::CardPainter {
 public:
-    // Shapes are laid out on a sheet of `sheet` points (origin bottom-left)
-    // stretched over the whole canvas of `canvas` points.
-    Painter(DrawList& out, Size sheet, Size canvas);
+    // The card sheet (1024 x 768 points) stretched over a canvas of `canvas` points.
+    Painter(DrawList& frame, Size canvas);
 
-    // A rectangle in sheet points.
-    void fill(const Rect& r, SDL_Color color);
-    void frame(const Rect& r, float thickness, SDL_Color color);
-    // One line of upper-case text centred on (cx, cy); `cell` is the size of
-    // one letter square in sheet points.
-    void text(const std::string& line, float cx, float cy, float cell, SDL_Color color);
-    static float textWidth(const std::string& line, float cell);
+    void fill(const Rect& r, standin::CardColor color) override;
+    void fillCells(const std::vector<Rect>& cells, standin::CardColor color) override;
 
 private:
-    DrawList& out_;
+    DrawList& frame_;
     Transform sheetToCanvas_;
 };
+
+// Appends the front card of the stack (if any) to the frame.
+void drawCards(const standin::CardStack& cards, DrawList& frame, Size canvas);
 
 }  // namespace eng::sdl

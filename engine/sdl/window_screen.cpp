@@ -18,9 +18,9 @@ bool hasGraphicsDevice() {
     return false;
 }
 
-CanvasMapping mappingFor(int width, int height) {
-    CanvasMapping m;
-    m.canvas = currentCanvasSize();
+render::CanvasMapping mappingFor(int width, int height) {
+    render::CanvasMapping m;
+    m.canvas = render::currentCanvasSize();
     m.width = width;
     m.height = height;
     return m;
@@ -50,11 +50,13 @@ public:
                     SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
         }
         SDL_Surface* into = frame_ ? frame_ : surface_;
-        const PixelTarget target{static_cast<uint32_t*>(into->pixels), into->w, into->h, into->pitch / 4};
-        const std::vector<PixelRect>& redrawn = drawn_.update(list, target, mappingFor(into->w, into->h));
+        const render::PixelTarget target{static_cast<uint32_t*>(into->pixels), into->w, into->h,
+                                         into->pitch / 4};
+        const std::vector<render::PixelRect>& redrawn =
+            drawn_.update(list, target, mappingFor(into->w, into->h));
         if (redrawn.empty()) return false;
         rects_.clear();
-        for (const PixelRect& r : redrawn) {
+        for (const render::PixelRect& r : redrawn) {
             SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
             if (frame_) SDL_BlitSurface(frame_, &rect, surface_, &rect);
             rects_.push_back(rect);
@@ -69,7 +71,7 @@ private:
     SDL_Window* window_;
     SDL_Surface* surface_ = nullptr;  // the window's; SDL owns it
     SDL_Surface* frame_ = nullptr;    // ours, when the window's is not 32-bit RGB
-    IncrementalRenderer drawn_;
+    render::IncrementalRenderer drawn_;
     std::vector<SDL_Rect> rects_;
 };
 
@@ -82,7 +84,7 @@ public:
     ~AcceleratedScreen() override { SDL_DestroyRenderer(renderer_); }
 
     bool show(const DrawList& list) override {
-        const CanvasMapping m = geometry_.mapping();
+        const render::CanvasMapping m = geometry_.mapping();
         if (!stale_ && m == shownMapping_ && list == shown_) return false;
         geometry_.draw(list);
         SDL_RenderPresent(renderer_);
@@ -96,10 +98,10 @@ public:
 
 private:
     SDL_Renderer* renderer_;
-    GeometryRenderer geometry_;
+    render::GeometryRenderer geometry_;
     std::string name_;
     DrawList shown_;
-    CanvasMapping shownMapping_;
+    render::CanvasMapping shownMapping_;
     bool stale_ = true;
 };
 

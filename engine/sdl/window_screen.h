@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/draw_list.h"
-#include "engine/sdl/renderer.h"
+#include "engine/render/renderer.h"
 
 namespace eng::sdl {
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the desktop window under a virtual X server, with sound going to a
-# file: title -> room selection -> the washroom icon; the washroom's stand-in
-# advert holds back the back key until it is closed; F12 saves what the
+# file: title -> room selection -> a locked room, whose stand-in reward
+# video holds back the back key while it plays and then opens the rooms ->
+# the washroom icon, whose first entry shows no advert; F12 saves what the
 # window shows; hiding and showing the window sends the game to the
 # background and back.
 # Usage: smoke.sh GAME_BINARY OUT_DIR   (run it under xvfb-run)
@@ -43,16 +44,22 @@ sleep 1
 click 539 427   # the play button
 await '"to":"LevelScreen"' 10
 sleep 1.5       # the fade ends and the screen takes touches
-click 291 524   # room 1: the washroom, which shows an advert
-await '"to":"WashRoomView"' 10
-sleep 1         # past the fade; the advert is still up
-key F12
-await 'saved screenshot-1.png' 5
-key Escape      # closes the advert; the game must not hear it
+click 749 545   # room 2 is locked: the watch-video pop-up opens
+sleep 1
+click 645 294   # watch: the stand-in reward video plays
+await '"method":"ApplovinInterstitial"' 5
 sleep 0.5
 key F12
+await 'saved screenshot-1.png' 5
+key Escape      # the video takes it; the room selection must not hear it
+await '"key":"AllowApplovin","value":true' 10
+sleep 0.5
+click 291 524   # room 1: the washroom; no advert on the first room entry
+await '"to":"WashRoomView"' 10
+sleep 1         # past the fade
+key F12
 await 'saved screenshot-2.png' 5
-key Escape      # now the room opens its exit pop-up
+key Escape      # the room opens its exit pop-up at once
 await '"key":"rectads","value":true' 5
 
 xdotool windowunmap --sync "$window"

@@ -75,8 +75,8 @@ def _sheet(d, r, w, h):
     return "".join(o)
 
 
-for _i, _fn in enumerate((junk.sock, junk.pizza, junk.banana, junk.paper, junk.wrapper, junk.juice,
-                          junk.tissue), 1):
+for _i, _fn in enumerate((junk.chip_bag, junk.pizza_crust, junk.banana_peel, junk.crumpled_paper,
+                          junk.torn_wrapper, junk.juice_box, junk.tissue), 1):
     art(f"bed_obj_{_i}.png", 64, 64)(lambda d, r, w, h, fn=_fn: junk.scaled(fn, w, h)(d))
 
 for _i, _fn in enumerate((junk.teddy, junk.ball, junk.car, junk.duck, junk.robot, junk.rocket), 1):

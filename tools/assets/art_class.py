@@ -71,8 +71,9 @@ def _bg(d, r, w, h):
     return "".join(o)
 
 
-for _i, _fn in enumerate((junk.paper, junk.shavings, junk.crayon, junk.eraser,
-                          lambda d: junk.paper(d, "#ffe0a0"), junk.gum, junk.pencil, junk.juice, junk.banana), 1):
+for _i, _fn in enumerate((junk.crumpled_paper, junk.shavings, junk.broken_crayon, junk.snapped_ruler,
+                          junk.crumpled_note, junk.gum, junk.snapped_pencil, junk.juice_box,
+                          junk.banana_peel), 1):
     art(f"class_obj_{_i}.png", 60, 60)(lambda d, r, w, h, fn=_fn: junk.scaled(fn, w, h)(d))
 
 

@@ -3,13 +3,13 @@
 Tools are drawn so that their working end sits where the finger is while
 they are dragged. The game draws a tool at (finger + offset), centred, so
 in a W x H picture (y down) the finger lands at (W/2 - ox, H/2 + oy):
-  floor_tool_1_1 (+30,-140) -> (45, 30)    the duster head
+  floor_tool_1_1 (+30,-140) -> (45, 30)    the feathers of the duster
   wlding_1       (+50, -50) -> (35, 35)    the torch tip
   waterCan       (+30, -50) -> (80, 45)    beside the spout; spray at (33,152) up from the bottom
   windowCleaner_1(-20, -80) -> (120, 90)   the trigger; mist leaves at (153,321) up from the bottom
-  waterTool      (0, +140)  -> (70, 300)   where the shower's water lands
+  waterTool      (0, +140)  -> (70, 300)   the mop's head
   cleanerTool    (+40,+100) -> (60, 250)   the vacuum's floor nozzle
-  wallCleaner    (0, 0)     -> centre      the towel pad leads on the left
+  wallCleaner    (0, 0)     -> centre      the sponge's scrubbing side leads on the left
 """
 from svgkit import (art, rect, circle, ellipse, path, poly, line, group, gloss, shadow, star,
                     smooth_closed, blob, INK, WHITE, f)
@@ -17,22 +17,28 @@ from svgkit import (art, rect, circle, ellipse, path, poly, line, group, gloss, 
 
 # ===================================================================== tools
 def tool_wiper(d, k=1.0):
-    """Towel wiper, 120 x 180: pink towel pad on the left, yellow handle right."""
+    """Soapy sponge, 120 x 180: the green scrubbing side leads on the left,
+    foam on it; the yellow sponge is what the hand holds."""
     s = 4 * k
     o = []
-    o.append(rect(48, 62, 66, 46, 20, d.lin("#ffe066", "#f5a623"), INK, s))       # handle
-    for x in (70, 84, 98):
-        o.append(line(x, 68, x, 102, "#c77f12", 3 * k))
-    o.append(rect(40, 20, 22, 140, 8, d.lin("#6ec6ff", "#2f86d6", 0, 0, 1, 0), INK, s))  # back plate
-    o.append(rect(6, 8, 44, 164, 18, d.lin("#ff9ec7", "#f06292", 0, 0, 1, 0), INK, s))   # towel pad
-    for y in range(22, 170, 16):
-        o.append(path(f"M10,{y} q8,-5 16,0 t16,0 t14,0", "none", "#ffffff", 2.5 * k, 'opacity="0.7"'))
-    o.append(gloss(20, 40, 6, 22, 0.5))
+    o.append(rect(40, 14, 72, 152, 22, d.lin("#ffe26a", "#f2b01e", 0, 0, 1, 0), INK, s))      # sponge
+    for (x, y, rr) in ((62, 40, 5), (86, 56, 4), (70, 84, 6), (94, 98, 4.5), (64, 120, 4), (88, 136, 5.5),
+                       (74, 150, 3.5), (96, 30, 3.5), (58, 100, 3)):
+        o.append(ellipse(x, y, rr, rr * 0.8, "#d99a12", None, 0, 'opacity="0.8"'))
+    o.append(rect(22, 14, 28, 152, 12, d.lin("#5fd67a", "#2a9a4a", 0, 0, 1, 0), INK, s))       # scourer
+    for y in range(26, 160, 12):
+        o.append(path(f"M26,{y} l20,6", "none", "#1f7a38", 2 * k, 'opacity="0.7"'))
+    # foam where it wipes
+    for (x, y, rr) in ((16, 40, 11), (10, 64, 9), (18, 86, 12), (10, 110, 9), (16, 134, 11), (24, 156, 8),
+                       (24, 20, 8)):
+        o.append(circle(x, y, rr, d.rad("#ffffff", "#d4efff", 0.35, 0.35, 0.7), "#6aa9d6", 2.5 * k))
+    o.append(gloss(84, 34, 14, 6, 0.55, -10))
     return "".join(o)
 
 
 def tool_duster(d, k=1.0):
-    """Long cobweb duster, 150 x 340: fluffy head at the top left."""
+    """Long feather duster for cobwebs, 150 x 340: the feathers at the top left."""
+    import math
     s = 4 * k
     o = []
     o.append(path("M66,78 L132,326", "none", INK, 19 * k))
@@ -40,19 +46,19 @@ def tool_duster(d, k=1.0):
     o.append(path("M116,266 L132,326", "none", INK, 23 * k))
     o.append(path("M116,266 L132,326", "none", "#3d7be0", 16 * k))
     o.append(rect(54, 70, 26, 22, 5, "#b0b8c4", INK, s, 'transform="rotate(-15 67 81)"'))
-    # fluffy head: a ring of tufts round a soft core
-    tufts = []
-    import math
-    for i in range(14):
-        a = i * math.tau / 14
-        tufts.append(circle(46 + math.cos(a) * 30, 44 + math.sin(a) * 30, 17, "#b28df5", INK, s))
-    o.append("".join(tufts))
-    o.append(circle(46, 44, 34, d.rad("#e6d8ff", "#a57cf2", 0.4, 0.35, 0.7), None, 0))
-    for i in range(10):
-        a = i * math.tau / 10 + 0.3
-        o.append(path(f"M{f(46 + math.cos(a) * 10)},{f(44 + math.sin(a) * 10)} L{f(46 + math.cos(a) * 30)},{f(44 + math.sin(a) * 30)}",
-                      "none", "#8f63e0", 2.5 * k))
-    o.append(gloss(36, 32, 10, 6, 0.6, -30))
+    # feathers fanned round the head, drawn back to front
+    colours = ("#9a8cf0", "#f59ac0", "#7cc8f0", "#ffd06a", "#9a8cf0", "#f59ac0", "#7cc8f0", "#ffd06a")
+    angles = [-200, -175, -150, -125, -100, -75, -50, -25]
+    for i, a in enumerate(angles):
+        rad = math.radians(a)
+        cx, cy = 62 + math.cos(rad) * 26, 70 + math.sin(rad) * 26
+        o.append(group(ellipse(0, 0, 34, 13, colours[i], INK, s)
+                       + path("M-30,0 L30,0", "none", "#ffffff", 2.2 * k, 'opacity="0.8"')
+                       + path("M-16,-12 L-10,-2 M0,-13 L4,-3 M14,-11 L16,-2 M-16,12 L-10,2 M0,13 L4,3 M14,11 L16,2",
+                              "none", INK, 1.6 * k, 'opacity="0.5"'),
+                       f"translate({f(cx)},{f(cy)}) rotate({f(a)})"))
+    o.append(circle(60, 70, 16, d.rad("#fff1c9", "#f0b04a", 0.4, 0.35, 0.7), INK, s))
+    o.append(gloss(54, 64, 5, 3, 0.6, -30))
     return "".join(o)
 
 
@@ -120,24 +126,29 @@ def tool_spray(d, k=1.0):
     return "".join(o)
 
 
-def tool_shower(d, k=1.0):
-    """Hand shower, 140 x 320: head at the top, water falling to (70, 300)."""
+def tool_mop(d, k=1.0):
+    """String mop, 140 x 320: the soaking head at the bottom, where the
+    finger is (70, 300), the handle rising above it."""
     s = 4 * k
     o = []
-    # water streams, drawn first so the head sits on them
-    for i, x in enumerate((42, 56, 70, 84, 98)):
-        x2 = 70 + (x - 70) * 1.5
-        o.append(path(f"M{x},160 L{f(x2)},304", "none", "#7fd3ff", 7 * k, 'opacity="0.75"'))
-        o.append(path(f"M{x},160 L{f(x2)},304", "none", "#ffffff", 2 * k, 'opacity="0.8"'))
-    for (x, y) in ((40, 310), (70, 312), (100, 308), (56, 296), (86, 298)):
-        o.append(path(f"M{x},{y - 9} Q{x + 6},{y} {x},{y + 4} Q{x - 6},{y} {x},{y - 9} Z", "#7fd3ff", "#2f86d6", 2 * k))
-    o.append(path("M62,6 L78,6 L80,96 L60,96 Z", d.lin("#f1f4f8", "#a9b3bf", 0, 0, 1, 0), INK, s))  # handle
-    o.append(rect(56, 40, 28, 12, 4, "#3aa0ff", INK, s * 0.7))
-    o.append(path("M30,150 Q30,100 70,96 Q110,100 110,150 Z", d.lin("#ffffff", "#b8c2ce"), INK, s))
-    o.append(ellipse(70, 152, 46, 12, "#d9e1ea", INK, s))
-    for x in (46, 58, 70, 82, 94):
-        o.append(circle(x, 152, 2.4, "#3b5a7a", None, 0))
-    o.append(gloss(52, 118, 8, 14, 0.6, -20))
+    o.append(path("M92,8 L72,236", "none", INK, 18 * k))                                   # handle
+    o.append(path("M92,8 L72,236", "none", d.lin("#ffb35c", "#e07a1a", 0, 0, 1, 0), 11 * k))
+    o.append(path("M92,8 L89,42", "none", INK, 22 * k))
+    o.append(path("M92,8 L89,42", "none", "#3aa7ff", 15 * k))
+    # the head: a heavy bundle of cords, flaring out and hanging down, their
+    # ends dark blue with the water they soaked up
+    head = ("M48,244 Q22,262 14,292 Q12,306 24,304 Q30,312 40,304 Q48,314 58,306 Q66,316 76,306 "
+            "Q86,314 94,304 Q104,312 112,302 Q126,306 126,292 Q118,262 92,244 Z")
+    o.append(path(head, d.lin("#ffffff", "#cfe6f5"), INK, s))
+    for (x0, x1) in ((54, 24), (62, 44), (70, 66), (78, 86), (86, 106)):
+        o.append(path(f"M{x0},252 Q{f((x0 + x1) / 2)},280 {x1},300", "none", "#9fb8cc", 3 * k))
+    o.append(path("M16,296 Q24,304 40,300 Q48,310 58,302 Q66,312 76,302 Q86,310 94,300 Q104,308 124,296 "
+                  "Q126,304 112,302 Q104,312 94,304 Q86,314 76,306 Q66,316 58,306 Q48,314 40,304 Q30,312 24,304 "
+                  "Q12,306 16,296 Z", "#7fbde6", None, 0, 'opacity="0.9"'))
+    o.append(rect(44, 228, 52, 24, 8, d.lin("#5ab0ff", "#2c7bd6"), INK, s))                # clamp
+    o.append(gloss(58, 234, 10, 3, 0.6))
+    for (x, y) in ((8, 276), (132, 272)):
+        o.append(path(f"M{x},{y - 8} Q{x + 5},{y} {x},{y + 4} Q{x - 5},{y} {x},{y - 8} Z", "#7fd3ff", "#2f86d6", 2 * k))
     return "".join(o)
 
 
@@ -231,8 +242,8 @@ def _spray(d, r, w, h):
 
 
 @art("waterTool.png", 140, 320)
-def _shower(d, r, w, h):
-    return tool_shower(d)
+def _mop(d, r, w, h):
+    return tool_mop(d)
 
 
 @art("cleanerTool.png", 200, 300)
@@ -258,18 +269,20 @@ def badge(d, key, inner):
             + gloss(36, 24, 18, 7, 0.45, -20))
 
 
-def _icon(key, crop, fn, behind="", fit=74):
-    """An icon shows the tool on a round badge; crop picks the part of the
-    tool picture that fills it (x0, y0, x1, y1 in the tool's pixels)."""
+def _icon(key, crop, fn, behind="", fit=74, at=(50, 49), front=""):
+    """An icon shows the tool on a round badge, at work on its own dirt when
+    it has one (`behind` and `front` are drawn in the badge's 100 x 100);
+    crop picks the part of the tool picture that fills it (x0, y0, x1, y1 in
+    the tool's pixels), centred at `at`."""
     x0, y0, x1, y1 = crop
     scale = min(fit / (x1 - x0), fit / (y1 - y0))
-    tx = 50 - (x0 + x1) / 2 * scale
-    ty = 49 - (y0 + y1) / 2 * scale
+    tx = at[0] - (x0 + x1) / 2 * scale
+    ty = at[1] - (y0 + y1) / 2 * scale
 
     @art(f"icon_{key}.png", 100, 100)
     def _(d, r, ww, hh):
         clip = d.clip(circle(50, 49, 40, "#000", None, 0))
-        inner = group(behind + group(fn(d, 0.65 / scale), f"translate({f(tx)},{f(ty)}) scale({f(scale)})"),
+        inner = group(behind + group(fn(d, 0.65 / scale), f"translate({f(tx)},{f(ty)}) scale({f(scale)})") + front,
                       extra=f'clip-path="{clip}"')
         return badge(d, key, inner)
 
@@ -285,14 +298,35 @@ _WEB = "".join(line(72, 18, 72 + 30 * c, 18 + 30 * s_, "#7d8590", 1.6)
                for c, s_ in ((1, 0), (0.7, 0.7), (0, 1), (0.9, 0.4), (0.4, 0.9)))
 _WEB += "".join(path(f"M{72 + r_},18 Q{72 + r_ * 0.6},{18 + r_ * 0.45} {72},{18 + r_}", "none", "#7d8590", 1.4)
                 for r_ in (10, 18, 26))
+# A scribble half wiped away: crayon on the left, clean and shining where
+# the sponge has been.
+_SCRIBBLE = (path("M14,36 L24,58 L30,34 L38,62 L44,40", "none", "#e8402f", 4.5)
+             + path("M12,64 Q22,48 30,70 Q36,84 46,66", "none", "#3aa7ff", 4.5)
+             + star(62, 30, 5, 2, "#ffffff", None, 0) + star(70, 78, 4, 1.6, "#ffffff", None, 0))
+# A puddle under the mop, the wet trail behind it.
+_PUDDLE = (ellipse(50, 80, 36, 10, "#6fb6e6", "#2f86d6", 2.5) + ellipse(40, 78, 10, 3, "#ffffff", None, 0, 'opacity="0.6"'))
+# A crack across the wall: dark on the left, sealed in a shining seam where
+# the torch has passed.
+_CRACK = (path("M44,46 L52,41 L58,46 L68,37 L76,41 L94,33", "none", "#3b2a20", 3.5)
+          + path("M52,41 L50,33 M68,37 L70,29 M76,41 L80,49", "none", "#3b2a20", 2)
+          + path("M4,56 L12,50 L20,55 L30,46 L36,50 L44,46", "none", "#ff9f1a", 6)
+          + path("M4,56 L12,50 L20,55 L30,46 L36,50 L44,46", "none", "#fff3a0", 2.4))
+_DUST = "".join(circle(x, y, rr, "#b3a38e", "#6b5e50", 1.6) for (x, y, rr) in
+                ((14, 82, 7), (24, 86, 6), (10, 72, 4), (30, 78, 3), (20, 74, 3.5)))
+_MIST = "".join(circle(x, y, rr, "#bfe6ff", "#1f78c8", 1.4) for (x, y, rr) in
+                ((66, 17, 3.2), (73, 12, 2.6), (74, 22, 2.8), (81, 17, 2.4), (80, 27, 2.2), (87, 21, 2)))
+_RAIN = "".join(path(f"M{x},{y - 5} Q{x + 3},{y} {x},{y + 2} Q{x - 3},{y} {x},{y - 5} Z", "#7fd3ff", "#1f78c8", 1.4)
+                for (x, y) in ((18, 58), (26, 66), (14, 72), (24, 78)))
+_SPROUT = (path("M22,90 L22,80", "none", "#2fa84f", 3) + ellipse(17, 79, 5, 2.6, "#5cc95a", INK, 1.4)
+           + ellipse(27, 77, 5, 2.6, "#5cc95a", INK, 1.4))
 _icon("dust", (0, 0, 140, 170), bin_closed, fit=70)
 _icon("web", (0, 0, 150, 190), tool_duster, behind=group(_WEB, "translate(-6,8)"), fit=80)
-_icon("welding", (0, 0, 170, 170), tool_torch, fit=78)
-_icon("waterCan", (20, 10, 210, 190), tool_can, fit=78)
-_icon("towel", (0, 0, 120, 180), tool_wiper, fit=72)
-_icon("water", (15, 0, 125, 320), tool_shower, fit=84)
-_icon("spray", (30, 0, 175, 340), tool_spray, fit=84)
-_icon("veccum", (0, 0, 200, 300), tool_vacuum, fit=78)
+_icon("welding", (0, 0, 170, 170), tool_torch, behind=_CRACK, fit=58, at=(66, 68))
+_icon("waterCan", (20, 10, 210, 190), tool_can, behind=_RAIN + _SPROUT, fit=72, at=(56, 46))
+_icon("towel", (0, 0, 120, 180), tool_wiper, behind=_SCRIBBLE, fit=66, at=(58, 50))
+_icon("water", (0, 180, 140, 320), tool_mop, behind=_PUDDLE, fit=72, at=(50, 44))
+_icon("spray", (30, 0, 175, 340), tool_spray, front=_MIST, fit=80, at=(46, 52))
+_icon("veccum", (0, 0, 200, 300), tool_vacuum, front=_DUST, fit=76, at=(54, 46))
 
 
 def sheet_folded(d, k=1.0):

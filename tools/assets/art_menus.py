@@ -258,6 +258,37 @@ def _watch(d, r, w, h):
 
 
 # ------------------------------------------------------------ exit pop-up
+def potted_plant(d, x, base):
+    """A bushy plant in a clay pot standing on the floor at (x, base)."""
+    o = [shadow(x, base, 56, 8, 0.2)]
+    # leaves, back to front: (angle from upright, length, width, colour)
+    leaves = ((-62, 92, 22, "#3f9e3a"), (58, 96, 22, "#3f9e3a"), (-34, 118, 26, "#4fb848"),
+              (30, 122, 26, "#4fb848"), (-8, 132, 26, "#5cc95a"), (-80, 70, 18, "#5cc95a"),
+              (78, 74, 18, "#5cc95a"), (12, 100, 22, "#6fd66a"), (-20, 92, 20, "#6fd66a"))
+    stem_y = base - 72
+    flowers = ((x - 34, stem_y - 96, "#ff8fb3"), (x + 40, stem_y - 84, "#ffd23f"), (x + 4, stem_y - 132, "#ff8fb3"))
+    for (fx, fy, c) in flowers:
+        o.append(path(f"M{x},{stem_y} Q{(x + fx) / 2},{stem_y - 30} {fx},{fy}", "none", INK, 6))
+        o.append(path(f"M{x},{stem_y} Q{(x + fx) / 2},{stem_y - 30} {fx},{fy}", "none", "#3f9e3a", 3))
+    for (a, length, wd, c) in leaves:
+        blade = (f"M0,0 Q{-wd},{-length * 0.45} 0,{-length} Q{wd},{-length * 0.45} 0,0 Z")
+        o.append(group(path(blade, c, INK, 4) + path(f"M0,-6 Q2,{-length * 0.5} 0,{-length + 8}", "none",
+                                                        "#2f7a2c", 2.5, 'opacity="0.7"'),
+                       f"translate({x},{stem_y}) rotate({a})"))
+    for (fx, fy, c) in flowers:
+        for i in range(5):
+            ang = math.radians(i * 72 - 90)
+            o.append(circle(fx + math.cos(ang) * 7, fy + math.sin(ang) * 7, 6, c, INK, 2.5))
+        o.append(circle(fx, fy, 5, "#ffffff", INK, 2.5))
+    # the pot: a rim over a tapered body, a stripe and a shine
+    o.append(path(f"M{x - 42},{base - 70} L{x + 42},{base - 70} L{x + 32},{base - 4} Q{x},{base + 2} {x - 32},{base - 4} Z",
+                  d.lin("#ff9a6b", "#d8582e", 0, 0, 1, 0), INK, 4))
+    o.append(rect(x - 50, base - 84, 100, 20, 8, d.lin("#ffb38a", "#e86a3e"), INK, 4))
+    o.append(path(f"M{x - 38},{base - 40} L{x + 38},{base - 40}", "none", "#ffd6a5", 5, 'opacity="0.8"'))
+    o.append(gloss(x - 24, base - 50, 5, 14, 0.35))
+    return "".join(o)
+
+
 @art("loading_LandScape_background.png", 1024, 768)
 def _exit_bg(d, r, w, h):
     o = [rect(0, 0, 1024, 768, 0, d.lin("#ffd6e7", "#c9b8ff"), None, 0)]
@@ -274,8 +305,7 @@ def _exit_bg(d, r, w, h):
     o.append(circle(582, 560, 12, "#ffe066", INK, 4))
     o.append(rect(0, 716, 1024, 52, 0, "#b98de8", None, 0))
     o.append(rect(372, 712, 280, 30, 14, "#ff8fb3", INK, 5))
-    o.append(path("M300,710 Q260,620 300,560 Q330,620 320,710 Z", "#5cc23f", INK, 4))
-    o.append(ellipse(300, 712, 40, 14, "#ff7a59", INK, 4))
+    o.append(potted_plant(d, 300, 716))
     return "".join(o)
 
 

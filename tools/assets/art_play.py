@@ -4,7 +4,7 @@ Game points are y-up; the background is drawn in SVG y-down (svg y = 768 - y).
 Flower beds, the wall and the grass leave room where the room places its
 sprites (see the layout table of the playground)."""
 from svgkit import (art, rect, circle, ellipse, path, poly, line, group, gloss, shadow, star,
-                    blob, splat, cobweb, crack, rng, INK, WHITE, f)
+                    blob, splat, cobweb, crack, spider, leaf, dust_flecks, rng, INK, WHITE, f)
 import junk
 
 H = 768
@@ -54,13 +54,13 @@ def _bg(d, r, w, h):
 @art("playG_tools_1.png", 230, 250)
 def _house(d, r, w, h):
     return (shadow(115, 240, 105, 10)
-            + rect(20, 100, 190, 140, 6, d.lin("#ffe88a", "#ffc94a"), INK, 5)
-            + path("M6,108 L115,12 L224,108 Z", d.lin("#ff7a6b", "#d63f2f"), INK, 5)
-            + path("M40,84 L115,22 L190,84", "none", "#ffffff", 4, 'opacity="0.35"')
+            + rect(20, 66, 190, 174, 6, d.lin("#ffe88a", "#ffc94a"), INK, 5)
+            + path("M6,74 L115,6 L224,74 Z", d.lin("#ff7a6b", "#d63f2f"), INK, 5)
+            + path("M40,60 L115,14 L190,60", "none", "#ffffff", 4, 'opacity="0.35"')
             + rect(150, 140, 46, 98, 20, "#3aa7ff", INK, 5)
             + circle(186, 194, 4, "#ffe066", INK, 2)
             + rect(146, 108, 54, 26, 6, "#cfefff", INK, 4)
-            + circle(115, 68, 16, "#cfefff", INK, 4)
+            + circle(115, 46, 13, "#cfefff", INK, 4)
             + rect(20, 232, 190, 10, 3, "#c9864a", INK, 4))
 
 
@@ -116,22 +116,26 @@ def _rider(d, r, w, h):
 
 @art("play_crack.png", 90, 120)
 def _crack(d, r, w, h):
-    return crack(r, 40, 6, 50, 114, 8, 4)
+    # on the playhouse's painted wall, left of its door; the chips show the
+    # plaster under the paint
+    return crack(r, [(40, 36), (46, 50), (38, 62), (48, 76), (42, 90), (50, 102), (46, 114)],
+                 branches=([(38, 62), (24, 68), (18, 80)], [(48, 76), (62, 81), (70, 79), (76, 90)],
+                           [(42, 90), (32, 99)]),
+                 chips=((44, 48, 6), (50, 74, 5), (41, 95, 4)), under="#e2cf9e")
 
 
+# Stage 0's one muddy stain, for the sponge.
 @art("Play_WallD_6.png", 150, 110)
 def _stain0(d, r, w, h):
     return splat(r, 75, 55, 58, 38, "#8b5a2b", "#5a3618", 7)
 
 
+# The duster's work: cobwebs spun over the equipment, dust and dry leaves
+# caught in them.
 @art("Play_WallD_1.png", 110, 100)
 def _d1(d, r, w, h):
-    return splat(r, 55, 50, 40, 34, "#94642f", "#5e3a16", 6)
-
-
-@art("Play_WallD_4.png", 100, 90)
-def _d4(d, r, w, h):
-    return splat(r, 50, 45, 36, 30, "#7d5226", "#4e2f12", 5)
+    return (cobweb(r, 6, 6, 100, spokes=6, rings=5, arc=(0, 90), with_spider=False)
+            + leaf(52, 40, 14, 30) + dust_flecks(r, 10, 10, 70, 60) + spider(34, 76, 20))
 
 
 @art("Play_WallD_2.png", 130, 130)
@@ -141,16 +145,23 @@ def _d2(d, r, w, h):
 
 @art("Play_WallD_3.png", 120, 90)
 def _d3(d, r, w, h):
-    return splat(r, 60, 45, 46, 30, "#7fb23a", "#4d7a1c", 6)
+    return (cobweb(r, 60, 86, 62, spokes=7, rings=4, arc=(180, 360), with_spider=False)
+            + leaf(34, 56, 14, -20, "#b5762a") + leaf(82, 44, 12, 60) + dust_flecks(r, 20, 40, 100, 84))
+
+
+@art("Play_WallD_4.png", 100, 90)
+def _d4(d, r, w, h):
+    return cobweb(r, 50, 42, 40, spokes=8, rings=4) + leaf(26, 20, 13, -40, "#d9a040")
 
 
 @art("Play_WallD_5.png", 120, 80)
 def _d5(d, r, w, h):
-    return splat(r, 60, 42, 48, 26, "#8b5a2b", "#5a3618", 5)
+    return (cobweb(r, 60, 76, 58, spokes=7, rings=4, arc=(180, 360), with_spider=False)
+            + spider(84, 52, 20) + leaf(38, 50, 13, 15) + dust_flecks(r, 16, 30, 104, 74))
 
 
-for _i, _fn in enumerate((junk.can, junk.banana, junk.paper, junk.bottle, junk.chips, junk.juice,
-                          junk.apple_core, junk.wrapper), 1):
+for _i, _fn in enumerate((junk.crushed_can, junk.banana_peel, junk.crumpled_paper, junk.crushed_bottle,
+                          junk.chip_bag, junk.juice_box, junk.apple_core, junk.torn_wrapper), 1):
     art(f"play_obj_{_i}.png", 70, 70)(lambda d, r, w, h, fn=_fn: junk.scaled(fn, w, h)(d))
 
 

@@ -69,8 +69,8 @@ def _bg(d, r, w, h):
     return "".join(o)
 
 
-for _i, _fn in enumerate((junk.soap, junk.toothpaste, junk.paper_roll, junk.comb, junk.sponge,
-                          junk.shampoo, junk.duck, junk.tissue), 1):
+for _i, _fn in enumerate((junk.torn_wrapper, junk.empty_tube, junk.roll_core, junk.apple_core,
+                          junk.plaster, junk.crushed_bottle_pink, junk.crumpled_paper, junk.tissue), 1):
     art(f"wash_obj_{_i}.png", 60, 60)(lambda d, r, w, h, fn=_fn: junk.scaled(fn, w, h)(d))
 
 
@@ -127,9 +127,15 @@ def _puddle(d, r, w, h):
 
 @art("wash_crack_1.png", 110, 90)
 def _c1(d, r, w, h):
-    return crack(r, 8, 50, 102, 38, 8, 4)
+    # across the floor tiles; the chips show the grey cement under them
+    return crack(r, [(8, 46), (22, 40), (34, 50), (50, 42), (62, 52), (78, 44), (92, 52), (104, 46)],
+                 branches=([(34, 50), (38, 64), (32, 76)], [(62, 52), (58, 34), (64, 22)], [(78, 44), (86, 30)]),
+                 chips=((30, 44, 6), (62, 50, 5), (90, 50, 4)), under="#a8a29a")
 
 
 @art("wash_crack_2.png", 110, 110)
 def _c2(d, r, w, h):
-    return crack(r, 14, 16, 96, 96, 8, 4)
+    # down the tub's side from its rim; the chips show the metal under the enamel
+    return crack(r, [(30, 34), (40, 46), (36, 58), (50, 68), (46, 80), (62, 90), (60, 102), (72, 108)],
+                 branches=([(36, 58), (22, 64), (16, 74)], [(50, 68), (66, 64), (76, 70)], [(62, 90), (80, 93)]),
+                 chips=((38, 44, 6), (50, 66, 5), (61, 95, 4)), under="#9aa4b0")

@@ -4,8 +4,11 @@
 usage: gen_images.py OUT_DIR BUILD_DIR [NAME ...]
 
 Each picture is written as SVG text into BUILD_DIR/svg/ and rendered with
-rsvg-convert into OUT_DIR at its exact pixel size. With NAMEs only those
-pictures are rebuilt (handy while drawing).
+rsvg-convert into OUT_DIR at its exact pixel size, and again at twice that
+size into OUT_DIR/2x/ under the same name, for screens with two or more
+pixels per point (the engine picks one or the other; a picture's size in
+points is always the 1x one). With NAMEs only those pictures are rebuilt
+(handy while drawing).
 """
 import os
 import struct
@@ -19,6 +22,9 @@ sys.path.insert(0, HERE)
 import svgkit  # noqa: E402
 import art_common, art_title, art_menus, art_play, art_wash, art_class, art_bed, art_fx  # noqa: E402,F401
 
+# The denser set: the same pictures at twice the pixels, same names.
+DENSE_DIR, DENSITY = "2x", 2
+
 
 def png_size(path):
     with open(path, "rb") as fh:
@@ -31,7 +37,7 @@ def main():
     only = set(sys.argv[3:])
     svg_dir = os.path.join(build_dir, "svg")
     os.makedirs(svg_dir, exist_ok=True)
-    os.makedirs(out_dir, exist_ok=True)
+    os.makedirs(os.path.join(out_dir, DENSE_DIR), exist_ok=True)
 
     wanted = [n for n in read_manifest() if n.endswith(".png")]
     missing = [n for n in wanted if n not in svgkit.REG]
@@ -44,10 +50,12 @@ def main():
         src = os.path.join(svg_dir, name[:-4] + ".svg")
         with open(src, "w") as fh:
             fh.write(a.svg())
-        dst = os.path.join(out_dir, name)
-        subprocess.run(["rsvg-convert", "-w", str(a.w), "-h", str(a.h), "-o", dst, src], check=True)
-        if png_size(dst) != (a.w, a.h):
-            raise SystemExit(f"{name}: rendered {png_size(dst)}, wanted {(a.w, a.h)}")
+        for folder, k in (("", 1), (DENSE_DIR, DENSITY)):
+            dst = os.path.join(out_dir, folder, name)
+            w, h = a.w * k, a.h * k
+            subprocess.run(["rsvg-convert", "-w", str(w), "-h", str(h), "-o", dst, src], check=True)
+            if png_size(dst) != (w, h):
+                raise SystemExit(f"{name}: rendered {png_size(dst)} in {folder or '.'}, wanted {(w, h)}")
         return name
 
     with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:

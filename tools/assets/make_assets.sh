@@ -36,19 +36,24 @@ fi
 python3 "$HERE/gen_images.py" "$OUT" "$BUILD"
 find "$OUT" -name '*.png' -print0 | xargs -0 -P "$(nproc)" -n 8 optipng -quiet -o2 -strip all
 python3 "$HERE/gen_particles.py" "$OUT"
+# The application icon, for the desktop menu (installed from packaging/).
+python3 "$HERE/gen_icon.py" "$ROOT/packaging/icons" "$BUILD/icon"
+find "$ROOT/packaging/icons" -name '*.png' -print0 | xargs -0 optipng -quiet -o2 -strip all
 bash "$HERE/gen_sounds.sh" "$OUT" "$BUILD"
 
-# resources/ must hold exactly the manifest
+# resources/ must hold exactly the manifest, and resources/2x/ every picture of it
 python3 - "$OUT" "$HERE/manifest.txt" <<'PY'
 import os, sys
 out, man = sys.argv[1], sys.argv[2]
 want = {l.strip() for l in open(man) if l.strip()}
-have = set(os.listdir(out))
-missing, extra = sorted(want - have), sorted(have - want)
-if missing:
-    sys.exit("missing from resources/: " + ", ".join(missing))
-if extra:
-    print("not in manifest (left alone): " + ", ".join(extra))
-print(f"resources/: {len(want)} files, all present")
+for folder, names in (("", want), ("2x", {n for n in want if n.endswith(".png")})):
+    where = os.path.join(out, folder)
+    have = {n for n in os.listdir(where) if os.path.isfile(os.path.join(where, n))}
+    missing, extra = sorted(names - have), sorted(have - names)
+    if missing:
+        sys.exit(f"missing from resources/{folder}: " + ", ".join(missing))
+    if extra:
+        print(f"not in manifest (left alone) in resources/{folder}: " + ", ".join(extra))
+    print(f"resources/{folder}: {len(names)} files, all present")
 PY
 du -sh "$OUT"

@@ -200,39 +200,10 @@ def splat(r, cx, cy, rx, ry, fill, dark, drops=5, op=0.92):
     return "".join(out)
 
 
-def cobweb(r, cx, cy, R, spokes=9, rings=5, color="#7d8590", anchor=None):
-    """A grey cobweb: radial threads, sagging rings and a faint haze."""
-    out = [circle(cx, cy, R * 0.95, "#dfe3e8", None, 0, 'opacity="0.28"')]
-    angs = [i * math.tau / spokes + r.uniform(-0.15, 0.15) for i in range(spokes)]
-    ends = [(cx + math.cos(a) * R * r.uniform(0.9, 1.0), cy + math.sin(a) * R * r.uniform(0.9, 1.0)) for a in angs]
-    for (x, y) in ends:
-        out.append(line(cx, cy, x, y, "#4f5660", 3.2))
-        out.append(line(cx, cy, x, y, "#ffffff", 1.2, 'opacity="0.7"'))
-    for k in range(1, rings + 1):
-        t = k / (rings + 0.5)
-        d = ""
-        for i in range(spokes + 1):
-            a0 = angs[i % spokes]
-            a1 = angs[(i + 1) % spokes] + (math.tau if i + 1 >= spokes else 0)
-            if i == spokes:
-                break
-            p0 = (cx + (ends[i][0] - cx) * t, cy + (ends[i][1] - cy) * t)
-            j = (i + 1) % spokes
-            p1 = (cx + (ends[j][0] - cx) * t, cy + (ends[j][1] - cy) * t)
-            mx, my = (p0[0] + p1[0]) / 2, (p0[1] + p1[1]) / 2
-            # sag toward the centre
-            mx += (cx - mx) * 0.18
-            my += (cy - my) * 0.18
-            if i == 0:
-                d += f"M{f(p0[0])},{f(p0[1])}"
-            d += f" Q{f(mx)},{f(my)} {f(p1[0])},{f(p1[1])}"
-        out.append(path(d, "none", "#4f5660", 3))
-        out.append(path(d, "none", "#ffffff", 1.1, 'opacity="0.7"'))
-    # a little spider dangling off one thread so children see it is a web
-    sx, sy = cx + R * 0.35, cy + R * 0.55
-    out.append(line(sx, cy + R * 0.1, sx, sy - 6, "#4f5660", 1.6))
-    out.append(ellipse(sx, sy, 7, 8, "#3b3540", INK, 2))
-    out.append(circle(sx, sy - 9, 5, "#3b3540", INK, 2))
+def spider(sx, sy, hang_from):
+    """A little spider dangling on its thread, so children see it is a web."""
+    out = [line(sx, hang_from, sx, sy - 6, "#4f5660", 1.6),
+           ellipse(sx, sy, 7, 8, "#3b3540", INK, 2), circle(sx, sy - 9, 5, "#3b3540", INK, 2)]
     for s in (-1, 1):
         for k in range(3):
             out.append(path(f"M{f(sx)},{f(sy - 2 + k * 4)} q{f(s * 7)},{f(-4)} {f(s * 11)},{f(3)}", "none", INK, 1.6))
@@ -241,45 +212,111 @@ def cobweb(r, cx, cy, R, spokes=9, rings=5, color="#7d8590", anchor=None):
     return "".join(out)
 
 
-def crack(r, x0, y0, x1, y1, w=7, branches=3, color="#2a1e18"):
-    """A dark jagged crack with side branches and a light chipped edge."""
-    n = 7
-    pts = []
-    for i in range(n + 1):
-        t = i / n
-        x = x0 + (x1 - x0) * t
-        y = y0 + (y1 - y0) * t
-        if 0 < i < n:
-            nx, ny = -(y1 - y0), (x1 - x0)
-            L = math.hypot(nx, ny) or 1
-            k = r.uniform(-1, 1) * 14
-            x += nx / L * k
-            y += ny / L * k
-        pts.append((x, y))
-    out = []
-    # the crack as a tapered polygon: wide in the middle, sharp at the ends
+def _threads(d):
+    return path(d, "none", "#4f5660", 3) + path(d, "none", "#ffffff", 1.1, 'opacity="0.7"')
+
+
+def cobweb(r, cx, cy, R, spokes=9, rings=5, color="#7d8590", arc=None, with_spider=True):
+    """A grey cobweb: radial threads, sagging rings and a faint haze. With
+    arc=(a0, a1) (degrees, clockwise from the right) it is a web spun into a
+    corner or along an edge, its threads fanning from (cx, cy) over the arc."""
+    if arc is None:
+        out = [circle(cx, cy, R * 0.95, "#dfe3e8", None, 0, 'opacity="0.28"')]
+        angs = [i * math.tau / spokes + r.uniform(-0.15, 0.15) for i in range(spokes)]
+        pairs = [(i, (i + 1) % spokes) for i in range(spokes)]
+    else:
+        a0, a1 = (math.radians(v) for v in arc)
+        angs = [a0 + (a1 - a0) * i / (spokes - 1) + (r.uniform(-0.08, 0.08) if 0 < i < spokes - 1 else 0)
+                for i in range(spokes)]
+        haze = [(cx, cy)] + [(cx + math.cos(a) * R * 0.95, cy + math.sin(a) * R * 0.95) for a in angs]
+        out = [poly(haze, "#dfe3e8", None, 0, extra='opacity="0.28"')]
+        pairs = [(i, i + 1) for i in range(spokes - 1)]
+    ends = [(cx + math.cos(a) * R * r.uniform(0.9, 1.0), cy + math.sin(a) * R * r.uniform(0.9, 1.0)) for a in angs]
+    for (x, y) in ends:
+        out.append(line(cx, cy, x, y, "#4f5660", 3.2))
+        out.append(line(cx, cy, x, y, "#ffffff", 1.2, 'opacity="0.7"'))
+    for k in range(1, rings + 1):
+        t = k / (rings + 0.5)
+        d = ""
+        for n, (i, j) in enumerate(pairs):
+            p0 = (cx + (ends[i][0] - cx) * t, cy + (ends[i][1] - cy) * t)
+            p1 = (cx + (ends[j][0] - cx) * t, cy + (ends[j][1] - cy) * t)
+            mx, my = (p0[0] + p1[0]) / 2, (p0[1] + p1[1]) / 2
+            # sag toward the centre
+            mx += (cx - mx) * 0.18
+            my += (cy - my) * 0.18
+            if n == 0:
+                d += f"M{f(p0[0])},{f(p0[1])}"
+            d += f" Q{f(mx)},{f(my)} {f(p1[0])},{f(p1[1])}"
+        out.append(_threads(d))
+    if with_spider:
+        out.append(spider(cx + R * 0.35, cy + R * 0.55, cy + R * 0.1))
+    return "".join(out)
+
+
+def leaf(cx, cy, size, rot, colour="#c98a2e"):
+    """A dry leaf, caught in a web."""
+    return group(path("M-1,0 Q-0.5,-0.6 0,-0.5 Q0.6,-0.45 1,0 Q0.6,0.45 0,0.5 Q-0.5,0.6 -1,0 Z",
+                      colour, INK, 3 / size, f'transform="scale(1,1)"')
+                 + path("M-0.9,0 L0.85,0", "none", "#7a4a12", 1.6 / size),
+                 f"translate({f(cx)},{f(cy)}) rotate({f(rot)}) scale({f(size)})")
+
+
+def dust_flecks(r, x0, y0, x1, y1, n=10):
+    return "".join(circle(r.uniform(x0, x1), r.uniform(y0, y1), r.uniform(1.2, 2.6),
+                          r.choice(("#8a7b6a", "#b3a38e", "#6b5e50")), None, 0) for _ in range(n))
+
+
+def _jagged(r, pts, amount):
+    """The line with every segment broken twice more, a little off course."""
+    out = [pts[0]]
+    for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+        dx, dy = x1 - x0, y1 - y0
+        L = math.hypot(dx, dy) or 1
+        for t in (1 / 3, 2 / 3):
+            k = r.uniform(-amount, amount)
+            out.append((x0 + dx * t - dy / L * k, y0 + dy * t + dx / L * k))
+        out.append((x1, y1))
+    return out
+
+
+def crack(r, pts, w=3.4, branches=(), chips=(), under="#cdbb98", gap="#3a2a22"):
+    """A crack in a hard surface, to lie over the surface itself: a narrow
+    dark gap wider in the middle, its lower edge in shadow and its upper edge
+    catching the light, fine side cracks, and chips broken out of the
+    surface beside it (showing `under`, what lies beneath the surface).
+
+    pts: the crack's main line; branches: lines (lists of points) of the
+    side cracks; chips: (x, y, size) of the broken-out flakes."""
+    pts = _jagged(r, pts, 2.2)
+    n = len(pts) - 1
     left, right = [], []
     for i, (x, y) in enumerate(pts):
-        t = i / n
-        ww = w * (0.25 + math.sin(math.pi * t) * 0.9)
-        if i < n:
-            dx, dy = pts[i + 1][0] - x, pts[i + 1][1] - y
-        else:
-            dx, dy = x - pts[i - 1][0], y - pts[i - 1][1]
+        ww = w * (0.12 + math.sin(math.pi * i / n) * 0.88) * r.uniform(0.7, 1.15)
+        a, b = pts[max(i - 1, 0)], pts[min(i + 1, n)]
+        dx, dy = b[0] - a[0], b[1] - a[1]
         L = math.hypot(dx, dy) or 1
         left.append((x - dy / L * ww, y + dx / L * ww))
         right.append((x + dy / L * ww, y - dx / L * ww))
     shape = left + right[::-1]
-    out.append(poly([(x + 2, y + 2) for x, y in shape], "#ffffff", None, 0, extra='opacity="0.35"'))
-    out.append(poly(shape, color, color, 2))
-    for b in range(branches):
-        i = r.randint(1, n - 1)
-        x, y = pts[i]
-        a = math.atan2(y1 - y0, x1 - x0) + r.choice((-1, 1)) * r.uniform(0.6, 1.2)
-        L = r.uniform(18, 34)
-        mx, my = x + math.cos(a) * L * 0.5 + r.uniform(-4, 4), y + math.sin(a) * L * 0.5 + r.uniform(-4, 4)
-        ex, ey = x + math.cos(a) * L, y + math.sin(a) * L
-        out.append(poly([(x, y), (mx, my), (ex, ey)], "none", color, 3.5, closed=False))
+    out = []
+    for (cx, cy, sz) in chips:
+        # a notch broken out of one edge: three corners on the crack, two out in the surface
+        flake = [(cx - sz, cy + sz * 0.1), (cx - sz * 0.4, cy - sz * r.uniform(0.8, 1.1)),
+                 (cx + sz * 0.5, cy - sz * r.uniform(0.9, 1.2)), (cx + sz, cy - sz * 0.1), (cx, cy + sz * 0.3)]
+        out.append(poly([(x + 0.8, y + 1.2) for x, y in flake], "#000000", None, 0, 'opacity="0.2"'))
+        out.append(poly(flake, under, gap, 1.4))
+        out.append(path(f"M{f(flake[0][0] + 1)},{f(flake[0][1])} L{f(flake[1][0] + 0.6)},{f(flake[1][1] + 1.4)} "
+                        f"L{f(flake[2][0])},{f(flake[2][1] + 1.4)}", "none", "#000000", 1.4, 'opacity="0.25"'))
+    out.append(poly([(x + 1.2, y + 1.8) for x, y in shape], "#000000", "#000000", 2.0, extra='opacity="0.2"'))
+    for br in branches:
+        br = _jagged(r, br, 1.4)
+        d = "M" + " L".join(f"{f(x)},{f(y)}" for x, y in br)
+        out.append(path(d, "none", "#ffffff", 1.2, 'opacity="0.6" transform="translate(-0.7,-1.1)"'))
+        out.append(path(d, "none", gap, 1.5))
+    out.append(poly(shape, gap, gap, 1.0))
+    hi = "M" + " L".join(f"{f(x - 0.7)},{f(y - 1.5)}" for x, y in right)
+    out.append(path(hi, "none", "#ffffff", 1.2, 'opacity="0.7"'))
     return "".join(out)
 
 

@@ -1,0 +1,6 @@
+#include "app/base/globals.h"
+
+bool isExitShow = false;
+bool isEndPopShow = false;
+bool isVideoPlay[40] = {};
+bool isIphone5 = false;

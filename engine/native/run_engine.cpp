@@ -1,0 +1,85 @@
+#include "engine/native/run_engine.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "engine/headless/harness.h"
+#include "engine/run/json_lines.h"
+#include "engine/run/program_files.h"
+#include "engine/sdl/face.h"
+#include "engine/services.h"
+#include "engine/trace.h"
+
+namespace eng {
+
+namespace {
+
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The desktop writes a trace only when asked to.
+int runDesktopTraced(const LaunchOptions& options, const GameHooks& hooks) {
+    if (options.traceFile.empty()) return sdl::runDesktop(options, hooks);
+    std::FILE* out = run::openTraceFile(options.traceFile);
+    if (out == nullptr) return 2;
+    run::JsonTraceSink sink(out);
+    setTraceSink(&sink);
+    const int status = sdl::runDesktop(options, hooks);
+    setTraceSink(nullptr);
+    std::fclose(out);
+    return status;
+}
+
+}  // namespace
+
+int runEngine(int argc, char** argv, const GameHooks& hooks) {
+    const std::string usage = launchUsage(hooks.name, hooks.usage);
+    // --help and --version win over everything else on the line, even a bad option.
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(usage.c_str(), stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("%s %s\n", hooks.name.c_str(), hooks.version.c_str());
+            return 0;
+        }
+    }
+    LaunchOptions options;
+    std::string error;
+    if (!parseLaunchOptions(argc, argv, options, &error)) {
+        std::fprintf(stderr, "%s: %s\n%s", hooks.name.c_str(), error.c_str(), usage.c_str());
+        return 2;
+    }
+    if (options.assets.empty()) {
+        const std::string self = programPath(argc > 0 ? argv[0] : nullptr);
+        options.assets = findResourceFolder(self, hooks.installedResources);
+        if (options.assets.empty()) {
+            std::fprintf(stderr, "%s: no resources found beside %s (looked in", hooks.name.c_str(),
+                         self.c_str());
+            for (const std::string& folder : resourceFolderCandidates(self, hooks.installedResources))
+                std::fprintf(stderr, " %s", folder.c_str());
+            std::fprintf(stderr, "); give --assets DIR\n");
+            return 2;
+        }
+    } else if (!isFolder(options.assets)) {
+        std::fprintf(stderr, "%s: --assets %s: no such folder\n", hooks.name.c_str(), options.assets.c_str());
+        return 2;
+    }
+    // A person at the window gets a new game each launch; scripts repeat exactly.
+    if (!options.headless && !options.seedGiven) options.seed = std::random_device{}();
+
+    seedRandom(options.seed);
+    seedEffectRandom(options.seed);
+    setAssetRoot(options.assets);
+    if (options.headless) return headless::runHarness(options, hooks);
+    return runDesktopTraced(options, hooks);
+}
+
+}  // namespace eng

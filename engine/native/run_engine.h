@@ -1,0 +1,13 @@
+// The native program's main(): parses the command line (--help and
+// --version first), finds the resources, seeds the generators, and runs the
+// game in a desktop window, or in the headless harness with --headless.
+#pragma once
+
+#include "engine/run/launcher.h"
+
+namespace eng {
+
+// Returns the process exit status.
+int runEngine(int argc, char** argv, const GameHooks& hooks);
+
+}  // namespace eng

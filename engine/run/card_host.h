@@ -1,0 +1,50 @@
+// The stand-in for the phone's host activity on a face that shows cards
+// (the desktop window, the browser): its three static calls answer with
+// cards over the game (adverts only as the advert rules allow), and the
+// reward video, once watched, is written to the settings as the host
+// activity does.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/host.h"
+#include "engine/run/adverts.h"
+#include "engine/run/cards.h"
+
+namespace eng::standin {
+
+class CardHost : public HostBridge {
+public:
+    struct Options {
+        bool noHost = false;  // every look-up fails
+        bool noAds = false;   // no stand-in adverts
+    };
+    // `rewarded` runs once a stand-in reward video has been watched, after
+    // the reward is written to the settings store. `playClock` reads the
+    // seconds of play so far for the advert rules (default: the director's
+    // clock, which stands still while the game is in the background).
+    CardHost(CardStack& cards, Options options, std::function<void()> rewarded = {},
+             std::function<double()> playClock = {});
+
+    bool findStaticMethod(const std::string& classPath, const std::string& name, const std::string& signature,
+                          HostMethod& out) override;
+    void callStaticVoid(const HostMethod& method) override;
+    void releaseClass(HostMethod& method) override;
+
+private:
+    CardStack& cards_;
+    Options options_;
+    std::function<void()> rewarded_;
+    std::function<double()> playClock_;
+    AdRules adRules_;
+};
+
+// Writes the earned reward the way the host activity does.
+void grantRewardVideo();
+
+// An http(s) address of no unusual length and without spaces or control
+// bytes: the only kind a face opens once the grown-up check is passed.
+bool isPlainWebAddress(const std::string& url);
+
+}  // namespace eng::standin

@@ -1,0 +1,75 @@
+#include "engine/run/input_recorder.h"
+
+#include <cmath>
+
+#include "engine/director.h"
+
+namespace eng::run {
+
+namespace {
+
+const char* commandFor(TouchPhase phase) {
+    switch (phase) {
+        case TouchPhase::Began:
+            return "down";
+        case TouchPhase::Moved:
+            return "move";
+        case TouchPhase::Ended:
+            return "up";
+        case TouchPhase::Cancelled:
+            return "cancel";
+    }
+    return "up";
+}
+
+}  // namespace
+
+InputRecorder::~InputRecorder() { close(); }
+
+bool InputRecorder::open(const std::string& file) {
+    close();
+    out_ = std::fopen(file.c_str(), "w");
+    if (out_ == nullptr) return false;
+    std::fputs("# recorded by roomclean --record; replay: roomclean --headless --script FILE\n", out_);
+    framesWritten_ = 0;
+    return true;
+}
+
+void InputRecorder::close() {
+    if (out_ == nullptr) return;
+    line("quit");
+    std::fclose(out_);
+    out_ = nullptr;
+}
+
+// Catches the script up with the game clock, then writes the command.
+void InputRecorder::line(const std::string& text) {
+    if (out_ == nullptr) return;
+    const auto due = static_cast<int64_t>(std::llround(Director::instance().getTotalTime() * 60));
+    if (due > framesWritten_) {
+        // Seconds with six decimals: `wait` runs round(S x 60) frames, so
+        // the replay runs exactly the frames that were played.
+        std::fprintf(out_, "wait %.6f\n", static_cast<double>(due - framesWritten_) / 60.0);
+        framesWritten_ = due;
+    }
+    std::fprintf(out_, "%s\n", text.c_str());
+    std::fflush(out_);
+}
+
+void InputRecorder::touches(TouchPhase phase, const Touches& touches) {
+    if (out_ == nullptr || touches.empty()) return;
+    std::string text = commandFor(phase);
+    char number[32];
+    for (const Touch& t : touches) {
+        std::snprintf(number, sizeof number, " %.2f %.2f", t.location.x, t.location.y);
+        text += number;
+    }
+    line(text);
+}
+
+void InputRecorder::back() { line("back"); }
+void InputRecorder::reward() { line("reward"); }
+void InputRecorder::background() { line("background"); }
+void InputRecorder::foreground() { line("foreground"); }
+
+}  // namespace eng::run

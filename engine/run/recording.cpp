@@ -1,0 +1,86 @@
+#include "engine/run/recording.h"
+
+#include <fstream>
+
+#include "engine/services.h"
+
+namespace eng::run {
+
+namespace {
+
+// A sound file starts with an ID3 tag or an MPEG frame sync (or is a WAV or
+// Ogg file); anything else would not play on a device either.
+bool looksLikeSound(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[4] = {};
+    if (!in.read(reinterpret_cast<char*>(head), 4)) return false;
+    const std::string magic(reinterpret_cast<char*>(head), 4);
+    return magic.compare(0, 3, "ID3") == 0 || (head[0] == 0xFF && (head[1] & 0xE0) == 0xE0) ||
+           magic == "RIFF" || magic == "OggS";
+}
+
+std::string assetName(const std::string& path) {
+    const std::string& root = getAssetRoot();
+    if (!root.empty() && path.size() > root.size() + 1 && path.compare(0, root.size(), root) == 0)
+        return path.substr(root.size() + 1);
+    return path;
+}
+
+}  // namespace
+
+void RecordingAudio::play(int id, const std::string& path, bool, float, float, float) {
+    // Checked once per file, so the harness logs a missing or broken sound
+    // just as the desktop's mixer does.
+    if (checked_.insert(path).second && !looksLikeSound(path))
+        reportBrokenAsset(assetName(path), "missing or not a sound file");
+    playing_.insert(id);
+}
+
+void RecordingAudio::stop(int id) {
+    playing_.erase(id);
+    paused_.erase(id);
+}
+
+void RecordingAudio::stopAll() {
+    playing_.clear();
+    paused_.clear();
+}
+
+void RecordingAudio::pauseAll() {
+    paused_.insert(playing_.begin(), playing_.end());
+    playing_.clear();
+}
+
+void RecordingAudio::resumeAll() {
+    playing_.insert(paused_.begin(), paused_.end());
+    paused_.clear();
+}
+
+namespace {
+// The host activity's static calls, all "()V", on whatever class the game names.
+const char* const kHostMethods[] = {"cacheInterstitial", "showInterstitial", "ApplovinInterstitial"};
+}  // namespace
+
+bool RecordingHost::findStaticMethod(const std::string&, const std::string& name,
+                                     const std::string& signature, HostMethod& out) {
+    if (absent_ || signature != "()V") return false;
+    for (const char* known : kHostMethods) {
+        if (name != known) continue;
+        out.classRef = this;
+        out.methodRef = const_cast<char*>(known);
+        out.name = name;
+        ++openRefs_;
+        return true;
+    }
+    return false;
+}
+
+void RecordingHost::callStaticVoid(const HostMethod& method) { calls_.push_back(method.name); }
+
+void RecordingHost::releaseClass(HostMethod& method) {
+    if (method.classRef == nullptr) return;
+    method.classRef = nullptr;
+    --openRefs_;
+}
+
+}  // namespace eng::run

@@ -1,0 +1,689 @@
+// The page around the game: it fetches the files (the menus' first, each
+// room's when the child picks it), starts the engine, turns the browser's
+// touches, mouse, keys, history and visibility into the engine's input,
+// plays the sounds through Web Audio, keeps the settings in localStorage,
+// and steps the game on its clock.
+//
+// The engine steps whole frames of 1/60 s, as many as the real clock (times
+// ?speed) says are due, so a browser run replays exactly in the harness.
+// Input is queued as it arrives and handed over before the next frame; the
+// engine never hears of it in the middle of one.
+//
+// Options (query parameters): ?autoplay, ?speed=K, ?seed=N, ?no-ads,
+// ?trace (the harness's trace lines on the console), ?record (the input as
+// a harness script, offered for download), ?script=URL (play a harness
+// script, for tests).
+'use strict';
+
+(() => {
+  // Input records handed to the engine: [kind, a, b, n] then n (id, x, y).
+  // The same numbers are in engine/web/face.cpp.
+  const Kind = { Touch: 1, Back: 2, Background: 3, Foreground: 4, Resize: 5, ContextLost: 6, ContextRestored: 7 };
+  const Phase = { Began: 0, Moved: 1, Ended: 2, Cancelled: 3 };
+  // What roomclean_frame answers.
+  const Status = { Playing: 0, Ended: 1, ScriptDone: 2 };
+  const kFrameSeconds = 1 / 60;
+  const kAssets = '/assets/';
+
+  const page = (window.roomclean = {
+    status: 'loading',
+    exitStatus: null,
+    framesStepped: 0,
+    filesLoaded: 0,
+    screenshots: {},
+    offlineReady: false,
+  });
+
+  // ---- options ----
+
+  const query = new URLSearchParams(location.search);
+  function positive(text, fallback) {
+    const v = Number(text);
+    return Number.isFinite(v) && v > 0 && v <= 1000 ? v : fallback;
+  }
+  const options = {
+    autoplay: query.has('autoplay'),
+    speed: query.has('speed') ? positive(query.get('speed'), 1) : 1,
+    seed: /^\d{1,10}$/.test(query.get('seed') || '') && Number(query.get('seed')) <= 4294967295 ? query.get('seed') : null,
+    noAds: query.has('no-ads'),
+    trace: query.has('trace'),
+    record: query.has('record'),
+    script: query.get('script'),
+  };
+  if (query.has('speed') && options.speed !== positive(query.get('speed'), -1)) console.warn('roomclean: ?speed wants a number above 0 (up to 1000); playing at 1');
+  if (query.has('seed') && options.seed === null) console.warn('roomclean: ?seed wants a whole number from 0 to 4294967295; ignored');
+
+  // ---- elements ----
+
+  const canvas = document.getElementById('canvas');
+  const loading = document.getElementById('loading');
+  const loadingFill = loading.querySelector('.fill');
+  const turn = document.getElementById('turn');
+  const end = document.getElementById('end');
+  const recordingLink = document.getElementById('recording');
+
+  // ---- files ----
+
+  let catalogue = null; // files.json: sizes and groups
+  const present = new Set(); // names written into the engine's file system
+  let engine = null; // the emscripten module once it runs
+  const waiting = []; // files fetched before the engine's file system exists
+
+  function assetURL(name) {
+    return 'assets/' + name.split('/').map(encodeURIComponent).join('/');
+  }
+
+  function showLoading(fraction) {
+    loading.hidden = false;
+    loadingFill.style.width = Math.round(Math.max(0, Math.min(1, fraction)) * 100) + '%';
+  }
+
+  async function fetchBytes(url, onProgress) {
+    let lastError = null;
+    for (let attempt = 0; attempt < 3; ++attempt) {
+      try {
+        const response = await fetch(url);
+        if (!response.ok) throw new Error(url + ': ' + response.status);
+        if (!response.body || !onProgress) return new Uint8Array(await response.arrayBuffer());
+        const reader = response.body.getReader();
+        const parts = [];
+        let length = 0;
+        for (;;) {
+          const { done, value } = await reader.read();
+          if (done) break;
+          parts.push(value);
+          length += value.length;
+          onProgress(value.length);
+        }
+        const bytes = new Uint8Array(length);
+        let at = 0;
+        for (const part of parts) {
+          bytes.set(part, at);
+          at += part.length;
+        }
+        return bytes;
+      } catch (error) {
+        lastError = error;
+        await new Promise((resolve) => setTimeout(resolve, 300 * (attempt + 1)));
+      }
+    }
+    throw lastError;
+  }
+
+  function store(name, bytes) {
+    if (!engine) {
+      waiting.push([name, bytes]);
+      return;
+    }
+    const path = kAssets + name;
+    const folder = path.slice(0, path.lastIndexOf('/'));
+    engine.FS.mkdirTree(folder);
+    engine.FS.writeFile(path, bytes);
+  }
+
+  // Fetches the files of a group that are not here yet, a few at a time,
+  // with the loading picture up when it takes more than a moment.
+  async function loadGroup(group, alwaysShow) {
+    const names = ((catalogue && catalogue.groups[group]) || []).filter((n) => !present.has(n));
+    if (names.length === 0) return;
+    const total = names.reduce((sum, n) => sum + (catalogue.files[n] || 1), 0) || 1;
+    let received = 0;
+    const timer = setTimeout(() => showLoading(received / total), alwaysShow ? 0 : 150);
+    const progress = (n) => {
+      received += n;
+      if (!loading.hidden) showLoading(received / total);
+    };
+    const queue = names.slice();
+    const worker = async () => {
+      while (queue.length > 0) {
+        const name = queue.shift();
+        try {
+          store(name, await fetchBytes(assetURL(name), progress));
+          present.add(name);
+          page.filesLoaded += 1;
+        } catch (error) {
+          // The engine reports the missing file the way it reports any other.
+          console.warn('roomclean: could not fetch ' + name + ' (' + error.message + ')');
+        }
+      }
+    };
+    await Promise.all([worker(), worker(), worker(), worker(), worker(), worker()]);
+    clearTimeout(timer);
+    if (!alwaysShow) loading.hidden = true;
+  }
+
+  // ---- sound ----
+
+  // Browsers play sound only after a gesture: the first touch arms the
+  // sound (what the game plays from then on is kept) and the context is
+  // resumed on the touch's end, which browsers count as the gesture. A loop
+  // started before that waits for it; a one-off sound from before is dropped.
+  class Sound {
+    constructor() {
+      this.context = null;
+      this.armed = false;
+      this.unlocked = false;
+      this.paused = false;
+      this.buffers = new Map(); // path -> Promise<AudioBuffer|null>
+      this.voices = new Map(); // id -> {source, stopped}
+      this.waitingLoops = [];
+      this.started = 0; // sources started, for the tests
+    }
+
+    arm() {
+      if (this.armed) return;
+      this.armed = true;
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      this.context = new Context();
+      for (const args of this.waitingLoops.splice(0)) this.play(...args);
+    }
+
+    unlock() {
+      this.arm();
+      if (!this.context || this.unlocked) return;
+      this.unlocked = true;
+      if (!this.paused) this.context.resume().catch(() => {});
+    }
+
+    buffer(path) {
+      let promise = this.buffers.get(path);
+      if (!promise) {
+        let bytes = null;
+        try {
+          bytes = engine.FS.readFile(path);
+        } catch (error) {
+          bytes = null; // the engine has logged the missing file
+        }
+        promise = bytes
+          ? this.context.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength)).catch(() => {
+              console.warn('roomclean: ' + path.slice(kAssets.length) + ' does not decode as sound');
+              return null;
+            })
+          : Promise.resolve(null);
+        this.buffers.set(path, promise);
+      }
+      return promise;
+    }
+
+    play(id, path, loop, pitch, pan, gain) {
+      if (!this.armed) {
+        if (loop) this.waitingLoops.push([id, path, loop, pitch, pan, gain]);
+        return;
+      }
+      if (!this.context) return;
+      const voice = { source: null, stopped: false };
+      this.voices.set(id, voice);
+      this.buffer(path).then((buffer) => {
+        if (!buffer || voice.stopped) {
+          this.voices.delete(id);
+          return;
+        }
+        const ctx = this.context;
+        const source = ctx.createBufferSource();
+        source.buffer = buffer;
+        source.loop = loop;
+        source.playbackRate.value = pitch > 0 ? pitch : 1;
+        const level = ctx.createGain();
+        level.gain.value = Math.max(0, gain);
+        source.connect(level);
+        if (ctx.createStereoPanner) {
+          const panner = ctx.createStereoPanner();
+          panner.pan.value = Math.max(-1, Math.min(1, pan));
+          level.connect(panner);
+          panner.connect(ctx.destination);
+        } else {
+          level.connect(ctx.destination);
+        }
+        source.onended = () => {
+          if (this.voices.get(id) === voice) this.voices.delete(id);
+        };
+        voice.source = source;
+        source.start(0);
+        this.started += 1;
+      });
+    }
+
+    stop(id) {
+      this.waitingLoops = this.waitingLoops.filter((args) => args[0] !== id);
+      const voice = this.voices.get(id);
+      if (!voice) return;
+      voice.stopped = true;
+      if (voice.source) voice.source.stop();
+      this.voices.delete(id);
+    }
+
+    stopAll() {
+      this.waitingLoops = [];
+      for (const id of Array.from(this.voices.keys())) this.stop(id);
+    }
+
+    pauseAll() {
+      this.paused = true;
+      if (this.context) this.context.suspend().catch(() => {});
+    }
+
+    resumeAll() {
+      this.paused = false;
+      if (this.context && this.unlocked) this.context.resume().catch(() => {});
+    }
+
+    get state() {
+      return this.context ? this.context.state : 'none';
+    }
+  }
+  const sound = (page.sound = new Sound());
+
+  // ---- settings ----
+
+  const kSettingsKey = 'roomclean.settings';
+  const settings = {
+    read() {
+      try {
+        return window.localStorage.getItem(kSettingsKey);
+      } catch (error) {
+        return null;
+      }
+    },
+    write(text) {
+      try {
+        window.localStorage.setItem(kSettingsKey, text);
+        return true;
+      } catch (error) {
+        return false;
+      }
+    },
+  };
+
+  // ---- input ----
+
+  const queue = [];
+  const fingers = new Map(); // Touch.identifier -> the engine's touch id
+  let nextFinger = 1;
+  let mouseDown = false;
+  let firstGesture = true;
+  const buffer = { width: 1, height: 1 };
+
+  function toPixels(clientX, clientY) {
+    const r = canvas.getBoundingClientRect();
+    const sx = r.width > 0 ? buffer.width / r.width : 1;
+    const sy = r.height > 0 ? buffer.height / r.height : 1;
+    return [(clientX - r.left) * sx, (clientY - r.top) * sy];
+  }
+
+  function pushTouches(phase, list) {
+    const record = [Kind.Touch, phase, 0, list.length];
+    for (const [id, x, y] of list) record.push(id, x, y);
+    queue.push(record);
+  }
+
+  function onTouch(phase, event) {
+    event.preventDefault();
+    const list = [];
+    for (const t of Array.from(event.changedTouches)) {
+      let id = fingers.get(t.identifier);
+      if (phase === Phase.Began) {
+        id = nextFinger++;
+        fingers.set(t.identifier, id);
+      } else if (id === undefined) {
+        continue;
+      }
+      if (phase === Phase.Ended || phase === Phase.Cancelled) fingers.delete(t.identifier);
+      list.push([id, ...toPixels(t.clientX, t.clientY)]);
+    }
+    if (list.length > 0) pushTouches(phase, list);
+  }
+
+  // The touch's end is the gesture browsers honour for sound and full screen.
+  function gesture() {
+    sound.unlock();
+    if (!firstGesture) return;
+    firstGesture = false;
+    const root = document.documentElement;
+    const standalone = window.matchMedia && window.matchMedia('(display-mode: standalone)').matches;
+    if (!standalone && root.requestFullscreen && !document.fullscreenElement) {
+      root
+        .requestFullscreen({ navigationUI: 'hide' })
+        .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
+        .catch(() => {});
+    }
+  }
+
+  canvas.addEventListener('touchstart', (e) => {
+    sound.arm();
+    onTouch(Phase.Began, e);
+  }, { passive: false });
+  canvas.addEventListener('touchmove', (e) => onTouch(Phase.Moved, e), { passive: false });
+  canvas.addEventListener('touchend', (e) => {
+    onTouch(Phase.Ended, e);
+    gesture();
+  }, { passive: false });
+  canvas.addEventListener('touchcancel', (e) => onTouch(Phase.Cancelled, e), { passive: false });
+
+  // The mouse (and a pen) is one finger; touches come through the touch events.
+  canvas.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'touch' || e.button !== 0) return;
+    e.preventDefault();
+    sound.arm();
+    mouseDown = true;
+    canvas.setPointerCapture(e.pointerId);
+    pushTouches(Phase.Began, [[0, ...toPixels(e.clientX, e.clientY)]]);
+  });
+  canvas.addEventListener('pointermove', (e) => {
+    if (e.pointerType === 'touch' || !mouseDown) return;
+    pushTouches(Phase.Moved, [[0, ...toPixels(e.clientX, e.clientY)]]);
+  });
+  const mouseUp = (phase) => (e) => {
+    if (e.pointerType === 'touch' || !mouseDown) return;
+    mouseDown = false;
+    pushTouches(phase, [[0, ...toPixels(e.clientX, e.clientY)]]);
+    gesture();
+  };
+  canvas.addEventListener('pointerup', mouseUp(Phase.Ended));
+  canvas.addEventListener('pointercancel', mouseUp(Phase.Cancelled));
+
+  for (const name of ['contextmenu', 'selectstart', 'dragstart', 'gesturestart', 'dblclick'])
+    document.addEventListener(name, (e) => e.preventDefault(), { passive: false });
+
+  // Escape or Backspace is the back key.
+  window.addEventListener('keydown', (e) => {
+    if (e.key !== 'Escape' && e.key !== 'Backspace') return;
+    e.preventDefault();
+    sound.unlock();
+    if (!e.repeat) queue.push([Kind.Back, 0, 0, 0]);
+  });
+
+  // The phone's back gesture: one page of history belongs to the game, and
+  // going back from it is the back key (the page puts it back each time).
+  function holdHistory() {
+    history.pushState({ roomclean: true }, '');
+  }
+  window.addEventListener('popstate', () => {
+    if (page.status === 'ended') return;
+    queue.push([Kind.Back, 0, 0, 0]);
+    holdHistory();
+  });
+
+  // ---- background: hidden, or held in portrait ----
+
+  let away = false;
+  function updateAway() {
+    const portrait = window.innerHeight > window.innerWidth;
+    turn.hidden = !portrait || page.status === 'ended';
+    const nowAway = document.visibilityState === 'hidden' || portrait;
+    if (nowAway === away) return;
+    away = nowAway;
+    queue.push([away ? Kind.Background : Kind.Foreground, 0, 0, 0]);
+    // The frame loop stops while hidden: the news goes in at once.
+    if (engine && !inFrame) runFrame(0);
+  }
+  document.addEventListener('visibilitychange', updateAway);
+  window.addEventListener('pagehide', updateAway);
+
+  // ---- the drawing buffer follows the canvas at the device's pixel density ----
+
+  function resize(width, height) {
+    width = Math.max(1, Math.round(width));
+    height = Math.max(1, Math.round(height));
+    if (width === buffer.width && height === buffer.height) return;
+    buffer.width = canvas.width = width;
+    buffer.height = canvas.height = height;
+    queue.push([Kind.Resize, width, height, 0]);
+  }
+  function measure() {
+    const r = canvas.getBoundingClientRect();
+    resize(r.width * devicePixelRatio, r.height * devicePixelRatio);
+    updateAway();
+  }
+  if (window.ResizeObserver) {
+    const observer = new ResizeObserver((entries) => {
+      const entry = entries[entries.length - 1];
+      const exact = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+      if (exact) resize(exact.inlineSize, exact.blockSize);
+      else measure();
+      updateAway();
+    });
+    try {
+      observer.observe(canvas, { box: 'device-pixel-content-box' });
+    } catch (error) {
+      observer.observe(canvas);
+    }
+  }
+  window.addEventListener('resize', measure);
+  canvas.addEventListener('webglcontextlost', (e) => {
+    e.preventDefault();
+    queue.push([Kind.ContextLost, 0, 0, 0]);
+  });
+  canvas.addEventListener('webglcontextrestored', () => queue.push([Kind.ContextRestored, 0, 0, 0]));
+
+  // ---- the frame loop ----
+
+  let inFrame = false;
+  let eventBuffer = 0;
+  let eventCapacity = 0;
+  let owed = 0;
+  let lastTime = 0;
+
+  function writeEvents(records) {
+    let length = 0;
+    for (const r of records) length += r.length;
+    if (length > eventCapacity) {
+      if (eventBuffer) engine._free(eventBuffer);
+      eventCapacity = Math.max(256, length * 2);
+      eventBuffer = engine._malloc(eventCapacity * 8);
+    }
+    const heap = engine.HEAPF64;
+    let at = eventBuffer / 8;
+    for (const r of records) for (const v of r) heap[at++] = v;
+  }
+
+  async function runFrame(steps) {
+    inFrame = true;
+    const records = queue.splice(0);
+    writeEvents(records);
+    let status = Status.Playing;
+    try {
+      status = await engine.ccall('roomclean_frame', 'number', ['number', 'number', 'number'], [steps, eventBuffer, records.length], { async: true });
+    } finally {
+      inFrame = false;
+    }
+    page.framesStepped += steps;
+    if (status === Status.Ended) finish();
+    if (status === Status.ScriptDone && page.status !== 'script done') page.status = 'script done';
+    return status;
+  }
+
+  function tick(now) {
+    if (page.status === 'ended') return;
+    requestAnimationFrame(tick);
+    if (inFrame) return; // a room's files are on their way
+    const seconds = Math.min(Math.max(0, (now - lastTime) / 1000), 0.25);
+    lastTime = now;
+    if (!away) owed += (seconds * options.speed) / kFrameSeconds;
+    // A stall never turns into a burst of more than a few frames.
+    const most = Math.max(4, Math.ceil(options.speed * 4));
+    let steps = Math.floor(owed);
+    owed -= steps;
+    if (steps > most) steps = most;
+    if (steps === 0 && queue.length === 0) return;
+    runFrame(steps).catch((error) => {
+      console.error(error);
+      page.status = 'ended';
+    });
+  }
+
+  function finish() {
+    page.status = 'ended';
+    turn.hidden = true;
+    offerRecording();
+    // The back key closed the game: leave the page as an app would close,
+    // when there is a page to go back to; else offer to play again.
+    if (!options.autoplay && !options.script && history.length > 2) {
+      history.go(-2);
+      return;
+    }
+    end.hidden = false;
+  }
+  document.getElementById('again').addEventListener('click', () => location.reload());
+
+  // ---- recording ----
+
+  function recordingText() {
+    if (!engine || !options.record) return '';
+    engine.ccall('roomclean_flush_recording', null, [], []);
+    try {
+      return engine.FS.readFile('/recording.txt', { encoding: 'utf8' });
+    } catch (error) {
+      return '';
+    }
+  }
+  page.recording = recordingText;
+  function offerRecording() {
+    if (!options.record) return;
+    const text = recordingText();
+    recordingLink.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    recordingLink.hidden = false;
+  }
+  recordingLink.addEventListener('click', () => {
+    if (page.status !== 'ended') offerRecording();
+  });
+
+  // ---- what the engine asks of the page (engine/web/*.cpp) ----
+
+  const bridge = {
+    sound,
+    settings,
+    // Only a plain web address opens, in a new tab that cannot reach back.
+    openURL(url) {
+      if (!/^https?:\/\/[^\s]+$/.test(url)) return false;
+      const opened = window.open(url, '_blank', 'noopener,noreferrer');
+      return opened !== undefined;
+    },
+    loadGroup(name) {
+      return loadGroup(name, false);
+    },
+    screenshot(name, width, height, pixels) {
+      // Rows come bottom first from the drawing buffer.
+      const shot = document.createElement('canvas');
+      shot.width = width;
+      shot.height = height;
+      const g = shot.getContext('2d');
+      const image = g.createImageData(width, height);
+      for (let y = 0; y < height; ++y) image.data.set(pixels.subarray((height - 1 - y) * width * 4, (height - y) * width * 4), y * width * 4);
+      g.putImageData(image, 0, 0);
+      page.screenshots[name] = shot.toDataURL('image/png');
+    },
+  };
+
+  // ---- start ----
+
+  function launchArguments() {
+    const args = ['--assets', kAssets.slice(0, -1)];
+    // The game is laid out for landscape; a phone held upright still has one.
+    const w = Math.max(buffer.width, buffer.height);
+    const h = Math.min(buffer.width, buffer.height);
+    args.push('--frame-size', w + 'x' + h);
+    if (options.seed !== null) args.push('--seed', options.seed);
+    if (options.noAds) args.push('--no-ads');
+    if (options.autoplay) args.push('--autoplay');
+    if (options.trace) args.push('--trace', '/dev/stdout');
+    if (options.record) args.push('--record', '/recording.txt');
+    if (options.script) args.push('--script', '/script.txt');
+    return args;
+  }
+
+  function registerServiceWorker() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker
+      .register('sw.js')
+      .then(() => navigator.serviceWorker.ready)
+      .then((registration) => {
+        const ask = () => registration.active && registration.active.postMessage('cache-everything');
+        navigator.serviceWorker.addEventListener('message', (e) => {
+          if (e.data === 'cached-everything') page.offlineReady = true;
+        });
+        ask();
+      })
+      .catch((error) => console.warn('roomclean: no offline copy (' + error.message + ')'));
+  }
+
+  async function start() {
+    measure();
+    holdHistory();
+    showLoading(0);
+    catalogue = JSON.parse(new TextDecoder().decode(await fetchBytes('files.json')));
+    const script = options.script ? fetchBytes(options.script) : null;
+    const menusTotal = (catalogue.groups.menus || []).reduce((sum, n) => sum + (catalogue.files[n] || 0), 0);
+    const engineTotal = catalogue.engineBytes || 1;
+    let engineReceived = 0;
+    let menusReceived = 0;
+    const progress = () => showLoading((engineReceived + menusReceived) / (engineTotal + menusTotal || 1));
+    const wasm = fetchBytes('roomclean.wasm', (n) => {
+      engineReceived += n;
+      progress();
+    });
+    const glue = new Promise((resolve, reject) => {
+      const tag = document.createElement('script');
+      tag.src = 'roomclean.js';
+      tag.onload = resolve;
+      tag.onerror = () => reject(new Error('roomclean.js did not load'));
+      document.head.appendChild(tag);
+    });
+    const menus = (async () => {
+      const names = catalogue.groups.menus || [];
+      const pending = names.slice();
+      const worker = async () => {
+        while (pending.length > 0) {
+          const name = pending.shift();
+          try {
+            store(name, await fetchBytes(assetURL(name), (n) => {
+              menusReceived += n;
+              progress();
+            }));
+            present.add(name);
+            page.filesLoaded += 1;
+          } catch (error) {
+            console.warn('roomclean: could not fetch ' + name + ' (' + error.message + ')');
+          }
+        }
+      };
+      await Promise.all([worker(), worker(), worker(), worker(), worker(), worker()]);
+    })();
+    const [wasmBinary, scriptBytes] = await Promise.all([wasm, script, glue, menus]).then((r) => [r[0], r[1]]);
+
+    const module = {
+      arguments: launchArguments(),
+      wasmBinary,
+      canvas,
+      bridge,
+      print: (line) => console.log(line),
+      printErr: (line) => console.warn(line),
+      preRun: [
+        (m) => {
+          engine = m;
+          for (const [name, bytes] of waiting.splice(0)) store(name, bytes);
+          if (scriptBytes) m.FS.writeFile('/script.txt', scriptBytes);
+        },
+      ],
+    };
+    engine = await window.RoomClean(module);
+    const launched = engine.ccall('roomclean_launched', 'number', [], []);
+    if (!launched) {
+      page.status = 'ended';
+      console.warn('roomclean: the game did not start');
+      return;
+    }
+    page.status = 'playing';
+    lastTime = performance.now();
+    await runFrame(0); // the first picture
+    loading.hidden = true;
+    page.firstFrameAt = performance.now();
+    requestAnimationFrame(tick);
+    registerServiceWorker();
+  }
+
+  start().catch((error) => {
+    page.status = 'ended';
+    console.warn('roomclean: ' + error.message);
+  });
+})();

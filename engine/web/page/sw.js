@@ -1,0 +1,74 @@
+// Keeps the game playable offline after the first visit: the page and the
+// engine are cached when the worker installs, every file the game fetches is
+// kept as it passes, and once the page has its first picture it asks for the
+// rest of the files in the background. A new build (another version below)
+// gets a new cache and the old one is dropped.
+'use strict';
+
+const kVersion = '@VERSION@';
+const kCache = 'roomclean-' + kVersion;
+const kShell = ['./', 'index.html', 'page.js', 'page.css', 'roomclean.js', 'roomclean.wasm', 'files.json',
+  'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png'];
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kShell)).then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(
+    caches
+      .keys()
+      .then((names) => Promise.all(names.filter((n) => n.startsWith('roomclean-') && n !== kCache).map((n) => caches.delete(n))))
+      .then(() => self.clients.claim()),
+  );
+});
+
+// The page's address carries its options (?autoplay, ?seed=N): any of them
+// is the same page.
+function cacheKey(request) {
+  const url = new URL(request.url);
+  if (request.mode === 'navigate' || url.pathname.endsWith('/index.html')) return new URL('index.html', self.registration.scope).href;
+  return request;
+}
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith(
+    caches.open(kCache).then(async (cache) => {
+      const key = cacheKey(request);
+      const hit = await cache.match(key, { ignoreSearch: request.mode === 'navigate' });
+      if (hit) return hit;
+      const response = await fetch(request);
+      if (response.ok && response.type === 'basic') cache.put(key, response.clone());
+      return response;
+    }),
+  );
+});
+
+async function cacheEverything() {
+  const cache = await caches.open(kCache);
+  const listed = await (await cache.match('files.json') || await fetch('files.json')).json();
+  const missing = [];
+  for (const name of Object.keys(listed.files)) {
+    const url = 'assets/' + name.split('/').map(encodeURIComponent).join('/');
+    if (!(await cache.match(url))) missing.push(url);
+  }
+  const worker = async () => {
+    while (missing.length > 0) {
+      const url = missing.shift();
+      try {
+        const response = await fetch(url);
+        if (response.ok) await cache.put(url, response);
+      } catch (error) {
+        // Offline already: what is cached stays, the rest comes another time.
+      }
+    }
+  };
+  await Promise.all([worker(), worker(), worker(), worker()]);
+}
+
+self.addEventListener('message', (event) => {
+  if (event.data !== 'cache-everything') return;
+  event.waitUntil(cacheEverything().then(() => event.source && event.source.postMessage('cached-everything')));
+});

@@ -1,0 +1,59 @@
+#!/bin/sh
+# The long soak of the random player: HOURS of simulated play, spread over
+# seeds of SECONDS each, run JOBS at a time, under whatever build BUILD holds
+# (use a sanitizer build: cmake -DROOMCLEAN_SANITIZE=ON).
+#
+#   tools/players/soak.sh HOURS [JOBS] [BUILD] [FIRST_SEED] [SECONDS]
+#
+# Writes one line per seed and a total; the replay script of every seed
+# with a finding is kept in the output folder (printed at the end):
+#   BUILD/roomclean --headless --seed N --script OUT/monkey-N.txt
+set -eu
+
+hours=${1:?usage: soak.sh HOURS [JOBS] [BUILD] [FIRST_SEED] [SECONDS]}
+jobs=${2:-$(nproc)}
+build=${3:-build-asan}
+first=${4:-1000}
+per=${5:-600}
+
+tests="$build/roomclean_tests"
+[ -x "$tests" ] || { echo "soak.sh: no $tests; build it first" >&2; exit 2; }
+
+out=$(mktemp -d "${TMPDIR:-/tmp}/roomclean-soak-XXXXXX")
+seeds=$(awk -v h="$hours" -v s="$per" 'BEGIN { n = int(h * 3600 / s); if (n * s < h * 3600) n++; print n }')
+per_job=$(( (seeds + jobs - 1) / jobs ))
+echo "soak: $seeds seeds of $per simulated s from seed $first, $jobs jobs, output in $out"
+
+job=0
+while [ "$job" -lt "$jobs" ]; do
+    a=$(( first + job * per_job ))
+    b=$(( a + per_job - 1 ))
+    last=$(( first + seeds - 1 ))
+    [ "$b" -gt "$last" ] && b=$last
+    if [ "$a" -le "$b" ]; then
+        ROOMCLEAN_MONKEY_SEEDS="$a-$b" ROOMCLEAN_MONKEY_SECONDS="$per" ROOMCLEAN_MONKEY_OUT="$out" \
+            "$tests" --gtest_filter=RandomPlay.DISABLED_Soak --gtest_also_run_disabled_tests \
+            >"$out/job-$job.log" 2>&1 &
+    fi
+    job=$(( job + 1 ))
+done
+start=$(date +%s)
+wait
+end=$(date +%s)
+
+cat "$out"/job-*.log | grep -E '^(seed [0-9]+ frames|finding) ' | sort -k2,2n
+cat "$out"/job-*.log | awk -v wall=$(( end - start )) '
+    /^seed [0-9]+ frames/ {
+        n++; frames += $4; events += $6
+        for (i = 1; i <= NF; i++) if ($i == "findings") found += $(i + 1)
+        for (r = 1; r <= 4; r++) for (i = 1; i <= NF; i++) if ($i == "room" r) {
+            split($(i + 1), v, "/"); visits[r] += v[1]; done[r] += v[2]
+        }
+    }
+    /ERROR: (Address|Leak)Sanitizer|runtime error:/ { sanitizer++ }
+    END {
+        printf "total: %d seeds, %.2f simulated hours, %d events, %d findings, %d sanitizer reports, %d s wall\n",
+            n, frames / 60 / 3600, events, found, sanitizer, wall
+        for (r = 1; r <= 4; r++) printf "room %d: %d visits, %d finished\n", r, visits[r], done[r]
+    }'
+echo "logs and replay scripts: $out"
