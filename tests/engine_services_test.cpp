@@ -129,17 +129,18 @@ TEST(SettingsFile, RoundTripsKeysThatLookLikeTheFormat) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(values.size()));
 }
 
-TEST(SettingsFile, UnusableFilesReadAsEmptyWithOneLogLine) {
+TEST(SettingsFile, UnusableFilesReadAsEmptyAndBadLinesAreSkippedWithOneLogLine) {
     harness::TempDir dir;
     fs::create_directory(dir.file("a folder"));
     struct Case {
         const char* name;
         std::string content;  // written unless empty name means "no file"
         int logLines;
+        std::map<std::string, bool> kept = {};
     } cases[] = {
         {"missing", "", 0},
         {"empty", "", 1},
-        {"corrupt", "rectads true\nAllowApplovin maybe\n", 1},
+        {"corrupt", "rectads true\nAllowApplovin maybe\n", 1, {{"rectads", true}}},
         {"no value", "rectads\n", 1},
         {"bad escape", "a\\qb true\n", 1},
         {"binary", std::string("rectads true\n\0\x01\x02", 16), 1},
@@ -151,7 +152,7 @@ TEST(SettingsFile, UnusableFilesReadAsEmptyWithOneLogLine) {
         const fs::path p = dir.file(c.name);
         if (std::string(c.name) != "missing" && std::string(c.name) != "a folder") writeFile(p, c.content);
         Capture capture;
-        EXPECT_TRUE(FileStorage(p.string()).load().empty());
+        EXPECT_EQ(FileStorage(p.string()).load(), c.kept);
         EXPECT_EQ(capture.count("log", "settings"), c.logLines);
     }
 }

@@ -99,6 +99,9 @@ public:
     // Draws the whole list; the caller presents.
     void draw(const DrawList& list);
     CanvasMapping mapping() const;
+    // Draws a picture over a rectangle of output pixels, for what a face
+    // draws over the scene (the desktop's cards).
+    void drawPicture(const Texture* texture, const SDL_FRect& pixels);
 
 private:
     struct Uploaded {

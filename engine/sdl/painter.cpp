@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/texture.h"
+
 namespace eng::sdl {
 
 namespace {
@@ -11,6 +13,16 @@ const Size kSheet{1024, 768};
 Painter::Painter(DrawList& frame, Size canvas)
     : frame_(frame),
       sheetToCanvas_(Transform::scaling(canvas.width / kSheet.width, canvas.height / kSheet.height)) {}
+
+void Painter::picture(const char* file, const Rect& r) {
+    const Texture* texture = TextureCache::instance().get(file);
+    if (texture == nullptr || r.size.width <= 0 || r.size.height <= 0) return;
+    DrawQuad q;
+    q.texture = texture;
+    q.toCanvas = sheetToCanvas_ * Transform::translation(r.minX(), r.minY());
+    q.size = r.size;
+    frame_.quads.push_back(q);
+}
 
 void Painter::fill(const Rect& r, standin::CardColor color) {
     if (r.size.width <= 0 || r.size.height <= 0 || color.a == 0) return;

@@ -1,6 +1,6 @@
-// The desktop's card painter (engine/run/cards.h): the card's flat
-// rectangles go into the frame's draw list, over the game, and are drawn
-// (and compared with the last frame's) like everything else.
+// The desktop's card painter (engine/run/cards.h): the card's pictures and
+// flat rectangles go into the frame's draw list, over the game, and are
+// drawn (and compared with the last frame's) like everything else.
 #pragma once
 
 #include <vector>
@@ -16,6 +16,7 @@ public:
     // The card sheet (1024 x 768 points) stretched over a canvas of `canvas` points.
     Painter(DrawList& frame, Size canvas);
 
+    void picture(const char* file, const Rect& r) override;
     void fill(const Rect& r, standin::CardColor color) override;
     void fillCells(const std::vector<Rect>& cells, standin::CardColor color) override;
 
