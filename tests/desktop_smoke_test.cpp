@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -36,6 +37,7 @@
 #include "engine/sdl/settings_path.h"
 #include "engine/services.h"
 #include "engine/settings.h"
+#include "engine/texture.h"
 #include "engine/trace.h"
 #include "harness_util.h"
 
@@ -82,18 +84,25 @@ std::vector<std::string> traceEvents(const std::string& trace, const std::string
     return lines;
 }
 
-// Whether the picture has (about) this colour at a pixel.
-bool colourAt(const fs::path& png, int x, int y, SDL_Color want) {
+// A picture's colour at a pixel (x from the left, y from the top); fully
+// transparent when there is none.
+SDL_Color pixelOf(const fs::path& png, int x, int y) {
+    SDL_Color c{0, 0, 0, 0};
     SDL_Surface* loaded = IMG_Load(png.c_str());
-    if (loaded == nullptr) return false;
+    if (loaded == nullptr) return c;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
-    if (rgba == nullptr || x >= rgba->w || y >= rgba->h) return false;
-    SDL_Color c;
-    SDL_GetRGBA(static_cast<uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + x], rgba->format, &c.r, &c.g,
-                &c.b, &c.a);
+    if (rgba != nullptr && x >= 0 && y >= 0 && x < rgba->w && y < rgba->h)
+        SDL_GetRGBA(static_cast<uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + x], rgba->format, &c.r, &c.g,
+                    &c.b, &c.a);
     SDL_FreeSurface(rgba);
-    return std::abs(c.r - want.r) < 8 && std::abs(c.g - want.g) < 8 && std::abs(c.b - want.b) < 8;
+    return c;
+}
+
+// Whether the picture has (about) this colour at a pixel.
+bool colourAt(const fs::path& png, int x, int y, SDL_Color want) {
+    const SDL_Color c = pixelOf(png, x, y);
+    return c.a != 0 && std::abs(c.r - want.r) < 8 && std::abs(c.g - want.g) < 8 && std::abs(c.b - want.b) < 8;
 }
 
 // Position of the first event line that mentions `text`, or npos.
@@ -275,15 +284,25 @@ TEST(GrownUpCardTest, OnlyTheRightProductTypedOnTheKeysOpensThePage) {
 // the pictures there for a look.
 class CardPictureTest : public ::testing::Test {
 protected:
+    // The cards' pictures come with the game's.
+    void SetUp() override {
+        savedRoot = eng::getAssetRoot();
+        eng::setAssetRoot(ROOMCLEAN_RESOURCES);
+    }
+    void TearDown() override {
+        eng::TextureCache::instance().clear();
+        eng::setAssetRoot(savedRoot);
+    }
     void draw(eng::standin::Card* card, const std::string& name) {
         eng::standin::CardStack stack;
         stack.push(std::unique_ptr<eng::standin::Card>(card));
-        eng::render::SceneRenderer* renderer = canvas.renderer();
-        ASSERT_NE(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer->sdl(), 120, 200, 120, 255);  // the game under the card
-        SDL_RenderClear(renderer->sdl());
-        eng::sdl::drawCards(stack, renderer->sdl(), renderer->mapping());
-        SDL_RenderFlush(renderer->sdl());
+        eng::DrawList frame;
+        eng::DrawQuad game;  // the game under the card
+        game.size = {1024, 768};
+        game.color = {120, 200, 120, 255};
+        frame.quads.push_back(game);
+        eng::sdl::drawCards(stack, frame, {1024, 768});
+        canvas.draw(frame);
         if (const char* dir = std::getenv("CARD_SHOTS"))
             canvas.savePNG(std::string(dir) + "/" + name + ".png");
         stack.clear();
@@ -296,6 +315,7 @@ protected:
         return std::abs(a.r - b.r) < 8 && std::abs(a.g - b.g) < 8 && std::abs(a.b - b.b) < 8;
     }
     eng::render::OffscreenCanvas canvas{1024, 768};
+    std::string savedRoot;
 };
 
 // The keys a grown-up sees are the keys the check hears: every key's face
@@ -330,6 +350,40 @@ TEST_F(CardPictureTest, TheRewardVideoShowsHowMuchOfItIsLeft) {
     auto* advert = new eng::standin::AdCard();
     advert->update(1.2);
     draw(advert, "advert");
+}
+
+// The cards are the game's own pictures, drawn over their boxes: a spot of
+// each card that no word covers shows the picture's pixel there.
+TEST_F(CardPictureTest, EachCardIsDrawnFromItsOwnPicture) {
+    using eng::standin::GrownUpCheck;
+    struct Case {
+        const char* name;
+        std::function<eng::standin::Card*()> make;
+        const char* picture;
+        eng::Rect box;
+        int x, y;  // a spot in the picture, from its top-left
+    } cases[] = {
+        {"advert", [] { return new eng::standin::AdCard(); }, eng::standin::kAdvertPicture,
+         eng::standin::kAdvertCardBox, 150, 250},
+        {"reward-video", [] { return new eng::standin::RewardCard({}); }, eng::standin::kRewardVideoPicture,
+         eng::standin::kVideoCardBox, 570, 40},
+        {"grown-up check",
+         [] {
+             return new eng::standin::GrownUpCard("https://example.com", {}, {7, 8});
+         },
+         eng::standin::kGrownUpPicture, GrownUpCheck::cardBox(), 78, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        draw(c.make(), c.name);
+        const eng::Texture* picture = eng::TextureCache::instance().get(c.picture);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_EQ(eng::Size(picture->width, picture->height), c.box.size);
+        const uint8_t* rgba = &picture->pixels()[(static_cast<std::size_t>(c.y) * picture->width + c.x) * 4];
+        ASSERT_EQ(rgba[3], 255) << "pick a solid spot";
+        EXPECT_TRUE(same(at({c.box.minX() + c.x + 0.5f, c.box.maxY() - c.y - 0.5f}),
+                         {rgba[0], rgba[1], rgba[2], 255}));
+    }
 }
 
 TEST(BrowserTest, OpensOnlyPlainWebAddresses) {
@@ -639,12 +693,21 @@ TEST(DesktopSmokeTest, ClicksLeadFromTheTitleThroughTheRewardVideoToTheWashroomW
     EXPECT_LT(stopped, started);
     EXPECT_NE(started, std::string::npos);
 
-    // The video card is in the first screenshot; the washroom shows no advert.
-    constexpr SDL_Color kVideoPaper{40, 44, 70, 255};
-    constexpr SDL_Color kAdvertPaper{255, 236, 150, 255};
-    EXPECT_TRUE(colourAt(out / "screenshot-1.png", 230, 200, kVideoPaper));
-    EXPECT_FALSE(colourAt(out / "screenshot-2.png", 230, 200, kAdvertPaper));
-    EXPECT_FALSE(colourAt(out / "screenshot-2.png", 230, 200, kVideoPaper));
+    // The video card is in the first screenshot; the washroom shows no card.
+    // The window is 1024 x 768, so its pixels are the card sheet's points:
+    // a spot of the card's header is the card picture's pixel there.
+    const int x = 300, y = 210;
+    auto card = [&](const char* picture, const eng::Rect& box) {
+        return pixelOf(fs::path(ROOMCLEAN_RESOURCES) / picture, x - static_cast<int>(box.minX()),
+                       y - static_cast<int>(768 - box.maxY()));
+    };
+    const SDL_Color video = card(eng::standin::kRewardVideoPicture, eng::standin::kVideoCardBox);
+    const SDL_Color advert = card(eng::standin::kAdvertPicture, eng::standin::kAdvertCardBox);
+    ASSERT_EQ(video.a, 255);
+    ASSERT_EQ(advert.a, 255);
+    EXPECT_TRUE(colourAt(out / "screenshot-1.png", x, y, video));
+    EXPECT_FALSE(colourAt(out / "screenshot-2.png", x, y, advert));
+    EXPECT_FALSE(colourAt(out / "screenshot-2.png", x, y, video));
 
     // The mixer's float samples: the clicks must have left something louder
     // than silence, and nothing at full scale.
