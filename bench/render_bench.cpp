@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/game_hooks.h"
+#include "engine/draw_list.h"
 #include "engine/engine.h"
 #include "engine/headless/harness.h"
 #include "engine/render/renderer.h"
@@ -96,6 +97,28 @@ void BM_DrawScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawScreen<Mainscreen::createScene>)->Name("BM_DrawTitleScreen")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawScreen<WashRoomView::createScene>)->Name("BM_DrawWashroom")->Unit(benchmark::kMillisecond);
+
+// Gathering what the washroom shows (the window does it every frame to learn
+// whether anything changed), and comparing it with the frame before.
+void BM_GatherWashroomFrame(benchmark::State& state) {
+    resetProcess();
+    Director& director = Director::instance();
+    setAssetRoot(ROOMCLEAN_RESOURCES);
+    director.setView(View::create("bench"));
+    director.getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
+    director.runWithScene(WashRoomView::createScene());
+    for (int i = 0; i < 120; ++i) director.stepFrame(1.0 / 60);
+    DrawList before, now;
+    appendFrame(before, {1024, 768});
+    for (auto _ : state) {
+        now.clear();
+        appendFrame(now, {1024, 768});
+        benchmark::DoNotOptimize(now == before);
+    }
+    state.counters["quads"] = static_cast<double>(now.quads.size());
+    resetProcess();
+}
+BENCHMARK(BM_GatherWashroomFrame)->Unit(benchmark::kMicrosecond);
 
 // Plays a room's scripted playthrough in this process, as the harness does,
 // from the title to the room's end, where the star shower, the burst and the fanned-out buttons
