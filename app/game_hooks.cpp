@@ -4,6 +4,7 @@
 #include "app/base/globals.h"
 #include "app/base/room_registry.h"
 #include "app/build_config.h"
+<<<<<<< HEAD
 #include "rooms/BedRoomview.h"
 #include "rooms/ClassRoomView.h"
 #include "rooms/PlayGround.h"
@@ -17,6 +18,12 @@ eng::GameHooks roomcleanHooks() {
     registerRoomScene(2, PlayGround::createScene);
     registerRoomScene(3, ClassRoomView::createScene);
     registerRoomScene(4, BedRoomview::createScene);
+=======
+#include "host/AppActivity.h"
+#include "tools/players/autoplay.h"
+
+eng::GameHooks gameHooks() {
+>>>>>>> main
     eng::GameHooks hooks;
     hooks.name = "roomclean";
     hooks.version = ROOMCLEAN_VERSION;
@@ -31,5 +38,13 @@ eng::GameHooks roomcleanHooks() {
                                                          {"isIphone5", isIphone5}};
     };
     hooks.autoplay = makeAutoplayer;
+<<<<<<< HEAD
+=======
+    hooks.reset = [] {
+        resetGlobals();
+        clearRooms();
+    };
+    hooks.host = host::vocabulary();
+>>>>>>> main
     return hooks;
 }

@@ -1,15 +1,22 @@
 #include "engine/settings.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
+#include "engine/files.h"
 #include "engine/services.h"
 #include "engine/trace.h"
 
@@ -18,7 +25,7 @@ namespace eng {
 namespace {
 
 // A settings file holds a handful of lines; anything bigger is not ours.
-constexpr off_t kMaxFileBytes = 1 << 20;
+constexpr std::size_t kMaxFileBytes = 1 << 20;
 
 void complain(const std::string& path, const std::string& what) { log("settings", path + ": " + what); }
 
@@ -81,9 +88,38 @@ bool unescapeKey(const std::string& text, std::string& key) {
     return true;
 }
 
-bool parseLines(const std::string& text, std::map<std::string, bool>& out) {
+// What a settings path holds.
+struct Contents {
+    enum class Kind { Nothing, Settings, Foreign } kind = Kind::Nothing;
+    std::map<std::string, bool> values;
+    std::string why;                   // Foreign: what it is instead; Settings: "empty" for an empty file
+    std::vector<std::string> skipped;  // the first lines that are not settings, as "line N: 'text'"
+    long long skippedCount = 0;
+};
+
+// A line quoted in a log message: short, control bytes written out.
+std::string quoteLine(const std::string& line) {
+    constexpr std::size_t kLongestQuote = 60;
+    std::string out;
+    for (unsigned char c : line) {
+        if (out.size() >= kLongestQuote) return "'" + out + "...'";
+        if (c < 0x20 || c == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return "'" + out + "'";
+}
+
+// Every well-formed line counts; the others are noted and skipped, so one
+// damaged line costs only itself.
+void parseLines(const std::string& text, Contents& out) {
+    constexpr std::size_t kSkippedQuoted = 3;
     std::size_t start = 0;
-    while (start < text.size()) {
+    for (long long lineNo = 1; start < text.size(); ++lineNo) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
@@ -91,124 +127,205 @@ bool parseLines(const std::string& text, std::map<std::string, bool>& out) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
         const std::size_t space = line.find(' ');
-        if (space == std::string::npos) return false;
-        const std::string value = line.substr(space + 1);
-        if (value != "true" && value != "false") return false;
+        const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
         std::string key;
-        if (!unescapeKey(line.substr(0, space), key)) return false;
-        out[key] = value == "true";
+        if ((value == "true" || value == "false") && unescapeKey(line.substr(0, space), key)) {
+            out.values[key] = value == "true";
+            continue;
+        }
+        if (out.skipped.size() < kSkippedQuoted)
+            out.skipped.push_back("line " + std::to_string(lineNo) + ": " + quoteLine(line));
+        ++out.skippedCount;
     }
-    return true;
 }
 
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
+Contents readContents(const std::string& path) {
+    Contents c;
+    const FileRead file = readCheckedFile(path, kMaxFileBytes);
+    if (file.status == FileRead::Status::Missing) return c;  // the first launch
+    if (!file.ok()) {
+        c.kind = Contents::Kind::Foreign;
+        c.why = file.why;
+        return c;
     }
-    return true;
+    // A text file of ours never holds a zero byte.
+    if (file.bytes.find('\0') != std::string::npos) {
+        c.kind = Contents::Kind::Foreign;
+        c.why = "binary data, not a settings file";
+        return c;
+    }
+    parseLines(file.bytes, c);
+    if (c.values.empty() && c.skippedCount > 0) {
+        c.kind = Contents::Kind::Foreign;
+        c.why = "no setting in it, not a settings file";
+        return c;
+    }
+    c.kind = Contents::Kind::Settings;
+    if (file.bytes.empty()) c.why = "empty";
+    return c;
 }
 
-// A flush killed half way leaves its temporary file behind; the next flush
-// that gets through clears such leftovers, so crashes do not pile them up.
+// Where a save goes: through every link to the file it names, so that the
+// link stays and its target is updated.
+bool followLinks(const std::string& path, std::filesystem::path& target) {
+    namespace fs = std::filesystem;
+    constexpr int kMostLinks = 40;
+    fs::path at(path);
+    for (int i = 0; i < kMostLinks; ++i) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) {
+            target = at;
+            return true;
+        }
+        const fs::path to = fs::read_symlink(at, ec);
+        if (ec) return false;
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    return false;
+}
+
+// Saves from several windows take turns on the settings file's folder. A
+// writer stopped in the middle of a save cannot hold the others for ever:
+// after a while the save gives up and is tried again at the next flush.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& folder) {
+        constexpr auto kLongestWait = std::chrono::seconds(20);
+        constexpr auto kRetry = std::chrono::milliseconds(2);
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // A folder we cannot open to lock is one no other window can lock either.
+        if (fd_ < 0) return;
+        const auto giveUp = std::chrono::steady_clock::now() + kLongestWait;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) return;  // no locks on this disk: save alone
+            if (std::chrono::steady_clock::now() > giveUp) {
+                timedOut_ = true;
+                return;
+            }
+            std::this_thread::sleep_for(kRetry);
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);  // and with it the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool timedOut() const { return timedOut_; }
+
+private:
+    int fd_ = -1;
+    bool timedOut_ = false;
+};
+
+std::string temporaryPrefix(const std::filesystem::path& target) {
+    return target.filename().string() + ".tmp-";
+}
+
+// A save killed half way leaves its temporary file behind. Each is named
+// after its writer's process and cleared once that process is gone, never
+// while its writer may still be at it.
 void removeLeftoverTemporaries(const std::filesystem::path& target) {
     namespace fs = std::filesystem;
-    const std::string prefix = target.filename().string() + ".tmp-";
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = temporaryPrefix(target);
     std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
-            std::error_code ignored;
-            fs::remove(it->path(), ignored);
-        }
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        long long pid = 0;
+        const char* last = name.c_str() + name.size();
+        const auto [ptr, err] = std::from_chars(name.c_str() + prefix.size(), last, pid);
+        if (err != std::errc() || ptr != last || pid <= 0 || pid > INT_MAX || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // its writer lives
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+    }
+}
+
+void syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
     }
 }
 
 }  // namespace
 
-std::map<std::string, bool> FileStorage::load() {
-    std::map<std::string, bool> values;
-    // Non-blocking, so a pipe in the file's place cannot hold the launch up;
-    // it is refused below as not a regular file.
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        // No file yet is the normal first launch.
-        if (errno != ENOENT) complain(path_, std::string("cannot read: ") + std::strerror(errno));
-        return values;
-    }
-    struct stat st {};
-    std::string text;
-    const char* problem = nullptr;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        problem = "not a regular file";
-    } else if (st.st_size > kMaxFileBytes) {
-        problem = "too large to be a settings file";
-    } else {
-        char buf[4096];
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                problem = "read failed";
-                break;
-            }
-            if (n == 0) break;
-            text.append(buf, static_cast<std::size_t>(n));
-            if (text.size() > static_cast<std::size_t>(kMaxFileBytes)) {
-                problem = "too large to be a settings file";
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    // We never write an empty file (the title sets a key first), so an empty
-    // one was cut short by something else.
-    if (problem == nullptr && text.empty()) problem = "empty";
-    if (problem == nullptr && text.find('\0') != std::string::npos) problem = "binary data";
-    if (problem == nullptr && !parseLines(text, values)) problem = "corrupt";
-    if (problem != nullptr) {
-        complain(path_, std::string(problem) + "; starting with empty settings");
-        values.clear();
-    }
-    return values;
+void FileStorage::refuseToSave(const std::string& why) {
+    if (refused_) return;
+    refused_ = true;
+    complain(path_, why + "; settings will not be saved");
 }
 
-bool FileStorage::save(const std::map<std::string, bool>& values) {
-    std::string text;
-    for (const auto& [key, value] : values) text += escapeKey(key) + (value ? " true\n" : " false\n");
+std::map<std::string, bool> FileStorage::load() {
+    const Contents c = readContents(path_);
+    if (c.kind == Contents::Kind::Foreign) {
+        refuseToSave(c.why);
+        return {};
+    }
+    for (const std::string& line : c.skipped) complain(path_, line + " is not a setting, skipped");
+    const long long unquoted = c.skippedCount - static_cast<long long>(c.skipped.size());
+    if (unquoted > 0) complain(path_, std::to_string(unquoted) + " more lines that are not settings skipped");
+    // We never write an empty file (the title sets a key first), so an empty
+    // one was cut short by something else.
+    if (!c.why.empty()) complain(path_, c.why + "; starting with empty settings");
+    return c.values;
+}
 
+bool FileStorage::save(const std::map<std::string, bool>& changes) {
     namespace fs = std::filesystem;
-    const fs::path target(path_);
+    if (refused_) return false;
+    fs::path target;
+    if (!followLinks(path_, target)) {
+        complain(path_, "cannot write: a loop of links");
+        return false;
+    }
+    if (!target.has_parent_path()) target = fs::path(".") / target;
+    const fs::path folder = target.parent_path();
     std::error_code ec;
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    fs::create_directories(folder, ec);
+
+    const FolderLock lock(folder);
+    if (lock.timedOut()) {
+        complain(path_, "another window is still saving; trying again at the next save");
+        return false;
+    }
+    // Onto what the file holds now: another window may have saved since.
+    Contents now = readContents(target.string());
+    if (now.kind == Contents::Kind::Foreign) {
+        refuseToSave(now.why);
+        return false;
+    }
+    for (const auto& [key, value] : changes) now.values[key] = value;
+    std::string text;
+    for (const auto& [key, value] : now.values) text += escapeKey(key) + (value ? " true\n" : " false\n");
 
     // Written beside the target and renamed over it: a crash leaves either
     // the old file or the new one, never half of one.
-    std::string temp = path_ + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    const fs::path temp = folder / (temporaryPrefix(target) + std::to_string(::getpid()));
+    ::unlink(temp.c_str());  // left by a writer long gone that had our process id
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         complain(path_, std::string("cannot write: ") + std::strerror(errno));
         return false;
     }
-    ::fchmod(fd, 0644);
-    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    // The new file keeps the old one's permissions, and, saved by root, its owner.
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 07777);
+        if (::geteuid() == 0) (void)!::fchown(fd, old.st_uid, old.st_gid);
+    } else {
+        ::fchmod(fd, 0644);
+    }
+    const bool written = writeAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.c_str(), path_.c_str()) != 0) {
+    if (!written || !closed || ::rename(temp.c_str(), target.c_str()) != 0) {
         complain(path_, std::string("cannot write: ") + std::strerror(errno));
         ::unlink(temp.c_str());
         return false;
     }
+    syncFolder(folder);
     removeLeftoverTemporaries(target);
-    const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
     return true;
 }
 
@@ -220,6 +337,7 @@ Settings& Settings::instance() {
 void Settings::setStorage(std::unique_ptr<SettingsStorage> storage) {
     storage_ = storage ? std::move(storage) : std::make_unique<MemoryStorage>();
     values_ = storage_->load();
+    unsaved_.clear();
 }
 
 bool Settings::getBool(const std::string& key, bool defaultValue) const {
@@ -229,14 +347,18 @@ bool Settings::getBool(const std::string& key, bool defaultValue) const {
 
 void Settings::setBool(const std::string& key, bool value) {
     values_[key] = value;
+    unsaved_[key] = value;
     trace("setBool", {{"key", key}, {"value", value}});
 }
 
 void Settings::flush() {
     trace("flush");
-    storage_->save(values_);
+    if (!unsaved_.empty() && storage_->save(unsaved_)) unsaved_.clear();
 }
 
-void Settings::reload() { values_ = storage_->load(); }
+void Settings::reload() {
+    values_ = storage_->load();
+    for (const auto& [key, value] : unsaved_) values_[key] = value;
+}
 
 }  // namespace eng

@@ -1,9 +1,11 @@
-// Crash-safe settings: a settings file that is corrupt, huge, binary, a
-// folder, a pipe or under a file, or empty, is read as empty with a log line
-// and the game runs on; a flush killed at any moment
-// leaves the old or the new file.
+// Crash-safe settings: a settings file keeps its good lines when some are
+// damaged; whatever at its path is not a settings file (a folder, a pipe, a
+// device, a script, something huge or binary) is read as empty with a log
+// line and never replaced; two windows saving at once lose nothing; a flush
+// killed at any moment leaves the old or the new file.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -22,25 +25,55 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int settingsLogs(const harness::Run& run) {
-    int n = 0;
-    for (const harness::Event& e : harness::events(run.trace, "log")) n += e.str("tag") == "settings";
-    return n;
+std::vector<std::string> settingsLogs(const harness::Run& run) {
+    std::vector<std::string> texts;
+    for (const harness::Event& e : harness::events(run.trace, "log"))
+        if (e.str("tag") == "settings") texts.push_back(e.str("text"));
+    return texts;
 }
 
-TEST(HostileSettingsFiles, AreReadAsEmptyWithALogLineAndTheGameRunsOn) {
+// What sits at a path, without opening it (a pipe would block the test).
+struct Snapshot {
+    fs::file_type type = fs::file_type::none;
+    std::string bytes;  // regular files
+    fs::perms perms = fs::perms::none;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snapshot(const fs::path& p) {
+    Snapshot s;
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(p, ec);
+    s.type = st.type();
+    s.perms = st.permissions();
+    if (s.type == fs::file_type::regular) s.bytes = harness::detail::slurp(p);
+    return s;
+}
+
+bool anyContains(const std::vector<std::string>& texts, const std::string& part) {
+    for (const std::string& t : texts)
+        if (t.find(part) != std::string::npos) return true;
+    return false;
+}
+
+TEST(HostileSettingsFiles, KeepTheirGoodLinesAndWhatIsNotASettingsFileIsNeverReplaced) {
     harness::TempDir dir;
+    const fs::path target = dir.file("target.txt");
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> make;
-        bool rewritten;  // the first flush leaves a proper file behind
-        int logs = 1;    // at least this many settings log lines
+        bool allowRead;                    // AllowApplovin as read at launch
+        const char* after;                 // the file after the title's flush; null: left exactly as it was
+        const char* logSays;               // part of a settings log line
+        const fs::path* inside = nullptr;  // for links: the file that must change, if not the link
     } cases[] = {
-        {"empty", [](const fs::path& p) { harness::detail::spit(p, ""); }, true},
-        {"corrupt",
-         [](const fs::path& p) { harness::detail::spit(p, "AllowApplovin true\nrectads maybe\n"); }, true},
+        {"empty", [](const fs::path& p) { harness::detail::spit(p, ""); }, false, "rectads false\n", "empty"},
+        {"one bad line",
+         [](const fs::path& p) { harness::detail::spit(p, "AllowApplovin true\nrectads maybe\n"); }, true,
+         "AllowApplovin true\nrectads false\n", "line 2: 'rectads maybe' is not a setting"},
         {"cut in a line",
-         [](const fs::path& p) { harness::detail::spit(p, "AllowApplovin true\nrectads tr"); }, true},
+         [](const fs::path& p) { harness::detail::spit(p, "AllowApplovin true\nrectads tr"); }, true,
+         "AllowApplovin true\nrectads false\n", "line 2"},
         {"binary",
          [](const fs::path& p) {
              std::string bytes(4096, '\0');
@@ -48,47 +81,185 @@ TEST(HostileSettingsFiles, AreReadAsEmptyWithALogLineAndTheGameRunsOn) {
              for (char& c : bytes) c = static_cast<char>(rng());
              harness::detail::spit(p, "AllowApplovin true\n" + bytes);
          },
-         true},
+         false, nullptr, "binary data"},
         {"huge",
          [](const fs::path& p) {
              std::string text = "AllowApplovin true\n";
              while (text.size() < (8u << 20)) text += "key" + std::to_string(text.size()) + " true\n";
              harness::detail::spit(p, text);
          },
-         true},
-        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, false},
-        {"a pipe", [](const fs::path& p) { mkfifo(p.c_str(), 0644); }, true},
+         false, nullptr, "too large"},
+        {"a script", [](const fs::path& p) { harness::detail::spit(p, "#!/bin/sh\necho hello\n"); }, false,
+         nullptr, "will not be saved"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, false, nullptr,
+         "not a regular file"},
+        {"a pipe", [](const fs::path& p) { mkfifo(p.c_str(), 0644); }, false, nullptr, "will not be saved"},
+        {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }, false, nullptr,
+         "not a regular file"},
         {"under a file",
-         [](const fs::path& p) { harness::detail::spit(p.parent_path(), "a file, not a folder"); }, false},
+         [](const fs::path& p) { harness::detail::spit(p.parent_path(), "a file, not a folder"); }, false,
+         nullptr, "will not be saved"},
+        {"a link to a settings file",
+         [&target](const fs::path& p) {
+             harness::detail::spit(target, "AllowApplovin true\n");
+             fs::create_symlink(target.filename(), p);
+         },
+         true, "AllowApplovin true\nrectads false\n", nullptr, &target},
+        {"private",
+         [](const fs::path& p) {
+             harness::detail::spit(p, "AllowApplovin true\n");
+             fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
+         },
+         true, "AllowApplovin true\nrectads false\n", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = std::string(c.name) == "under a file" ? dir.file("plain") / "settings.txt"
                                                                     : dir.file(std::string(c.name) + ".txt");
         c.make(file);
+        const Snapshot before = snapshot(file);
         const harness::Run run =
             harness::runScript("setting AllowApplovin\nwait 1\ndown 539 427\nup 539 427\nwait 1\nflags\n",
                                {"--settings", file.string()});
         EXPECT_EQ(run.status, 0) << run.err;
         const harness::Event* allow = harness::findEvent(run.trace, "setting", "key", "AllowApplovin");
         ASSERT_NE(allow, nullptr);
-        EXPECT_FALSE(allow->flag("value"));
+        EXPECT_EQ(allow->flag("value"), c.allowRead);
         // Read at launch, so its line comes before the first scene.
-        EXPECT_GE(settingsLogs(run), c.logs);
-        long firstLog = -1;
-        for (std::size_t i = 0; i < run.trace.size() && firstLog < 0; ++i)
-            if (run.trace[i].ev() == "log" && run.trace[i].str("tag") == "settings")
-                firstLog = static_cast<long>(i);
-        if (c.logs > 0) {
+        const std::vector<std::string> logs = settingsLogs(run);
+        if (c.logSays != nullptr) {
+            EXPECT_TRUE(anyContains(logs, c.logSays)) << (logs.empty() ? "no settings log" : logs.front());
+            long firstLog = -1;
+            for (std::size_t i = 0; i < run.trace.size() && firstLog < 0; ++i)
+                if (run.trace[i].ev() == "log" && run.trace[i].str("tag") == "settings")
+                    firstLog = static_cast<long>(i);
             EXPECT_LT(firstLog, harness::indexOf(run.trace, "scene"));
+        } else {
+            EXPECT_TRUE(logs.empty()) << logs.front();
         }
+        // Said once, however often the game flushes.
+        int notSaved = 0;
+        for (const std::string& t : logs) notSaved += t.find("will not be saved") != std::string::npos;
+        EXPECT_LE(notSaved, 1);
         // The game went on to the room selection.
         EXPECT_NE(harness::findEvent(run.trace, "scene", "to", "LevelScreen"), nullptr);
         EXPECT_NE(harness::lastFlags(run.trace), nullptr);
-        if (c.rewritten) {
-            EXPECT_EQ(harness::detail::slurp(file), "rectads false\n");
+        if (c.after == nullptr) {
+            EXPECT_TRUE(snapshot(file) == before) << "replaced";
+        } else if (c.inside != nullptr) {
+            EXPECT_TRUE(fs::is_symlink(file)) << "the link was replaced by a copy";
+            EXPECT_EQ(harness::detail::slurp(*c.inside), c.after);
+        } else {
+            EXPECT_EQ(harness::detail::slurp(file), c.after);
+            EXPECT_EQ(snapshot(file).perms, before.perms);
         }
     }
+}
+
+// ---- two windows on one file ----
+
+TEST(SettingsFile, ASaveWritesItsChangesOntoWhatAnotherWindowSavedMeanwhile) {
+    harness::TempDir dir;
+    const std::string file = dir.file("settings.txt").string();
+    eng::FileStorage first(file), second(file);
+    EXPECT_TRUE(first.load().empty());
+    EXPECT_TRUE(second.load().empty());
+    // The reward is earned in the second window; the first saves later.
+    ASSERT_TRUE(second.save({{"AllowApplovin", true}}));
+    ASSERT_TRUE(first.save({{"rectads", false}}));
+    EXPECT_EQ(harness::detail::slurp(file), "AllowApplovin true\nrectads false\n");
+
+    // What a save could not write (the disk was full) goes with the next flush.
+    const fs::path later = dir.file("later.txt");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        eng::setTraceSink(nullptr);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit full{0, limit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &full);
+        eng::Settings& settings = eng::Settings::instance();
+        settings.setStorage(std::make_unique<eng::FileStorage>(later.string()));
+        settings.setBool("AllowApplovin", true);
+        settings.flush();
+        const bool savedWhileFull = fs::exists(later);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        settings.flush();
+        _exit(savedWhileFull ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(harness::detail::slurp(later), "AllowApplovin true\n");
+}
+
+TEST(SettingsFile, WindowsSavingAtOnceNeverFailAndLoseNoKey) {
+    harness::TempDir dir;
+    const std::string file = dir.file("settings.txt").string();
+    constexpr int kWindows = 4, kSaves = 40;
+    std::vector<pid_t> windows;
+    for (int w = 0; w < kWindows; ++w) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            eng::setTraceSink(nullptr);
+            eng::FileStorage storage(file);
+            storage.load();
+            int failed = 0;
+            for (int i = 0; i < kSaves; ++i)
+                failed += !storage.save({{"window" + std::to_string(w) + "-" + std::to_string(i), true}});
+            _exit(failed > 100 ? 100 : failed);
+        }
+        windows.push_back(pid);
+    }
+    for (pid_t pid : windows) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "failed saves";
+    }
+    const std::map<std::string, bool> saved = eng::FileStorage(file).load();
+    for (int w = 0; w < kWindows; ++w)
+        for (int i = 0; i < kSaves; ++i)
+            EXPECT_TRUE(saved.count("window" + std::to_string(w) + "-" + std::to_string(i))) << w << " " << i;
+    int left = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) left += entry.path() != file;
+    EXPECT_EQ(left, 0);
+}
+
+TEST(SettingsFile, LeftoversAreClearedOnlyOnceTheirWriterIsGone) {
+    harness::TempDir dir;
+    const fs::path file = dir.file("settings.txt");
+    // A writer that is still at work, and one that is gone.
+    int hold[2];
+    ASSERT_EQ(pipe(hold), 0);
+    const pid_t working = fork();
+    if (working == 0) {
+        close(hold[1]);
+        char c;
+        while (read(hold[0], &c, 1) < 0) {
+        }
+        _exit(0);
+    }
+    close(hold[0]);
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const fs::path ofWorking = dir.file("settings.txt.tmp-" + std::to_string(working));
+    const fs::path ofGone = dir.file("settings.txt.tmp-" + std::to_string(gone));
+    const fs::path notOurs = dir.file("settings.txt.tmp-notes");
+    for (const fs::path& p : {ofWorking, ofGone, notOurs}) harness::detail::spit(p, "half a fi");
+
+    ASSERT_TRUE(eng::FileStorage(file.string()).save({{"rectads", false}}));
+    EXPECT_TRUE(fs::exists(ofWorking)) << "removed under a writer at work";
+    EXPECT_FALSE(fs::exists(ofGone));
+    EXPECT_TRUE(fs::exists(notOurs));
+
+    close(hold[1]);
+    waitpid(working, nullptr, 0);
+    ASSERT_TRUE(eng::FileStorage(file.string()).save({{"rectads", true}}));
+    EXPECT_FALSE(fs::exists(ofWorking));
+    EXPECT_EQ(harness::detail::slurp(file), "rectads true\n");
 }
 
 // ---- a flush killed at a random moment ----
