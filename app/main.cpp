@@ -2,8 +2,4 @@
 #include "app/game_hooks.h"
 #include "engine/native/run_engine.h"
 
-<<<<<<< HEAD
-int main(int argc, char** argv) { return eng::runEngine(argc, argv, roomcleanHooks()); }
-=======
 int main(int argc, char** argv) { return eng::runEngine(argc, argv, gameHooks()); }
->>>>>>> main

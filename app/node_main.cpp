@@ -7,7 +7,7 @@
 #include "engine/web/files.h"
 
 int main(int argc, char** argv) {
-    const eng::GameHooks hooks = roomcleanHooks();
-    setRoomPreparation([](int room) { eng::web::awaitFiles(roomClassName(room)); });
+    const eng::GameHooks hooks = gameHooks();
+    setRoomPreparation([](const RoomInfo& room) { eng::web::awaitFiles(room.className); });
     return eng::runEngine(argc, argv, hooks);
 }

@@ -6,9 +6,9 @@
 #include "engine/web/files.h"
 
 int main(int argc, char** argv) {
-    const eng::GameHooks hooks = roomcleanHooks();
+    const eng::GameHooks hooks = gameHooks();
     // A room's scene is made once its files are here; until then the frame
     // that asked for it waits, with the loading picture up.
-    setRoomPreparation([](int room) { eng::web::awaitFiles(roomClassName(room)); });
+    setRoomPreparation([](const RoomInfo& room) { eng::web::awaitFiles(room.className); });
     return eng::web::runBrowser(argc, argv, hooks);
 }

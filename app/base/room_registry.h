@@ -25,12 +25,11 @@ std::span<const RoomInfo> registeredRooms();
 const RoomInfo* findRoom(int number);
 const RoomInfo* findRoom(const std::string& className);
 
+// Called with a room right before its scene is made (the browser waits
+// there for the room's files to arrive); nothing by default.
+void setRoomPreparation(void (*prepare)(const RoomInfo& room));
+
 // A new scene of that room; null for a number with no room. A room still
 // without a factory gives a bare layer named after its class, so the menus
 // can be played before it is built.
 eng::Scene* createRoomScene(int room);
-// Called with a room's number right before its scene is made (the browser
-// waits there for the room's files to arrive); nothing by default.
-void setRoomPreparation(void (*prepare)(int room));
-// The class of a room's layer ("WashRoomView", ...); empty for no room.
-const char* roomClassName(int room);

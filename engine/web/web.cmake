@@ -44,6 +44,9 @@ add_library(game STATIC ${GAME_SOURCES})
 target_link_libraries(game PUBLIC engine)
 add_library(players STATIC ${PLAYERS_SOURCES})
 target_link_libraries(players PUBLIC game engine_run)
+add_library(app STATIC ${APP_SOURCES})
+target_include_directories(app PUBLIC ${CMAKE_BINARY_DIR}/generated)
+target_link_libraries(app PUBLIC players game)
 
 set(ROOMCLEAN_INSTALLED_RESOURCES ../share/roomclean/resources)
 configure_file(${CMAKE_SOURCE_DIR}/app/build_config.h.in ${CMAKE_BINARY_DIR}/generated/app/build_config.h @ONLY)
@@ -53,19 +56,17 @@ configure_file(${CMAKE_SOURCE_DIR}/app/build_config.h.in ${CMAKE_BINARY_DIR}/gen
 file(GLOB ENGINE_HEADLESS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/headless/*.cpp)
 file(GLOB ENGINE_NATIVE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/native/*.cpp)
 file(GLOB ENGINE_WEB_NODE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/web/node/*.cpp)
-add_executable(roomclean-node app/node_main.cpp app/game_hooks.cpp ${ENGINE_HEADLESS_SOURCES} ${ENGINE_NATIVE_SOURCES}
+add_executable(roomclean-node app/node_main.cpp ${ENGINE_HEADLESS_SOURCES} ${ENGINE_NATIVE_SOURCES}
                               ${ENGINE_WEB_NODE_SOURCES})
-target_include_directories(roomclean-node PRIVATE ${CMAKE_BINARY_DIR}/generated)
-target_link_libraries(roomclean-node PRIVATE players game engine_run)
+target_link_libraries(roomclean-node PRIVATE app engine_run)
 # The real file system, the process's exit status, and memory as it needs.
 target_link_options(roomclean-node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
                     -sALLOW_MEMORY_GROWTH=1)
 
 # ---- the browser face ----
 file(GLOB ENGINE_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/web/*.cpp)
-add_executable(roomclean-web app/web_main.cpp app/game_hooks.cpp ${ENGINE_WEB_SOURCES})
-target_include_directories(roomclean-web PRIVATE ${CMAKE_BINARY_DIR}/generated)
-target_link_libraries(roomclean-web PRIVATE players game engine_run)
+add_executable(roomclean-web app/web_main.cpp ${ENGINE_WEB_SOURCES})
+target_link_libraries(roomclean-web PRIVATE app engine_run)
 set(ROOMCLEAN_SITE ${CMAKE_BINARY_DIR}/site)
 set_target_properties(roomclean-web PROPERTIES OUTPUT_NAME roomclean RUNTIME_OUTPUT_DIRECTORY ${ROOMCLEAN_SITE})
 # Asyncify lets a room's scene wait, within the frame that asked for it, for
@@ -92,9 +93,9 @@ add_custom_command(
           --harness $<TARGET_FILE:roomclean-node> --resources ${ROOMCLEAN_RESOURCES}
           --page ${CMAKE_SOURCE_DIR}/engine/web/page --icons ${ROOMCLEAN_ICONS}
           --engine $<TARGET_FILE_DIR:roomclean-web>/roomclean.wasm --site ${ROOMCLEAN_SITE}
-          --rooms-from ${CMAKE_SOURCE_DIR}/app/base/room_registry.cpp
+          --rooms-from ${CMAKE_SOURCE_DIR}/app/rooms.cpp
   DEPENDS roomclean-node roomclean-web ${ROOMCLEAN_PAGE_FILES} ${ROOMCLEAN_RESOURCE_FILES}
           ${CMAKE_SOURCE_DIR}/engine/web/tools/make_site.mjs ${CMAKE_SOURCE_DIR}/engine/web/tools/track_opens.cjs
-          ${CMAKE_SOURCE_DIR}/app/base/room_registry.cpp
+          ${CMAKE_SOURCE_DIR}/app/rooms.cpp
   COMMENT "Laying out the site in ${ROOMCLEAN_SITE}")
 add_custom_target(site ALL DEPENDS ${ROOMCLEAN_SITE}/files.json)

@@ -36,12 +36,12 @@ const engine = option('engine');
 const site = option('site');
 const registry = option('rooms-from');
 
-// The rooms, from the game's one list of them (their layers' class names).
+// The rooms, from the game's one list of them (app/rooms.cpp: number, the
+// class of the room's layer, its scene factory).
 function roomNames() {
-  const text = fs.readFileSync(registry, 'utf8');
-  const line = text.split('\n').find((l) => l.includes('kRoomClass') && l.includes('{'));
-  if (!line) throw new Error(registry + ' has no kRoomClass list');
-  return [...line.matchAll(/"((?:[^"\\]|\\.)*)"/g)].map((m) => m[1]).filter((n) => n.length > 0);
+  const names = [...fs.readFileSync(registry, 'utf8').matchAll(/\{\s*\d+\s*,\s*"([^"]+)"/g)].map((m) => m[1]);
+  if (names.length === 0) throw new Error(registry + ' lists no rooms');
+  return names;
 }
 
 function listFiles(dir, prefix = '') {
