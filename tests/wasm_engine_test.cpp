@@ -41,9 +41,11 @@ void expectSameRun(const std::vector<std::string>& args) {
 std::vector<std::string> scripts() {
     std::vector<std::string> found;
     std::error_code ec;
-    for (const auto& entry : fs::recursive_directory_iterator(fs::path(ROOMCLEAN_SOURCE_DIR) / "tests/scripts", ec))
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(ROOMCLEAN_SOURCE_DIR) / "tests/scripts", ec))
         if (entry.is_regular_file() && entry.path().extension() == ".txt")
-            found.push_back(fs::relative(entry.path(), fs::path(ROOMCLEAN_SOURCE_DIR) / "tests/scripts").string());
+            found.push_back(
+                fs::relative(entry.path(), fs::path(ROOMCLEAN_SOURCE_DIR) / "tests/scripts").string());
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -80,12 +82,12 @@ TEST_P(WasmAutoplay, TracesAsTheNativeHarness) {
 // Seeds change the praise voices and the particles; frame sizes the
 // density of the pictures; without the host the reward never comes and the
 // player gives up (exit 1) the same way.
-INSTANTIATE_TEST_SUITE_P(Runs, WasmAutoplay,
-                         ::testing::Values(AutoplayCase{"Seed1", {"--seed", "1"}},
-                                           AutoplayCase{"Seed31", {"--seed", "31"}},
-                                           AutoplayCase{"PhoneFrame", {"--seed", "2", "--frame-size", "2340x1080"}},
-                                           AutoplayCase{"TabletFrame", {"--seed", "3", "--frame-size", "2048x1536"}},
-                                           AutoplayCase{"NoHost", {"--seed", "4", "--no-host"}}),
-                         [](const ::testing::TestParamInfo<AutoplayCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Runs, WasmAutoplay,
+    ::testing::Values(AutoplayCase{"Seed1", {"--seed", "1"}}, AutoplayCase{"Seed31", {"--seed", "31"}},
+                      AutoplayCase{"PhoneFrame", {"--seed", "2", "--frame-size", "2340x1080"}},
+                      AutoplayCase{"TabletFrame", {"--seed", "3", "--frame-size", "2048x1536"}},
+                      AutoplayCase{"NoHost", {"--seed", "4", "--no-host"}}),
+    [](const ::testing::TestParamInfo<AutoplayCase>& info) { return info.param.name; });
 
 }  // namespace

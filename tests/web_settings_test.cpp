@@ -15,12 +15,9 @@ using eng::web::formatStoredSettings;
 using eng::web::parseStoredSettings;
 
 TEST(StoredSettings, WhatWasWrittenReadsBackWhateverTheKeys) {
-    const std::map<std::string, bool> values{{"AllowApplovin", true},
-                                             {"rectads", false},
-                                             {"with \"quotes\" and \\ slash", true},
-                                             {"line\nbreak\ttab", false},
-                                             {"", true},
-                                             {"caf\xc3\xa9 \xe2\x98\x83", true}};
+    const std::map<std::string, bool> values{
+        {"AllowApplovin", true},     {"rectads", false}, {"with \"quotes\" and \\ slash", true},
+        {"line\nbreak\ttab", false}, {"", true},         {"caf\xc3\xa9 \xe2\x98\x83", true}};
     const auto back = parseStoredSettings(formatStoredSettings(values));
     ASSERT_TRUE(back.readable) << back.why;
     EXPECT_EQ(back.values, values);
@@ -48,7 +45,8 @@ TEST(StoredSettings, DamagedEntriesReadAsEmpty) {
         {"{\"\\ud800\":true}", "half a surrogate pair"},
         {"{\"a\\q\":true}", "an unknown escape"},
         {"{\"a\x01\":true}", "a raw control byte"},
-        {"{\"a\":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
+        {"{\"a\":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+         "]]]]]}",
          "nesting past any settings"},
     };
     for (const Case& c : cases) {

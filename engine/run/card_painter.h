@@ -1,6 +1,6 @@
-// The desktop's card painter (engine/run/cards.h): the card's pictures and
-// flat rectangles go into the frame's draw list, over the game, and are
-// drawn (and compared with the last frame's) like everything else.
+// The faces' card painter (cards.h): the card's pictures and flat
+// rectangles go into the frame's draw list, over the game, and are drawn
+// (and compared with the last frame's) like everything else.
 #pragma once
 
 #include <vector>
@@ -9,16 +9,16 @@
 #include "engine/geometry.h"
 #include "engine/run/cards.h"
 
-namespace eng::sdl {
+namespace eng::standin {
 
-class Painter : public standin::CardPainter {
+class DrawListPainter : public CardPainter {
 public:
     // The card sheet (1024 x 768 points) stretched over a canvas of `canvas` points.
-    Painter(DrawList& frame, Size canvas);
+    DrawListPainter(DrawList& frame, Size canvas);
 
     void picture(const char* file, const Rect& r) override;
-    void fill(const Rect& r, standin::CardColor color) override;
-    void fillCells(const std::vector<Rect>& cells, standin::CardColor color) override;
+    void fill(const Rect& r, CardColor color) override;
+    void fillCells(const std::vector<Rect>& cells, CardColor color) override;
 
 private:
     DrawList& frame_;
@@ -26,6 +26,6 @@ private:
 };
 
 // Appends the front card of the stack (if any) to the frame.
-void drawCards(const standin::CardStack& cards, DrawList& frame, Size canvas);
+void appendCards(const CardStack& cards, DrawList& frame, Size canvas);
 
-}  // namespace eng::sdl
+}  // namespace eng::standin

@@ -14,9 +14,11 @@
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/draw_list.h"
 #include "engine/host.h"
 #include "engine/input.h"
 #include "engine/run/card_host.h"
+#include "engine/run/card_painter.h"
 #include "engine/run/cards.h"
 #include "engine/run/grown_up_check.h"
 #include "engine/run/input_recorder.h"
@@ -29,8 +31,14 @@
 #include "engine/web/web_audio.h"
 
 // The page's bridge (engine/web/page/page.js).
-EM_JS(int, roomclean_open_url, (const char* url), { return Module.bridge.openURL(UTF8ToString(url)) ? 1 : 0; });
-EM_JS(uint32_t, roomclean_fresh_seed, (), { return (Math.random() * 4294967296) >>> 0; });
+// clang-format off
+EM_JS(int, roomclean_open_url, (const char* url), {
+    return Module.bridge.openURL(UTF8ToString(url)) ? 1 : 0;
+});
+EM_JS(uint32_t, roomclean_fresh_seed, (), {
+    return (Math.random() * 4294967296) >>> 0;
+});
+// clang-format on
 
 namespace eng::web {
 
@@ -42,19 +50,17 @@ const Size kSheet{1024, 768};
 
 // Input records from the page: [kind, a, b, n] then n times (id, x, y),
 // points in drawing-buffer pixels from the top left. page.js has the same.
-enum class Record { Touch = 1, Back = 2, Background = 3, Foreground = 4, Resize = 5, ContextLost = 6,
-                    ContextRestored = 7 };
+enum class Record {
+    Touch = 1,
+    Back = 2,
+    Background = 3,
+    Foreground = 4,
+    Resize = 5,
+    ContextLost = 6,
+    ContextRestored = 7
+};
 // What roomclean_frame answers.
 enum FrameStatus { kPlaying = 0, kEnded = 1 };
-
-class GlCardPainter : public standin::CardPainter {
-public:
-    explicit GlCardPainter(GlRenderer& renderer) : renderer_(renderer) {}
-    void fill(const Rect& r, standin::CardColor c) override { renderer_.fill(r, {c.r, c.g, c.b, c.a}); }
-
-private:
-    GlRenderer& renderer_;
-};
 
 // Without ?trace the console still hears the game's log lines.
 class ConsoleLog : public TraceSink {
@@ -71,6 +77,11 @@ public:
         std::printf("%s: %s\n", tag.c_str(), text.c_str());
     }
 };
+
+Size canvasSize() {
+    const Size s = Director::instance().getWinSize();
+    return s.width > 0 && s.height > 0 ? s : kSheet;
+}
 
 TouchPhase phaseOf(double a) {
     switch (static_cast<int>(a)) {
@@ -93,7 +104,7 @@ public:
     int exitStatus() const { return status_; }
 
 private:
-    void installServices();
+    Platform platform();
     bool createContext();
     void deliver(const double* record);
     void touches(TouchPhase phase, const double* points, int n);
@@ -112,6 +123,8 @@ private:
     GameHooks hooks_;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     GlRenderer renderer_;
+    DrawList frame_, shown_;
+    bool redraw_ = true;  // the buffer no longer holds what shown_ says
     bool contextLost_ = false;
     int width_ = 1024, height_ = 768;
     WebAudio audio_;
@@ -132,50 +145,47 @@ private:
 bool Browser::launch() {
     // A child gets a new game each visit; ?seed=N repeats one exactly.
     if (!options_.seedGiven) options_.seed = roomclean_fresh_seed();
-    seedRandom(options_.seed);
-    seedEffectRandom(options_.seed);
-    setAssetRoot(options_.assets);
-    if (options_.traceFile.empty()) {
-        setTraceSink(&consoleLog_);
-    } else {
+    if (!options_.traceFile.empty()) {
         // Each line is one console message, exactly as the harness writes it.
         std::setvbuf(stdout, nullptr, _IOLBF, 1 << 16);
         trace_ = std::make_unique<run::JsonTraceSink>(stdout);
-        setTraceSink(trace_.get());
     }
     if (!options_.recordFile.empty() && !recorder_.open(options_.recordFile))
         log("web", "cannot write the recording to " + options_.recordFile);
     width_ = static_cast<int>(options_.frameSize.width);
     height_ = static_cast<int>(options_.frameSize.height);
-    installServices();
     if (!createContext()) return false;
-
-    if (hooks_.entryPoint) hooks_.entryPoint();
-    Application* app = Application::getInstance();
-    if (app == nullptr) {
+    if (!launchGame(platform(), hooks_)) {
         log("web", "the game created no application");
         return false;
     }
-    app->initContextAttributes();
-    app->applicationDidFinishLaunching();
     if (options_.autoplay && hooks_.autoplay) player_ = hooks_.autoplay(options_);
     return true;
 }
 
-void Browser::installServices() {
-    Settings::instance().setStorage(std::make_unique<LocalStorage>());
+// The page's devices: settings in localStorage, sound through Web Audio,
+// the stand-in host with its cards, links behind the grown-up check and
+// then in a new tab.
+Platform Browser::platform() {
     host_ = std::make_unique<standin::CardHost>(
         cards_, standin::CardHost::Options{options_.noHost, options_.noAds}, [this] { recorder_.reward(); });
-    Host::instance().setBridge(host_.get());
-    Audio::instance().setDevice(&audio_);
-    setURLOpener([this](const std::string& url) {
+    Platform p;
+    p.storage = std::make_unique<LocalStorage>();
+    p.audio = &audio_;
+    p.host = host_.get();
+    // Without ?trace the console still hears the game's log lines.
+    p.trace = trace_ ? static_cast<TraceSink*>(trace_.get()) : &consoleLog_;
+    p.frameSize = options_.frameSize;
+    p.seed = options_.seed;
+    p.assets = options_.assets;
+    p.openURL = [this](const std::string& url) {
         auto open = [](const std::string& address) {
             if (!standin::isPlainWebAddress(address) || roomclean_open_url(address.c_str()) == 0)
                 log("web", "not opening " + address);
         };
         cards_.push(std::make_unique<standin::GrownUpCard>(url, open, questions_.next()));
-    });
-    View::setPlatformFrameSize(options_.frameSize);
+    };
+    return p;
 }
 
 bool Browser::createContext() {
@@ -233,6 +243,7 @@ void Browser::deliver(const double* r) {
         case Record::Resize:
             width_ = std::max(1, static_cast<int>(r[1]));
             height_ = std::max(1, static_cast<int>(r[2]));
+            redraw_ = true;
             break;
         case Record::ContextLost:
             contextLost_ = true;
@@ -241,6 +252,7 @@ void Browser::deliver(const double* r) {
         case Record::ContextRestored:
             emscripten_webgl_make_context_current(context_);
             contextLost_ = !renderer_.init();
+            redraw_ = true;
             break;
     }
 }
@@ -316,26 +328,11 @@ void Browser::askPlayer() {
     playerInput_.clear();
     const int status = player_(playerInput_);
     for (const PlayerInput& in : playerInput_) {
-        const Touches finger{{0, in.point}};
-        switch (in.kind) {
-            case PlayerInput::Kind::Down:
-                fingers_[0] = in.point;
-                sendTouches(TouchPhase::Began, finger);
-                break;
-            case PlayerInput::Kind::Move:
-                fingers_[0] = in.point;
-                sendTouches(TouchPhase::Moved, finger);
-                break;
-            case PlayerInput::Kind::Up:
-                fingers_.erase(0);
-                sendTouches(TouchPhase::Ended, finger);
-                break;
-            case PlayerInput::Kind::Back:
-                back();
-                break;
-            case PlayerInput::Kind::Screenshot:
-                break;  // the page's pictures are the canvas itself
-        }
+        // Its finger is touch 0, held down between its down and its up.
+        if (in.kind == PlayerInput::Kind::Down || in.kind == PlayerInput::Kind::Move) fingers_[0] = in.point;
+        if (in.kind == PlayerInput::Kind::Up) fingers_.erase(0);
+        // The page's pictures are the canvas itself: a player's are not taken.
+        deliverPlayerInput(in, &recorder_, nullptr);
     }
     if (status != kKeepPlaying) {
         status_ = status;
@@ -351,22 +348,18 @@ void Browser::holdBackInput() {
     fingers_.clear();
 }
 
+// Drawn only when the picture changes: a still title costs nothing.
 void Browser::draw() {
     if (contextLost_) return;
+    const Size canvas = canvasSize();
+    frame_.clear();
+    appendFrame(frame_, canvas);
+    standin::appendCards(cards_, frame_, canvas);
+    if (!redraw_ && frame_ == shown_) return;
     emscripten_webgl_make_context_current(context_);
-    renderer_.beginFrame(width_, height_);
-    renderer_.drawScene();
-    if (cards_.active()) {
-        renderer_.setSheet(kSheet);
-        GlCardPainter painter(renderer_);
-        cards_.draw(painter);
-    }
-    renderer_.endFrame();
-}
-
-Size canvasSize() {
-    const Size s = Director::instance().getWinSize();
-    return s.width > 0 && s.height > 0 ? s : kSheet;
+    renderer_.draw(frame_, width_, height_, canvas);
+    std::swap(frame_, shown_);
+    redraw_ = false;
 }
 
 // Exact fit: each axis stretched on its own, as the canvas is drawn.
@@ -392,6 +385,7 @@ int runBrowser(int argc, char** argv, const GameHooks& hooks) {
         return 2;
     }
     if (options.assets.empty()) options.assets = "/assets";
+    if (options.frameSize.width < 1 || options.frameSize.height < 1) options.frameSize = {1024, 768};
     browser = std::make_unique<Browser>(options, hooks);
     if (!browser->launch()) {
         browser.reset();

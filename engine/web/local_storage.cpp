@@ -9,6 +9,7 @@
 #include "engine/web/settings_json.h"
 
 // The page's bridge (engine/web/page/page.js) owns the entry's name.
+// clang-format off
 EM_JS(char*, roomclean_settings_read, (), {
     const text = Module.bridge.settings.read();
     if (text === null || text === undefined) return 0;
@@ -21,9 +22,9 @@ EM_JS(char*, roomclean_settings_read, (), {
 EM_JS(int, roomclean_settings_write, (const char* text), {
     return Module.bridge.settings.write(UTF8ToString(text)) ? 1 : 0;
 });
+// clang-format on
 
 constexpr const char* kWhere = "localStorage \"roomclean.settings\"";
-
 
 namespace eng::web {
 

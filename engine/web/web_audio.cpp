@@ -3,14 +3,15 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
+// clang-format off
 EM_JS(void, roomclean_sound_play, (int id, const char* path, int loop, float pitch, float pan, float gain), {
-    Module.bridge.sound.play(id, UTF8ToString(path), loop != 0, pitch, pan, gain);
+    Module.bridge.sound.play(id, UTF8ToString(path), loop !== 0, pitch, pan, gain);
 });
 EM_JS(void, roomclean_sound_stop, (int id), { Module.bridge.sound.stop(id); });
 EM_JS(void, roomclean_sound_stop_all, (), { Module.bridge.sound.stopAll(); });
 EM_JS(void, roomclean_sound_pause_all, (), { Module.bridge.sound.pauseAll(); });
 EM_JS(void, roomclean_sound_resume_all, (), { Module.bridge.sound.resumeAll(); });
-
+// clang-format on
 
 namespace eng::web {
 
