@@ -13,7 +13,10 @@ namespace eng::sdl {
 
 namespace {
 constexpr int kFirstChannels = 16;
-}
+// About 46 ms of sound a buffer: the sound thread wakes 21 times a second, not
+// 43, and a tap still sounds at once to a child.
+constexpr int kBufferFrames = 2048;
+}  // namespace
 
 MixerAudio::~MixerAudio() { close(); }
 
@@ -27,7 +30,7 @@ bool MixerAudio::open() {
         ownsSubsystem_ = true;
     }
     Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
         log("audio", std::string("no audio device, playing silently: ") + Mix_GetError());
         Mix_Quit();
         if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
