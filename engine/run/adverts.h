@@ -7,7 +7,20 @@
 // only what the host makes of them.
 #pragma once
 
+#include "engine/geometry.h"
+
 namespace eng::standin {
+
+// The two cards' pictures (game resources, with their 2x twins like every
+// picture) and where they lie on the card sheet (1024 x 768 points, origin
+// bottom-left, stretched over the window like the canvas). Each face writes
+// the changing words over them.
+inline constexpr const char* kAdvertPicture = "standin_advert.png";
+inline constexpr const char* kRewardVideoPicture = "standin_video.png";
+inline const Rect kVideoCardBox{212, 184, 600, 400};
+inline const Rect kAdvertCardBox = kVideoCardBox;
+// The part of the video's track already played fills this.
+inline const Rect kRewardBarBox{262, 230, 500, 24};
 
 // How long the stand-ins play: the advert closes itself after this (a click
 // closes it sooner); the reward video cannot be skipped.

@@ -11,23 +11,26 @@ namespace {
 
 constexpr CardColor kDim{0, 0, 0, 170};
 constexpr CardColor kWhite{255, 255, 255, 255};
-constexpr CardColor kInk{40, 40, 60, 255};
-constexpr CardColor kAdPaper{255, 236, 150, 255};
-constexpr CardColor kVideoPaper{40, 44, 70, 255};
-constexpr CardColor kGatePaper{235, 242, 255, 255};
-constexpr CardColor kButton{90, 140, 230, 255};
-constexpr CardColor kAccent{230, 90, 70, 255};
+constexpr CardColor kInk{59, 42, 32, 255};  // the outline colour of the game's art
+constexpr CardColor kPaper{255, 248, 225, 255};
+constexpr CardColor kClock{255, 236, 150, 255};
+constexpr CardColor kPlayed{255, 210, 63, 255};
 
 const Rect kFullCanvas{0, 0, 1024, 768};
-const Rect kCard{212, 184, 600, 400};
-const Rect kRewardBar{262, 230, 500, 24};
-constexpr CardColor kVideoTrack{80, 86, 120, 255};
 
-void drawCardBase(CardPainter& p, const Rect& card, CardColor paper) {
-    p.fill(kFullCanvas, kDim);
-    p.fill(card, paper);
-    p.frame(card, 6, kInk);
+// Words over a picture: a dark copy a little down and right, as the game's
+// chunky letters have, then the letters.
+void label(CardPainter& p, const std::string& line, float cx, float cy, float cell, CardColor color) {
+    p.text(line, cx + cell * 0.5f, cy - cell * 0.5f, cell, kInk);
+    p.text(line, cx, cy, cell, color);
 }
+
+void drawCard(CardPainter& p, const char* picture, const Rect& box) {
+    p.fill(kFullCanvas, kDim);
+    p.picture(picture, box);
+}
+
+Vec2 centre(const Rect& r) { return {r.minX() + r.size.width / 2, r.minY() + r.size.height / 2}; }
 
 }  // namespace
 
@@ -39,6 +42,11 @@ namespace {
 constexpr int kAdvance = 6;
 
 }  // namespace
+
+void CardPainter::picture(const char*, const Rect& r) {
+    fill(r, kPaper);
+    frame(r, 4, kInk);
+}
 
 void CardPainter::fillCells(const std::vector<Rect>& cells, CardColor color) {
     for (const Rect& cell : cells) fill(cell, color);
@@ -80,12 +88,16 @@ void AdCard::update(double dt) {
     if (countdown_.done()) finish();
 }
 
+// The picture's banner carries the title, its green pill the way out, and
+// the little clock the countdown (tools/assets/art_standin.py).
 void AdCard::draw(CardPainter& p) const {
-    drawCardBase(p, kCard, kAdPaper);
-    p.text("ADVERTISEMENT", 512, 520, 6, kInk);
-    p.text("A STAND-IN FOR THE HOST'S AD", 512, 440, 3, kInk);
-    p.text("CLICK TO CLOSE", 512, 330, 4, kAccent);
-    p.text("CLOSES IN " + std::to_string(countdown_.secondsLeft()), 512, 240, 3, kInk);
+    drawCard(p, kAdvertPicture, kAdvertCardBox);
+    const float left = kAdvertCardBox.minX(), top = kAdvertCardBox.maxY();
+    label(p, "ADVERTISEMENT", left + 340, top - 44, 5, kWhite);
+    p.text("A STAND-IN FOR", left + 440, top - 160, 3, kInk);
+    p.text("THE HOST'S AD", left + 440, top - 205, 3, kInk);
+    label(p, "CLICK TO CLOSE", left + 439, top - 340, 3, kWhite);
+    p.text("CLOSES IN " + std::to_string(countdown_.secondsLeft()), left + 165, top - 352, 3, kInk);
 }
 
 // ---- reward video ----
@@ -98,20 +110,20 @@ void RewardCard::update(double dt) {
     finish();
 }
 
+// A player: the title in its header, the clock on its screen and the part
+// played filling the track under it.
 void RewardCard::draw(CardPainter& p) const {
-    drawCardBase(p, kCard, kVideoPaper);
-    p.frame(kCard, 6, kWhite);
-    p.text("REWARD VIDEO", 512, 520, 6, kWhite);
-    p.text("A STAND-IN FOR THE HOST'S VIDEO", 512, 450, 3, kWhite);
-    // A player's clock: how long the video has left, and the part played.
+    drawCard(p, kRewardVideoPicture, kVideoCardBox);
+    const float top = kVideoCardBox.maxY(), middle = centre(kVideoCardBox).x;
+    label(p, "REWARD VIDEO", middle, top - 38, 5, kWhite);
     const int left = countdown_.secondsLeft();
-    p.text(
-        std::to_string(left / 60) + ":" + (left % 60 < 10 ? "0" : "") + std::to_string(left % 60) + " LEFT",
-        512, 350, 7, kAdPaper);
-    p.fill(kRewardBar, kVideoTrack);
-    p.fill({kRewardBar.minX(), kRewardBar.minY(), kRewardBar.size.width * countdown_.fractionPlayed(),
-            kRewardBar.size.height},
-           kButton);
+    label(p,
+          std::to_string(left / 60) + ":" + (left % 60 < 10 ? "0" : "") + std::to_string(left % 60) + " LEFT",
+          middle, top - 180, 7, kClock);
+    p.text("A STAND-IN FOR THE HOST'S VIDEO", middle, top - 290, 2, kWhite);
+    p.fill({kRewardBarBox.minX(), kRewardBarBox.minY(),
+            kRewardBarBox.size.width * countdown_.fractionPlayed(), kRewardBarBox.size.height},
+           kPlayed);
 }
 
 // ---- grown-up check ----
@@ -119,23 +131,8 @@ void RewardCard::draw(CardPainter& p) const {
 GrownUpCard::GrownUpCard(std::string url, std::function<void(const std::string&)> open, Question question)
     : url_(std::move(url)), open_(std::move(open)), check_(question) {}
 
-namespace {
-
-Vec2 centre(const Rect& r) { return {r.minX() + r.size.width / 2, r.minY() + r.size.height / 2}; }
-
-// A closed padlock: what the card guards, without words.
-void drawPadlock(CardPainter& p, Vec2 at) {
-    p.frame({at.x - 22, at.y, 44, 46}, 9, kInk);
-    p.fill({at.x - 34, at.y - 40, 68, 52}, kAccent);
-    p.fill({at.x - 5, at.y - 26, 10, 18}, kInk);
-}
-
-}  // namespace
-
 void GrownUpCard::draw(CardPainter& p) const {
-    const Rect card = GrownUpCheck::cardBox();
-    drawCardBase(p, card, kGatePaper);
-    drawPadlock(p, {190, 610});
+    drawCard(p, kGrownUpPicture, GrownUpCheck::cardBox());
     p.text("FOR GROWN-UPS", 512, 636, 4, kInk);
 
     const Vec2 firstSlot = centre(GrownUpCheck::slotBox(0));
@@ -144,8 +141,7 @@ void GrownUpCard::draw(CardPainter& p) const {
     p.text(check_.question().text() + " =", left, 450, 8, kInk);
     for (int i = 0; i < GrownUpCheck::kAnswerDigits; ++i) {
         const Rect slot = GrownUpCheck::slotBox(i);
-        p.fill(slot, kWhite);
-        p.frame(slot, 5, kInk);
+        p.picture(kSlotPicture, slot);
         if (i < static_cast<int>(check_.entered().size()))
             p.text(check_.entered().substr(static_cast<std::size_t>(i), 1), centre(slot).x, centre(slot).y,
                    10, kInk);
@@ -154,12 +150,10 @@ void GrownUpCard::draw(CardPainter& p) const {
 
     for (int digit = 0; digit <= 9; ++digit) {
         const Rect key = GrownUpCheck::keyBox(digit);
-        p.fill(key, kButton);
-        p.text(std::to_string(digit), centre(key).x, centre(key).y, 7, kWhite);
+        p.picture(kKeyPicture, key);
+        label(p, std::to_string(digit), centre(key).x, centre(key).y + 4, 7, kWhite);
     }
-    const Rect close = GrownUpCheck::closeBox();
-    p.fill(close, kAccent);
-    p.text("X", centre(close).x, centre(close).y, 5, kWhite);
+    p.picture(kClosePicture, GrownUpCheck::closeBox());
 }
 
 void GrownUpCard::press(Vec2 point) {

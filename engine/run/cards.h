@@ -31,6 +31,10 @@ class CardPainter {
 public:
     virtual ~CardPainter() = default;
     virtual void fill(const Rect& r, CardColor color) = 0;
+    // A picture from the game's resources (with its 2x twin on a dense
+    // screen, like the scene's) stretched over a rectangle. A face that draws
+    // no pictures gets a plain paper card in its place.
+    virtual void picture(const char* file, const Rect& r);
     // The squares of a line of letters; one fill each unless the face has a
     // faster way.
     virtual void fillCells(const std::vector<Rect>& cells, CardColor color);

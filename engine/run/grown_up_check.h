@@ -21,6 +21,13 @@
 
 namespace eng::standin {
 
+// The check's pictures: the card, drawn over cardBox(), and one picture for
+// every key, answer slot and the close box, each drawn over its box.
+inline constexpr const char* kGrownUpPicture = "standin_grownup.png";
+inline constexpr const char* kKeyPicture = "standin_key.png";
+inline constexpr const char* kSlotPicture = "standin_slot.png";
+inline constexpr const char* kClosePicture = "standin_close.png";
+
 struct Question {
     int a = 0, b = 0;
     int answer() const { return a * b; }

@@ -20,7 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import svgkit  # noqa: E402
-import art_common, art_title, art_menus, art_play, art_wash, art_class, art_bed, art_fx  # noqa: E402,F401
+import art_common, art_title, art_menus, art_play, art_wash, art_class, art_bed, art_fx, art_standin  # noqa: E402,F401,E501
 
 # The denser set: the same pictures at twice the pixels, same names.
 DENSE_DIR, DENSITY = "2x", 2

@@ -40,6 +40,9 @@ SIZES = {
     "classBg.png": FULL, "class_wallD_1.png": (140, 80), "class_wallD_2.png": (140, 80),
     # bedroom
     "bed_bg.png": FULL, "bedsheet.png": (400, 190), "Water.png": (40, 60),
+    # the stand-in host's cards
+    "standin_advert.png": (600, 400), "standin_video.png": (600, 400), "standin_grownup.png": (800, 600),
+    "standin_key.png": (100, 86), "standin_slot.png": (100, 120), "standin_close.png": (60, 60),
     # particle textures
     "particle_soft.png": (32, 32), "particle_star.png": (48, 48), "particle_bubble.png": (48, 48),
     "particle_smoke.png": (64, 64), "particle_drop.png": (24, 32), "particle_sparkle.png": (48, 48),
