@@ -36,6 +36,8 @@ public:
     void resumeAllEffects();
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
+    // No device, the next id 1, nothing looping (part of resetEngine).
+    void reset();
 
 private:
     AudioDevice* device_ = nullptr;

@@ -45,6 +45,7 @@ struct Rect {
 // Row-major 2x3 affine matrix: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct Transform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    bool operator==(const Transform&) const = default;
 
     static Transform identity() { return {}; }
     static Transform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }

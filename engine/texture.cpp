@@ -106,7 +106,9 @@ std::unique_ptr<Texture> loadPNG(const std::string& file) {
         reportBrokenAsset(file, problem.empty() ? "image not found at " + path : problem);
         return nullptr;
     }
+    static uint64_t loaded = 0;
     auto tex = std::make_unique<Texture>();
+    tex->serial = ++loaded;
     tex->file = file;
     tex->width = w;
     tex->height = h;
@@ -122,17 +124,20 @@ std::string twinPath(const std::string& path) {
 }
 
 // Decodes PNG bytes of exactly w x h into RGBA; false (and `why`) if not.
-bool decodePNG(const std::vector<uint8_t>& bytes, int w, int h, std::vector<uint8_t>& rgba,
+bool decodePNG(const std::vector<uint8_t>& bytes, int w, int h, std::vector<uint8_t>& rgba, bool& opaque,
                std::string& why) {
     int gotW = 0, gotH = 0, channels = 0;
     stbi_uc* data =
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &gotW, &gotH, &channels, 4);
     const bool ok = data != nullptr && gotW == w && gotH == h;
-    if (ok)
+    if (ok) {
         rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
-    else
+        opaque = true;
+        for (std::size_t i = 3; i < rgba.size() && opaque; i += 4) opaque = rgba[i] == 255;
+    } else {
         why =
             std::string("picture does not decode (") + (data ? "size changed" : stbi_failure_reason()) + ")";
+    }
     stbi_image_free(data);
     return ok;
 }
@@ -154,7 +159,7 @@ const std::vector<uint8_t>& Texture::pixels() const {
         if (!bytes.empty() && (w != 2 * width || h != 2 * height))
             problem = "is " + std::to_string(w) + " x " + std::to_string(h) + ", not twice " +
                       std::to_string(width) + " x " + std::to_string(height);
-        if (problem.empty() && !bytes.empty() && decodePNG(bytes, w, h, rgba, problem)) {
+        if (problem.empty() && !bytes.empty() && decodePNG(bytes, w, h, rgba, opaque, problem)) {
             density_ = 2;
             std::vector<uint8_t>().swap(encoded);
             return rgba;
@@ -169,10 +174,20 @@ const std::vector<uint8_t>& Texture::pixels() const {
         encoded = readPNG(assetPath(file), w, h, problem);
         if (!encoded.empty() && (w != width || h != height)) std::vector<uint8_t>().swap(encoded);
     }
-    if (!decodePNG(encoded, width, height, rgba, why)) reportBrokenAsset(file, why);
+    if (!decodePNG(encoded, width, height, rgba, opaque, why)) reportBrokenAsset(file, why);
     std::vector<uint8_t>().swap(encoded);
     return rgba;
 }
+
+void Texture::releasePixels() const {
+    // A picture that did not decode stays as it is: asked again, it is not
+    // reported again.
+    if (rgba.empty()) return;
+    std::vector<uint8_t>().swap(rgba);
+    decoded = false;
+}
+
+int Texture::densityNow() const { return TextureCache::instance().density() == 2 && !noTwin ? 2 : 1; }
 
 TextureCache& TextureCache::instance() {
     static TextureCache cache;

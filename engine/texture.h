@@ -3,7 +3,9 @@
 // Loading reads the file and checks every chunk of it, so a truncated or
 // damaged picture is refused at once; the pixels are decoded the first time
 // something draws them, so a run that never draws (the harness) never pays
-// for them.
+// for them. A renderer that keeps its own copy of a picture gives the
+// decoded pixels back; whatever needs them later (a screenshot beside the
+// window) decodes them again.
 //
 // Densities: a picture may have a twin with twice its pixels in a "2x"
 // folder beside it ("2x/panel.png" for "panel.png"). On a screen with about
@@ -25,13 +27,25 @@ namespace eng {
 struct Texture {
     std::string file;
     int width = 0, height = 0;  // in points: the 1x picture's pixels
+    // Different for every picture loaded: a renderer's copy made for a
+    // picture since dropped from the cache is never taken for a new one
+    // that happens to get the same address.
+    uint64_t serial = 0;
     // pixelWidth() * pixelHeight() * 4 bytes, RGBA, rows from the top,
     // decoded on first use at the cache's density (and again if that has
     // changed since). Empty if the picture turns out not to decode (logged
     // once).
     const std::vector<uint8_t>& pixels() const;
+    // Frees the decoded pixels; pixels() decodes them again when asked.
+    void releasePixels() const;
+    // Every pixel fully opaque. Known once the pixels have been decoded;
+    // false before.
+    bool isOpaque() const { return opaque; }
     // Pixels per point of what pixels() gave last.
     int density() const { return density_; }
+    // Pixels per point pixels() would give now: a copy made at another
+    // density is out of date.
+    int densityNow() const;
     int pixelWidth() const { return width * density_; }
     int pixelHeight() const { return height * density_; }
     // Left to the renderer: its own handle for the uploaded picture.
@@ -43,6 +57,7 @@ struct Texture {
     mutable bool decoded = false;
     mutable int density_ = 1;
     mutable bool noTwin = false;  // the 2x twin is missing or refused: 1x only
+    mutable bool opaque = false;
 };
 
 class TextureCache {

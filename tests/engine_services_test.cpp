@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/run/launcher.h"
 #include "engine/run/recording.h"
 #include "engine/texture.h"
 #include "harness_util.h"
@@ -530,24 +531,32 @@ TEST(AudioEffects, IdsAreUniqueAndTheDeviceFollowsEveryCall) {
                                              "stopEffect", "stopEffect", "stopAllEffects"}));
 }
 
+// The stand-in host answers exactly the calls of the game's vocabulary.
 TEST(HostBridge, LookUpsAreTracedAndFailWithoutAHost) {
+    resetProcess();
+    Host::instance().setVocabulary({.signature = "()V",
+                                    .methods = {"showAdvert", "fetchAdvert"},
+                                    .advert = "showAdvert",
+                                    .rewardVideo = "",
+                                    .rewardKey = ""});
     run::RecordingHost present, absent(true);
     struct Case {
         HostBridge* bridge;
         const char* method;
+        const char* signature;
         bool found;
     } cases[] = {
-        {&present, "showInterstitial", true},
-        {&present, "noSuchMethod", false},
-        {&absent, "showInterstitial", false},
-        {nullptr, "cacheInterstitial", false},
+        {&present, "showAdvert", "()V", true},    {&present, "showAdvert", "(I)V", false},
+        {&present, "noSuchMethod", "()V", false}, {&absent, "showAdvert", "()V", false},
+        {nullptr, "fetchAdvert", "()V", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.method);
+        SCOPED_TRACE(std::string(c.method) + c.signature);
         Host::instance().setBridge(c.bridge);
         Capture capture;
         HostMethod m;
-        EXPECT_EQ(Host::instance().findStaticMethod("com/example/Activity", c.method, "()V", m), c.found);
+        EXPECT_EQ(Host::instance().findStaticMethod("com/example/Activity", c.method, c.signature, m),
+                  c.found);
         ASSERT_EQ(capture.lines.size(), 1u);
         EXPECT_EQ(capture.lines[0].ev, "host");
         EXPECT_EQ(capture.lines[0].fields["method"], c.method);
@@ -557,7 +566,7 @@ TEST(HostBridge, LookUpsAreTracedAndFailWithoutAHost) {
             Host::instance().releaseClass(m);
         }
     }
-    Host::instance().setBridge(nullptr);
-    EXPECT_EQ(present.calls(), std::vector<std::string>{"showInterstitial"});
+    EXPECT_EQ(present.calls(), std::vector<std::string>{"showAdvert"});
     EXPECT_EQ(present.openClassRefs(), 0);
+    resetProcess();
 }

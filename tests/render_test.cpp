@@ -16,6 +16,8 @@
 #include "engine/render/renderer.h"
 #include "engine/sdl/face.h"
 #include "engine/texture.h"
+#include "menus/Mainscreen.h"
+#include "rooms/WashRoomView.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -411,4 +413,244 @@ TEST_F(RenderTest, ScreenshotWritesTheFrameAsPng) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(loaded);
     EXPECT_FALSE(render::saveScreenshot((folder / "no-such-folder" / "shot.png").string()));
+}
+
+// ---- drawing only what changed ----
+
+namespace {
+
+// Every pixel of two canvases of the same size, as raw 32-bit values.
+::testing::AssertionResult samePixels(const render::OffscreenCanvas& a, const render::OffscreenCanvas& b) {
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const SDL_Color p = a.pixel(x, y), q = b.pixel(x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b)
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") is (" << int(p.r) << ", " << int(p.g) << ", "
+                       << int(p.b) << "), drawn whole (" << int(q.r) << ", " << int(q.g) << ", " << int(q.b)
+                       << ")";
+        }
+    return ::testing::AssertionSuccess();
+}
+
+long long areaOf(const std::vector<render::PixelRect>& rects) {
+    long long area = 0;
+    for (const render::PixelRect& r : rects) area += static_cast<long long>(r.x1 - r.x0) * (r.y1 - r.y0);
+    return area;
+}
+
+}  // namespace
+
+TEST_F(RenderTest, APictureKeptUpToDateByPartsEqualsOneDrawnWholeAfterEveryChange) {
+    const std::string backdrop = picture("backdrop", 1024, 768, [](int x, int y) {
+        return SDL_Color{Uint8(x / 4), Uint8(y / 3), 90, 255};
+    });
+    const std::string ring = picture("ring", 60, 60, [](int x, int y) {
+        const int d = (x - 30) * (x - 30) + (y - 30) * (y - 30);
+        return d < 900 && d > 300 ? SDL_Color{250, 200, 20, 255} : SDL_Color{0, 0, 0, 0};
+    });
+    const std::string glass = solid("glass", 80, 50, {20, 240, 200, 120});
+    const std::string wide = solid("wide", 120, 30, kRed);
+    const std::string dot = solid("dot", 8, 8, kWhite);
+    std::FILE* f = std::fopen((folder / "sparks.plist").string().c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f,
+                 "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                 "<key>maxParticles</key><integer>30</integer><key>particleLifespan</key><real>1</real>"
+                 "<key>duration</key><real>0.3</real><key>speed</key><real>120</real>"
+                 "<key>angleVariance</key><real>180</real><key>startParticleSize</key><real>14</real>"
+                 "<key>rotationEnd</key><real>90</real><key>blendFuncSource</key><integer>770</integer>"
+                 "<key>blendFuncDestination</key><integer>1</integer>"
+                 "<key>textureFileName</key><string>%s</string></dict></plist>",
+                 dot.c_str());
+    std::fclose(f);
+
+    Layer* layer = stage();
+    sprite(layer, backdrop, {512, 384});
+    Sprite* a = sprite(layer, ring, {200, 200});
+    Sprite* b = sprite(layer, glass, {220, 210});
+    Sprite* c = sprite(layer, wide, {700, 500});
+    ProgressBar* bar = ProgressBar::create(Sprite::create(wide));
+    bar->setPosition(500, 100);
+    bar->setPercentage(30);
+    layer->addChild(bar);
+    ParticleEmitter* sparks = nullptr;
+    Sprite* added = nullptr;
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool small;  // redraws well under a tenth of the picture
+    } changes[] = {
+        {"nothing", [] {}, true},
+        {"moved", [&] { a->setPosition(260, 240); }, true},
+        {"turned", [&] { b->setRotation(33); }, true},
+        {"scaled and flipped", [&] { c->setScale(-1.5f, 0.8f); }, true},
+        {"faded", [&] { a->setOpacity(90); }, true},
+        {"hidden", [&] { b->setVisible(false); }, true},
+        {"shown", [&] { b->setVisible(true); }, true},
+        {"raised over its neighbour", [&] { a->setLocalZOrder(3); }, true},
+        {"picture swapped", [&] { c->setTexture(ring); }, true},
+        {"bar filled further", [&] { bar->setPercentage(85); }, true},
+        {"added",
+         [&] {
+             added = sprite(layer, glass, {800, 200}, 2);
+         },
+         true},
+        {"removed", [&] { added->removeFromParent(); }, true},
+        {"sparks",
+         [&] {
+             sparks = ParticleEmitter::create("sparks.plist");
+             sparks->setPosition(512, 384);
+             layer->addChild(sparks, 5);
+             Director::instance().stepFrame(0.05);  // its first particles
+         },
+         false},
+        {"sparks fly", [] { Director::instance().stepFrame(0.1); }, false},
+        {"sparks fade out",
+         [] {
+             for (int i = 0; i < 12; ++i) Director::instance().stepFrame(0.1);
+         },
+         false},
+        {"backdrop moved: everything", [&] { layer->setPosition(5, -3); }, false},
+    };
+
+    render::OffscreenCanvas kept(1024, 768);
+    ASSERT_TRUE(kept.valid());
+    render::IncrementalRenderer parts;
+    const render::PixelTarget target{static_cast<uint32_t*>(kept.surface()->pixels), 1024, 768,
+                                     kept.surface()->pitch / 4};
+    const render::CanvasMapping mapping;
+    DrawList frame;
+    appendFrame(frame, {1024, 768});
+    ASSERT_EQ(areaOf(parts.update(frame, target, mapping)), 1024LL * 768) << "the first frame is drawn whole";
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        Director::instance().stepFrame(1.0 / 60);
+        frame.clear();
+        appendFrame(frame, {1024, 768});
+        const long long area = areaOf(parts.update(frame, target, mapping));
+        if (std::string(change.what) == "nothing") {
+            EXPECT_EQ(area, 0) << "nothing changed, nothing drawn";
+        } else {
+            EXPECT_GT(area, 0);
+        }
+        if (change.small) {
+            EXPECT_LT(area, 1024LL * 768 / 10);
+        }
+        render::OffscreenCanvas whole(1024, 768);
+        whole.draw();
+        EXPECT_TRUE(samePixels(kept, whole));
+    }
+}
+
+TEST_F(RenderTest, DrawingStartsAtTheLastOpaquePictureCoveringTheArea) {
+    const std::string opaque = solid("opaque", 1024, 768, kBlue);
+    const std::string seeThrough = solid("see_through", 1024, 768, {0, 0, 255, 200});
+    const Rect whole{0, 0, 1024, 768};
+    struct Case {
+        const char* what;
+        std::function<void(Sprite*)> dress;
+        Rect area;
+        bool covers;
+    } cases[] = {
+        {"upright and solid", [](Sprite*) {}, whole, true},
+        {"flipped", [](Sprite* s) { s->setScaleX(-1); }, whole, true},
+        {"faded", [](Sprite* s) { s->setOpacity(254); }, whole, false},
+        {"turned a little", [](Sprite* s) { s->setRotation(1); }, {400, 300, 100, 100}, false},
+        {"shifted off the area", [](Sprite* s) { s->setPosition(520, 384); }, whole, false},
+        {"shifted, covering the area",
+         [](Sprite* s) { s->setPosition(520, 384); },
+         {100, 100, 200, 200},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Director::instance().reset();
+        Layer* layer = stage();
+        sprite(layer, solid("under", 50, 50, kRed), {100, 100});
+        Sprite* cover = sprite(layer, opaque, {512, 384});
+        sprite(layer, solid("over", 50, 50, kGreen), {300, 300});
+        c.dress(cover);
+        redraw();
+        EXPECT_TRUE(colourNear(at(600, 600), kBlue));  // drawn once: its pixels are known now
+        DrawList list;
+        appendFrame(list, {1024, 768});
+        ASSERT_EQ(list.quads.size(), 3u);
+        EXPECT_EQ(lastCovering(list, c.area), c.covers ? 1 : -1);
+    }
+    Director::instance().reset();
+    sprite(stage(), seeThrough, {512, 384});
+    redraw();
+    EXPECT_TRUE(colourNear(at(600, 600), {0, 0, 200, 255})) << "over black";
+    DrawList list;
+    appendFrame(list, {1024, 768});
+    EXPECT_EQ(lastCovering(list, whole), -1);
+}
+
+TEST_F(RenderTest, DecodedPixelsAreGivenBackOnceDrawnAndDecodedAgainWhenNeeded) {
+    const std::string file = solid("kept", 64, 64, kGreen);
+    sprite(stage(), file, {512, 384});
+    const Texture* texture = TextureCache::instance().get(file);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(colourNear(at(512, 384), kGreen));
+    EXPECT_TRUE(texture->rgba.empty()) << "the renderer keeps its own copy only";
+    EXPECT_TRUE(texture->isOpaque());
+    // A second renderer (a screenshot beside the window) decodes it again.
+    render::OffscreenCanvas other(1024, 768);
+    other.draw();
+    EXPECT_TRUE(colourNear(other.canvasPixel(512, 384), kGreen));
+    EXPECT_TRUE(texture->rgba.empty());
+}
+
+// Our drawing on the processor and SDL's own renderer, given the same
+// frames of the game's screens, agree nearly everywhere: only edges, where
+// the two sample the pictures a little differently, may differ.
+TEST(RenderLook, TheGameScreensLookAsSdlDrawsThem) {
+    struct Screen {
+        const char* what;
+        Scene* (*create)();
+        double seconds;  // played before the picture: emitters and tweens running
+    } screens[] = {
+        {"title", Mainscreen::createScene, 2.0},
+        {"washroom", WashRoomView::createScene, 1.0},
+    };
+    const std::string previousRoot = getAssetRoot();
+    setAssetRoot(ROOMCLEAN_RESOURCES);
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.what);
+        Director& director = Director::instance();
+        director.reset();
+        director.setView(View::create("look"));
+        director.getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
+        director.runWithScene(screen.create());
+        for (int i = 0; i < screen.seconds * 60; ++i) director.stepFrame(1.0 / 60);
+        DrawList frame;
+        appendFrame(frame, {1024, 768});
+
+        render::OffscreenCanvas ours(1024, 768);
+        ours.draw(frame);
+        SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(theirs);
+        ASSERT_NE(renderer, nullptr);
+        {
+            render::GeometryRenderer sdlDrawing(renderer);
+            sdlDrawing.draw(frame);
+            SDL_RenderFlush(renderer);
+        }
+        long differing = 0;
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x) {
+                SDL_Color c;
+                SDL_GetRGBA(static_cast<const uint32_t*>(theirs->pixels)[y * theirs->pitch / 4 + x],
+                            theirs->format, &c.r, &c.g, &c.b, &c.a);
+                if (!colourNear(ours.pixel(x, y), c, 24)) ++differing;
+            }
+        EXPECT_LT(differing, 1024 * 768 / 100) << differing << " pixels differ";
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(theirs);
+    }
+    Director::instance().reset();
+    setAssetRoot(previousRoot);
 }

@@ -1,26 +1,27 @@
-// Draws the director's scene with an SDL renderer: the window's, or a
-// software renderer on an offscreen surface (screenshots, tests, benchmarks).
+// Draws frames (engine/draw_list.h) for the desktop window and for the
+// offscreen pictures (screenshots, tests, benchmarks).
 //
 // The canvas (origin bottom-left, y up) is stretched over the whole output,
-// each axis on its own. Nodes draw depth first in drawing order: children
-// with negative z, then the node's own picture, then the other children.
-// Invisible subtrees are skipped; a node's opacity is its own, not its
-// children's. Pictures are uploaded once per renderer.
+// each axis on its own. Two renderers draw the same list: one on the
+// processor into 32-bit pixels (the window without a graphics card, and
+// every offscreen picture), one through an SDL renderer's geometry (the
+// window on a graphics card). Each keeps its own copy of every picture it
+// has drawn and gives the decoded pixels back to the texture.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/draw_list.h"
 #include "engine/geometry.h"
+#include "engine/render/rasterizer.h"
 
 namespace eng {
-class Node;
-class Scene;
-class ParticleEmitter;
 struct Texture;
 }  // namespace eng
 
@@ -35,25 +36,68 @@ struct CanvasMapping {
     Vec2 toCanvas(float pixelX, float pixelY) const;
     // Canvas rectangle (bottom-left origin) to a pixel rectangle.
     SDL_FRect toPixels(const Rect& r) const;
+    // Every pixel a canvas rectangle touches, within the output.
+    PixelRect pixelsTouched(const Rect& r) const;
+    // The canvas area of a pixel rectangle.
+    Rect toCanvas(const PixelRect& r) const;
+    bool operator==(const CanvasMapping&) const = default;
 };
 
 // The canvas as the director sees it now (the design size once set).
 Size currentCanvasSize();
 
-class SceneRenderer {
+class SoftwareRenderer {
 public:
-    explicit SceneRenderer(SDL_Renderer* renderer);
-    ~SceneRenderer();
-    SceneRenderer(const SceneRenderer&) = delete;
-    SceneRenderer& operator=(const SceneRenderer&) = delete;
+    // Draws the list inside `area` of the target (the whole target when
+    // `area` is empty), starting from the last picture that covers the area
+    // with opaque pixels, or from black when none does.
+    void draw(const DrawList& list, const PixelTarget& target, const CanvasMapping& mapping,
+              PixelRect area = {});
+    // Bytes held in this renderer's copies of the pictures.
+    std::size_t pictureBytes() const;
 
-    // Clears to black and draws the running scene, or the fade's scene
-    // under its black veil.
-    void drawFrame();
-    // Draws one tree over whatever is there.
-    void drawTree(const Node* root);
+private:
+    struct Stored {
+        uint64_t serial = 0;
+        int density = 1;
+        Picture picture;
+    };
+    // Null when the picture does not decode.
+    const Picture* picture(const Texture* texture);
 
-    SDL_Renderer* sdl() const { return renderer_; }
+    std::unordered_map<const Texture*, Stored> pictures_;
+};
+
+// Keeps a picture up to date with a stream of frames, redrawing only the
+// parts that differ from the frame drawn into it last.
+class IncrementalRenderer {
+public:
+    // Brings the target from the last frame to `frame`. Returns the pixel
+    // rectangles redrawn: none when nothing visible changed.
+    const std::vector<PixelRect>& update(const DrawList& frame, const PixelTarget& target,
+                                         const CanvasMapping& mapping);
+    // The target no longer holds the last frame (a new surface, uncovered):
+    // the next update draws it whole.
+    void invalidate() { stale_ = true; }
+    SoftwareRenderer& renderer() { return renderer_; }
+
+private:
+    SoftwareRenderer renderer_;
+    DrawList shown_;
+    CanvasMapping shownMapping_;
+    bool stale_ = true;
+    std::vector<PixelRect> redrawn_;
+};
+
+class GeometryRenderer {
+public:
+    explicit GeometryRenderer(SDL_Renderer* renderer);
+    ~GeometryRenderer();
+    GeometryRenderer(const GeometryRenderer&) = delete;
+    GeometryRenderer& operator=(const GeometryRenderer&) = delete;
+
+    // Draws the whole list; the caller presents.
+    void draw(const DrawList& list);
     CanvasMapping mapping() const;
     // Draws a picture over a rectangle of output pixels, for what a face
     // draws over the scene (the desktop's cards).
@@ -61,33 +105,24 @@ public:
 
 private:
     struct Uploaded {
+        uint64_t serial = 0;
+        int density = 1;
         SDL_Texture* texture = nullptr;
-        const uint8_t* pixels = nullptr;
-        int width = 0, height = 0;
-        std::string file;
-        bool opaque = false;  // every pixel fully covered
     };
-
-    void visit(const Node* node, const Transform& parentToPixels);
-    void drawOwnPicture(const Node* node, const Transform& toPixels);
-    void drawQuad(const Texture* texture, const Transform& toPixels, Size size, float fraction, int alpha);
-    bool copyTurnedRect(const Uploaded& picture, SDL_Rect source, const Transform& toPixels, Size size,
-                        SDL_Color tint, SDL_BlendMode blend);
-    // Particles live on the canvas, whatever the emitter's transform.
-    void drawParticles(const ParticleEmitter& emitter);
     // Null when the picture cannot be uploaded.
-    const Uploaded* upload(const Texture* texture);
+    SDL_Texture* upload(const Texture* texture);
+    void flush();
 
     SDL_Renderer* renderer_;
-    bool software_ = false;
-    Transform canvasToPixels_;
-    Vec2 pixelsPerPoint_{1, 1};
     std::unordered_map<const Texture*, Uploaded> uploaded_;
+    // The batch being gathered: quads in a row with the same picture and blend.
+    SDL_Texture* batchTexture_ = nullptr;
+    Blend batchBlend_ = Blend::Normal;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };
 
-// A software renderer drawing into its own ARGB surface; needs no display.
+// A picture of its own (ARGB) drawn on the processor; needs no display.
 class OffscreenCanvas {
 public:
     OffscreenCanvas(int width, int height);
@@ -95,23 +130,26 @@ public:
     OffscreenCanvas(const OffscreenCanvas&) = delete;
     OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
 
-    bool valid() const { return scene_ != nullptr; }
+    bool valid() const { return surface_ != nullptr; }
     int width() const { return width_; }
     int height() const { return height_; }
-    // Draws the director's current frame and finishes it.
+    // Draws the director's current frame.
     void draw();
+    // Draws a frame already gathered (the window's, cards and all).
+    void draw(const DrawList& list);
     // The colour at a pixel (x from the left, y from the top); black outside.
     SDL_Color pixel(int x, int y) const;
     // The colour under a canvas point.
     SDL_Color canvasPixel(float x, float y) const;
     bool savePNG(const std::string& file) const;
-    SceneRenderer* renderer() { return scene_.get(); }
+    SDL_Surface* surface() const { return surface_; }
 
 private:
+    CanvasMapping mapping() const;
+
     int width_, height_;
     SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<SceneRenderer> scene_;
+    SoftwareRenderer renderer_;
 };
 
 // Draws the current frame offscreen (software renderer, the canvas at the

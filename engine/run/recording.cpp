@@ -56,23 +56,14 @@ void RecordingAudio::resumeAll() {
     paused_.clear();
 }
 
-namespace {
-// The host activity's static calls, all "()V", on whatever class the game names.
-const char* const kHostMethods[] = {"cacheInterstitial", "showInterstitial", "ApplovinInterstitial"};
-}  // namespace
-
 bool RecordingHost::findStaticMethod(const std::string&, const std::string& name,
                                      const std::string& signature, HostMethod& out) {
-    if (absent_ || signature != "()V") return false;
-    for (const char* known : kHostMethods) {
-        if (name != known) continue;
-        out.classRef = this;
-        out.methodRef = const_cast<char*>(known);
-        out.name = name;
-        ++openRefs_;
-        return true;
-    }
-    return false;
+    if (absent_ || !Host::instance().vocabulary().has(name, signature)) return false;
+    out.classRef = this;
+    out.methodRef = nullptr;
+    out.name = name;
+    ++openRefs_;
+    return true;
 }
 
 void RecordingHost::callStaticVoid(const HostMethod& method) { calls_.push_back(method.name); }
@@ -81,6 +72,16 @@ void RecordingHost::releaseClass(HostMethod& method) {
     if (method.classRef == nullptr) return;
     method.classRef = nullptr;
     --openRefs_;
+}
+
+bool RewardingHost::findStaticMethod(const std::string& classPath, const std::string& name,
+                                     const std::string& signature, HostMethod& out) {
+    return inner_.findStaticMethod(classPath, name, signature, out);
+}
+
+void RewardingHost::callStaticVoid(const HostMethod& method) {
+    inner_.callStaticVoid(method);
+    if (method.name == Host::instance().vocabulary().rewardVideo) rewardDue_ = true;
 }
 
 }  // namespace eng::run

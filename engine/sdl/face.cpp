@@ -1,14 +1,16 @@
 // The desktop face: one resizable window, the mouse as one finger, real
 // touches as several, Escape or Backspace as the back key, a minimised
 // window as the app in the background. Each loop turn polls events, steps
-// one frame of the measured time (at most 0.1 s), draws and presents, at
-// the director's frame interval.
+// one frame of the measured time (at most 0.1 s) and gathers what the frame
+// shows; the screen draws and presents it only where something visible
+// changed. Then the loop sleeps until the next frame is due, waking for
+// input, which is handled at once (between frames).
 #include "engine/sdl/face.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +34,7 @@
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/painter.h"
 #include "engine/sdl/settings_path.h"
+#include "engine/sdl/window_screen.h"
 #include "engine/services.h"
 #include "engine/settings.h"
 #include "engine/trace.h"
@@ -52,7 +55,7 @@ public:
     void createWindow(const std::string& title);
 
 private:
-    void installServices();
+    Platform platform();
     void loop();
     void handle(const SDL_Event& e);
     void handleWindow(const SDL_WindowEvent& e);
@@ -62,17 +65,18 @@ private:
     void sendTouches(TouchPhase phase, const Touches& touches);
     void askPlayer();
     void holdBackInput();
+    void waitUntil(Uint64 due);
     void enterBackground();
     void enterForeground();
-    void saveWindowScreenshot();
+    void saveWindowScreenshot(const DrawList& frame);
     render::CanvasMapping windowMapping(bool sheet) const;
     Vec2 fromWindow(int x, int y, bool sheet) const;
     Vec2 fromFinger(float x, float y, bool sheet) const;
 
     const LaunchOptions& options_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<render::SceneRenderer> scene_;
+    std::unique_ptr<WindowScreen> screen_;
+    DrawList frame_;
     standin::CardStack cards_;
     // A new question at every grown-up check, different from one launch to the next.
     standin::QuestionSource questions_{std::random_device{}()};
@@ -107,46 +111,41 @@ Desktop::~Desktop() {
         std::fclose(traceFile_);
     }
     audio_.close();
-    scene_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    screen_.reset();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
 }
 
-void Desktop::installServices() {
+// The window's devices: settings in the user's data folder (or the given
+// file), the desktop host with its cards, the mixer, links behind the
+// grown-up check, and the window opened when the game makes its view.
+Platform Desktop::platform() {
     const std::string settingsFile =
         options_.settingsFile.empty() ? userSettingsPath() : options_.settingsFile;
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::path(settingsFile).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    Settings::instance().setStorage(std::make_unique<FileStorage>(settingsFile));
 
     host_ = std::make_unique<standin::CardHost>(
         cards_, standin::CardHost::Options{options_.noHost, options_.noAds}, [this] { recorder_.reward(); });
-    Host::instance().setBridge(host_.get());
-
     audio_.open();
-    Audio::instance().setDevice(&audio_);
 
-    setURLOpener([this](const std::string& url) {
+    Platform p;
+    p.storage = std::make_unique<FileStorage>(settingsFile);
+    p.audio = &audio_;
+    p.host = host_.get();
+    p.trace = trace_.get();
+    p.frameSize = options_.frameSize;
+    p.seed = options_.seed;
+    p.assets = options_.assets;
+    p.openURL = [this](const std::string& url) {
         cards_.push(std::make_unique<standin::GrownUpCard>(url, openInBrowser, questions_.next()));
-    });
-
-    View::setPlatformFrameSize(options_.frameSize);
-    View::setCreatedHook([](View& view) {
+    };
+    p.viewCreated = [](View& view) {
         if (current) current->createWindow(view.getName());
-    });
+    };
+    return p;
 }
-
-namespace {
-// A kernel render node means a graphics device that draws in hardware.
-bool hasGraphicsDevice() {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
-        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
-    return false;
-}
-}  // namespace
 
 void Desktop::createWindow(const std::string& title) {
     if (window_ != nullptr) {
@@ -169,57 +168,31 @@ void Desktop::createWindow(const std::string& title) {
         log("desktop", std::string("cannot open a window: ") + SDL_GetError());
         return;
     }
-    // Without a graphics card, OpenGL is emulated on the processor at several
-    // times the cost of our own software drawing (and loads a compiler), so
-    // draw in software there unless a driver was asked for by name.
-    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (!hasGraphicsDevice() && (driver == nullptr || *driver == '\0')) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (renderer_ == nullptr)
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ == nullptr) {
-        log("desktop", std::string("cannot draw into the window: ") + SDL_GetError());
-        return;
-    }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) log("desktop", std::string("drawing with ") + info.name);
-    scene_ = std::make_unique<render::SceneRenderer>(renderer_);
+    screen_ = WindowScreen::open(window_);
+    if (screen_) log("desktop", std::string("drawing with ") + screen_->name());
 }
 
 int Desktop::run(const GameHooks& hooks) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "roomclean: no display for a window (%s); use --headless --script FILE\n",
-                     SDL_GetError());
+        std::fprintf(stderr, "%s: no display for a window (%s); use --headless --script FILE\n",
+                     hooks.name.c_str(), SDL_GetError());
         return 1;
     }
     // The same trace as the harness writes, for checking a session by hand.
     if (!options_.traceFile.empty()) {
-        traceFile_ = std::fopen(options_.traceFile.c_str(), "w");
-        if (traceFile_ == nullptr) {
-            std::fprintf(stderr, "roomclean: cannot write the trace to %s\n", options_.traceFile.c_str());
-            return 1;
-        }
+        traceFile_ = run::openTraceFile(options_.traceFile);
+        if (traceFile_ == nullptr) return 2;
         trace_ = std::make_unique<run::JsonTraceSink>(traceFile_);
-        setTraceSink(trace_.get());
     }
     if (!options_.recordFile.empty() && !recorder_.open(options_.recordFile))
         log("desktop", "cannot write the recording to " + options_.recordFile);
-    installServices();
-
-    if (hooks.entryPoint) hooks.entryPoint();
-    Application* app = Application::getInstance();
-    if (app == nullptr) {
-        std::fprintf(stderr, "roomclean: the game created no application\n");
+    if (!launchGame(platform(), hooks)) {
+        std::fprintf(stderr, "%s: the game created no application\n", hooks.name.c_str());
         return 1;
     }
-    app->initContextAttributes();
-    app->applicationDidFinishLaunching();
-    if (window_ == nullptr) createWindow("roomclean");
-    if (scene_ == nullptr) {
-        std::fprintf(stderr, "roomclean: cannot open the window\n");
+    if (window_ == nullptr) createWindow(hooks.name);
+    if (screen_ == nullptr) {
+        std::fprintf(stderr, "%s: cannot open the window\n", hooks.name.c_str());
         return 1;
     }
     followWindowSize();
@@ -249,11 +222,12 @@ void Desktop::loop() {
             if (director.isAnimating()) director.stepFrame(dt);
             cards_.update(dt);
             holdBackInput();
-            scene_->drawFrame();
-            drawCards(cards_, *scene_);
-            // Read back before presenting: afterwards the frame is gone.
-            if (screenshotDue_) saveWindowScreenshot();
-            SDL_RenderPresent(renderer_);
+            frame_.clear();
+            const Size canvas = render::currentCanvasSize();
+            appendFrame(frame_, canvas);
+            drawCards(cards_, frame_, canvas);
+            if (screenshotDue_) saveWindowScreenshot(frame_);
+            screen_->show(frame_);
         }
         reapBrowsers();
         if (trace_) trace_->flush();
@@ -261,8 +235,21 @@ void Desktop::loop() {
 
         const double interval =
             director.getAnimationInterval() > 0 ? director.getAnimationInterval() : 1.0 / 60;
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - turnStart) / ticksPerSecond;
-        if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
+        waitUntil(turnStart + static_cast<Uint64>(interval * ticksPerSecond));
+    }
+}
+
+// Sleeps until the next frame is due; input that comes meanwhile is handled
+// as it comes.
+void Desktop::waitUntil(Uint64 due) {
+    const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
+    for (;;) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now >= due || quit_ || background_) return;
+        // Rounded up: one wake-up per frame, not a second one for the last fraction of a millisecond.
+        const int ms = static_cast<int>(std::ceil(static_cast<double>(due - now) / ticksPerMs));
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, ms)) handle(e);
     }
 }
 
@@ -339,6 +326,13 @@ void Desktop::handle(const SDL_Event& e) {
 
 void Desktop::handleWindow(const SDL_WindowEvent& e) {
     switch (e.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+            if (screen_) screen_->invalidate();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (screen_) screen_->invalidate();
+            followWindowSize();
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_RESTORED:
@@ -356,9 +350,6 @@ void Desktop::handleWindow(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_CLOSE:
             quit_ = true;
             break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            followWindowSize();
-            break;
         default:
             break;  // losing focus alone changes nothing
     }
@@ -369,7 +360,9 @@ void Desktop::handleWindow(const SDL_WindowEvent& e) {
 void Desktop::followWindowSize() {
     int w = 0, h = 0;
     View* view = Director::instance().getView();
-    if (view == nullptr || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    if (view == nullptr) return;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    if (w <= 0 || h <= 0) return;
     view->setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
 }
 
@@ -465,21 +458,19 @@ void Desktop::enterForeground() {
     if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
 }
 
-// What the window shows, cards and all, as screenshot-N.png in the current folder.
-void Desktop::saveWindowScreenshot() {
+// What the window shows, cards and all, at the window's size, as
+// screenshot-N.png in the current folder.
+void Desktop::saveWindowScreenshot(const DrawList& frame) {
     screenshotDue_ = false;
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (shot == nullptr) return;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    render::OffscreenCanvas shot(w, h);
     std::string file;
     std::error_code ec;
     for (int n = 1; file.empty() || std::filesystem::exists(file, ec); ++n)
         file = "screenshot-" + std::to_string(n) + ".png";
-    const bool saved =
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
-        IMG_SavePNG(shot, file.c_str()) == 0;
-    SDL_FreeSurface(shot);
+    shot.draw(frame);
+    const bool saved = shot.valid() && shot.savePNG(file);
     log("desktop", (saved ? "saved " : "could not save ") + file);
 }
 

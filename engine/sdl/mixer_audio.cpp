@@ -27,7 +27,10 @@ bool MixerAudio::open() {
         ownsSubsystem_ = true;
     }
     Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Mixed as floats, which add up past full scale without clipping, so the
+    // limiter at the end can bring an overlap down smoothly; the device gets
+    // whatever format it wants from SDL.
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         log("audio", std::string("no audio device, playing silently: ") + Mix_GetError());
         Mix_Quit();
         if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -35,19 +38,36 @@ bool MixerAudio::open() {
         return false;
     }
     owners_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 1 && format == AUDIO_F32SYS) {
+        limiter_ = std::make_unique<PeakLimiter>(rate, channels);
+        Mix_RegisterEffect(MIX_CHANNEL_POST, &MixerAudio::limit, nullptr, this);
+    } else {
+        log("audio", "the mixer did not take float samples; overlapping sounds may clip");
+    }
     open_ = true;
     return true;
+}
+
+// On the mixer's thread, over each finished buffer.
+void MixerAudio::limit(int, void* stream, int bytes, void* self) {
+    auto* audio = static_cast<MixerAudio*>(self);
+    if (audio->limiter_)
+        audio->limiter_->process(static_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
 }
 
 void MixerAudio::close() {
     if (!open_) return;
     Mix_HaltChannel(-1);
+    Mix_UnregisterAllEffects(MIX_CHANNEL_POST);
     for (auto& [path, chunk] : chunks_)
         if (chunk) Mix_FreeChunk(chunk);
     chunks_.clear();
     channels_.clear();
     owners_.clear();
     Mix_CloseAudio();
+    limiter_.reset();
     Mix_Quit();
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ownsSubsystem_ = false;

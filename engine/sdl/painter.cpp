@@ -7,43 +7,50 @@
 namespace eng::sdl {
 
 namespace {
-
-// Whole-pixel edges, so neighbouring squares meet without seams at any scale.
-SDL_FRect snapped(const SDL_FRect& r) {
-    const float x0 = std::round(r.x), y0 = std::round(r.y);
-    return {x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
-}
-
+const Size kSheet{1024, 768};
 }  // namespace
 
-void Painter::setColor(standin::CardColor color) {
-    SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-}
+Painter::Painter(DrawList& frame, Size canvas)
+    : frame_(frame),
+      sheetToCanvas_(Transform::scaling(canvas.width / kSheet.width, canvas.height / kSheet.height)) {}
 
 void Painter::picture(const char* file, const Rect& r) {
-    scene_.drawPicture(TextureCache::instance().get(file), mapping_.toPixels(r));
+    const Texture* texture = TextureCache::instance().get(file);
+    if (texture == nullptr || r.size.width <= 0 || r.size.height <= 0) return;
+    DrawQuad q;
+    q.texture = texture;
+    q.toCanvas = sheetToCanvas_ * Transform::translation(r.minX(), r.minY());
+    q.size = r.size;
+    frame_.quads.push_back(q);
 }
 
 void Painter::fill(const Rect& r, standin::CardColor color) {
-    const SDL_FRect px = snapped(mapping_.toPixels(r));
-    setColor(color);
-    SDL_RenderFillRectF(renderer_, &px);
+    if (r.size.width <= 0 || r.size.height <= 0 || color.a == 0) return;
+    DrawQuad q;
+    q.toCanvas = sheetToCanvas_ * Transform::translation(r.minX(), r.minY());
+    q.size = r.size;
+    q.color = {color.r, color.g, color.b, color.a};
+    frame_.quads.push_back(q);
 }
 
+// Squares side by side in a row make one rectangle: fewer quads to compare
+// and draw, and no seams to miss.
 void Painter::fillCells(const std::vector<Rect>& cells, standin::CardColor color) {
-    pixels_.clear();
-    for (const Rect& cell : cells) pixels_.push_back(snapped(mapping_.toPixels(cell)));
-    if (pixels_.empty()) return;
-    setColor(color);
-    SDL_RenderFillRectsF(renderer_, pixels_.data(), static_cast<int>(pixels_.size()));
+    for (std::size_t i = 0; i < cells.size();) {
+        Rect run = cells[i];
+        std::size_t j = i + 1;
+        for (; j < cells.size() && cells[j].minY() == run.minY() && cells[j].size.height == run.size.height &&
+               std::fabs(cells[j].minX() - run.maxX()) < 1e-3f;
+             ++j)
+            run.size.width += cells[j].size.width;
+        fill(run, color);
+        i = j;
+    }
 }
 
-void drawCards(const standin::CardStack& cards, render::SceneRenderer& scene) {
+void drawCards(const standin::CardStack& cards, DrawList& frame, Size canvas) {
     if (!cards.active()) return;
-    render::CanvasMapping sheet = scene.mapping();
-    sheet.canvas = {1024, 768};
-    Painter painter(scene, sheet);
+    Painter painter(frame, canvas);
     cards.draw(painter);
 }
 

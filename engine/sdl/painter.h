@@ -1,36 +1,31 @@
-// The desktop's card painter (engine/run/cards.h): pictures and flat
-// rectangles drawn with the window's renderer, letters' squares snapped to
-// whole pixels.
+// The desktop's card painter (engine/run/cards.h): the card's pictures and
+// flat rectangles go into the frame's draw list, over the game, and are
+// drawn (and compared with the last frame's) like everything else.
 #pragma once
-
-#include <SDL.h>
 
 #include <vector>
 
-#include "engine/render/renderer.h"
+#include "engine/draw_list.h"
+#include "engine/geometry.h"
 #include "engine/run/cards.h"
 
 namespace eng::sdl {
 
 class Painter : public standin::CardPainter {
 public:
-    Painter(render::SceneRenderer& scene, const render::CanvasMapping& mapping)
-        : scene_(scene), renderer_(scene.sdl()), mapping_(mapping) {}
+    // The card sheet (1024 x 768 points) stretched over a canvas of `canvas` points.
+    Painter(DrawList& frame, Size canvas);
 
     void picture(const char* file, const Rect& r) override;
     void fill(const Rect& r, standin::CardColor color) override;
     void fillCells(const std::vector<Rect>& cells, standin::CardColor color) override;
 
 private:
-    void setColor(standin::CardColor color);
-    render::SceneRenderer& scene_;
-    SDL_Renderer* renderer_;
-    render::CanvasMapping mapping_;
-    std::vector<SDL_FRect> pixels_;
+    DrawList& frame_;
+    Transform sheetToCanvas_;
 };
 
-// Draws the front card of the stack over what the renderer holds; the cards
-// lay out on a fixed 1024 x 768 sheet, whatever the game's canvas.
-void drawCards(const standin::CardStack& cards, render::SceneRenderer& scene);
+// Appends the front card of the stack (if any) to the frame.
+void drawCards(const standin::CardStack& cards, DrawList& frame, Size canvas);
 
 }  // namespace eng::sdl
