@@ -292,13 +292,10 @@ class CardPictureTest : public ::testing::Test {
 protected:
     // The cards' pictures come with the game's.
     void SetUp() override {
-        savedRoot = eng::getAssetRoot();
+        eng::resetProcess();
         eng::setAssetRoot(ROOMCLEAN_RESOURCES);
     }
-    void TearDown() override {
-        eng::TextureCache::instance().clear();
-        eng::setAssetRoot(savedRoot);
-    }
+    void TearDown() override { eng::resetProcess(); }
     void draw(eng::standin::Card* card, const std::string& name) {
         eng::standin::CardStack stack;
         stack.push(std::unique_ptr<eng::standin::Card>(card));
@@ -321,7 +318,6 @@ protected:
         return std::abs(a.r - b.r) < 8 && std::abs(a.g - b.g) < 8 && std::abs(a.b - b.b) < 8;
     }
     eng::render::OffscreenCanvas canvas{1024, 768};
-    std::string savedRoot;
 };
 
 // The keys a grown-up sees are the keys the check hears: every key's face

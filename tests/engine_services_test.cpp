@@ -81,21 +81,15 @@ std::string steadyEmitter(double duration) {
 class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedRoot = getAssetRoot();
+        resetProcess();
         setAssetRoot(dir.path().string());
-        TextureCache::instance().clear();
-        Director::instance().reset();
         scene = Scene::create();
         layer = Layer::create();
         scene->addChild(layer);
         Director::instance().runWithScene(scene);
         frames(1);
     }
-    void TearDown() override {
-        Director::instance().reset();
-        TextureCache::instance().clear();
-        setAssetRoot(savedRoot);
-    }
+    void TearDown() override { resetProcess(); }
     static void frames(int n) {
         for (int i = 0; i < n; ++i) Director::instance().stepFrame(kFrame);
     }
@@ -107,7 +101,6 @@ protected:
     }
 
     harness::TempDir dir;
-    std::string savedRoot;
     Scene* scene = nullptr;
     Layer* layer = nullptr;
 };
