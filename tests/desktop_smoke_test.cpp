@@ -370,7 +370,7 @@ TEST_F(CardPictureTest, EachCardIsDrawnFromItsOwnPicture) {
          eng::standin::kAdvertCardBox, 150, 250},
         {"reward-video", [] { return new eng::standin::RewardCard({}); }, eng::standin::kRewardVideoPicture,
          eng::standin::kVideoCardBox, 570, 40},
-        {"grown-up check",
+        {"grown-up-check",
          [] {
              return new eng::standin::GrownUpCard("https://example.com", {}, {7, 8});
          },
