@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/run/launcher.h"
 
 using namespace eng;
 
@@ -18,8 +19,8 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 Layer* freshScene() {
+    resetProcess();
     setAssetRoot(ROOMCLEAN_RESOURCES);
-    Director::instance().reset();
     Scene* scene = Scene::create();
     Layer* layer = Layer::create();
     scene->addChild(layer);
@@ -55,7 +56,7 @@ void BM_FrameWithTweenedNodes(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()) * n,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetComplexityN(n);
-    Director::instance().reset();
+    resetProcess();
 }
 BENCHMARK(BM_FrameWithTweenedNodes)
     ->Arg(100)
@@ -161,7 +162,7 @@ void BM_TouchToTwentyListeners(benchmark::State& state) {
     const Touches touches{{0, {200, 100}}};
     for (auto _ : state) EventDispatcher::instance().dispatchTouches(TouchPhase::Began, touches);
     benchmark::DoNotOptimize(heard);
-    Director::instance().reset();
+    resetProcess();
 }
 BENCHMARK(BM_TouchToTwentyListeners);
 
@@ -211,7 +212,7 @@ void BM_RoomSizedFrame(benchmark::State& state) {
         if (auto* e = dynamic_cast<ParticleEmitter*>(n)) particles += e->getParticleCount();
     for (auto _ : state) Director::instance().stepFrame(kFrame);
     state.counters["particles"] = static_cast<double>(particles);
-    Director::instance().reset();
+    resetProcess();
 }
 BENCHMARK(BM_RoomSizedFrame)->Unit(benchmark::kMicrosecond);
 

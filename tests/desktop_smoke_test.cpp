@@ -3,18 +3,25 @@
 // tests/desktop/smoke.sh (real clicks through the mouse, scenes, sound).
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,14 +31,18 @@
 #include "engine/run/card_host.h"
 #include "engine/run/cards.h"
 #include "engine/run/grown_up_check.h"
+#include "engine/run/launcher.h"
 #include "engine/sdl/desktop_host.h"
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/painter.h"
+#include "engine/sdl/peak_limiter.h"
 #include "engine/sdl/settings_path.h"
 #include "engine/services.h"
 #include "engine/settings.h"
 #include "engine/texture.h"
 #include "engine/trace.h"
+#include "harness_util.h"
+#include "host/AppActivity.h"
 
 extern char** environ;
 
@@ -110,8 +121,12 @@ std::size_t find(const std::vector<std::string>& lines, const std::string& text)
 
 class DesktopHostTest : public ::testing::Test {
 protected:
-    void SetUp() override { eng::Settings::instance().setStorage(std::make_unique<eng::MemoryStorage>()); }
-    void TearDown() override { eng::Settings::instance().setStorage(std::make_unique<eng::MemoryStorage>()); }
+    // The stand-in host answers in the game's words.
+    void SetUp() override {
+        eng::resetProcess();
+        eng::Host::instance().setVocabulary(host::vocabulary());
+    }
+    void TearDown() override { eng::resetProcess(); }
 
     // Looks the method up and calls it, as the game does.
     static bool call(eng::standin::CardHost& host, const std::string& name) {
@@ -278,13 +293,10 @@ class CardPictureTest : public ::testing::Test {
 protected:
     // The cards' pictures come with the game's.
     void SetUp() override {
-        savedRoot = eng::getAssetRoot();
+        eng::resetProcess();
         eng::setAssetRoot(ROOMCLEAN_RESOURCES);
     }
-    void TearDown() override {
-        eng::TextureCache::instance().clear();
-        eng::setAssetRoot(savedRoot);
-    }
+    void TearDown() override { eng::resetProcess(); }
     void draw(eng::standin::Card* card, const std::string& name) {
         eng::standin::CardStack stack;
         stack.push(std::unique_ptr<eng::standin::Card>(card));
@@ -307,7 +319,6 @@ protected:
         return std::abs(a.r - b.r) < 8 && std::abs(a.g - b.g) < 8 && std::abs(a.b - b.b) < 8;
     }
     eng::render::OffscreenCanvas canvas{1024, 768};
-    std::string savedRoot;
 };
 
 // The keys a grown-up sees are the keys the check hears: every key's face
@@ -359,7 +370,7 @@ TEST_F(CardPictureTest, EachCardIsDrawnFromItsOwnPicture) {
          eng::standin::kAdvertCardBox, 150, 250},
         {"reward-video", [] { return new eng::standin::RewardCard({}); }, eng::standin::kRewardVideoPicture,
          eng::standin::kVideoCardBox, 570, 40},
-        {"grown-up check",
+        {"grown-up-check",
          [] {
              return new eng::standin::GrownUpCard("https://example.com", {}, {7, 8});
          },
@@ -483,6 +494,30 @@ TEST_F(DesktopAudioTest, ABrokenSoundIsReportedOncePlaysNothingAndOthersStillPla
     EXPECT_EQ(reports, 1);
 }
 
+// A pipe in a sound's place would hold the window for ever, a link to an
+// endless device would fill its memory: each is refused at once.
+TEST_F(DesktopAudioTest, PipesDevicesAndHugeFilesInASoundsPlaceAreRefusedWithoutWaiting) {
+    ASSERT_TRUE(audio.open());
+    const fs::path pipe = folder / "pipe_desktop.mp3", endless = folder / "endless_desktop.mp3",
+                   huge = folder / "huge_desktop.mp3";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    fs::create_symlink("/dev/urandom", endless);
+    std::fclose(std::fopen(huge.c_str(), "w"));
+    fs::resize_file(huge, std::uintmax_t{2} << 30);  // sparse: no disk space taken
+    int id = 1;
+    for (const fs::path& p : {pipe, endless, huge}) {
+        audio.play(id, p.string(), false, 1, 0, 1);
+        EXPECT_FALSE(audio.isPlaying(id)) << p;
+        const auto reports = std::count_if(sink.lines.begin(), sink.lines.end(), [&p](const std::string& l) {
+            return l.find(p.filename().string()) != std::string::npos;
+        });
+        EXPECT_EQ(reports, 1) << p;
+        ++id;
+    }
+    audio.play(id, sound("completion.mp3"), false, 1, 0, 1);
+    EXPECT_TRUE(audio.isPlaying(id));
+}
+
 TEST_F(DesktopAudioTest, WithoutAnAudioDeviceEverythingIsSilent) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     EXPECT_FALSE(audio.open());
@@ -492,6 +527,150 @@ TEST_F(DesktopAudioTest, WithoutAnAudioDeviceEverythingIsSilent) {
     audio.resumeAll();
     audio.stopAll();
     EXPECT_FALSE(audio.isPlaying(1));
+}
+
+// The loudest a stream of samples gets, as a fraction of full scale, and how
+// many samples reach full scale; read in blocks, in the mixer's format.
+struct Loudness {
+    double peak = 0;
+    long long atFullScale = 0;
+};
+Loudness loudnessOf(const fs::path& raw, Uint16 format) {
+    Loudness l;
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<char> block(1 << 20);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        const std::size_t bytes = static_cast<std::size_t>(in.gcount());
+        if (format == AUDIO_F32SYS) {
+            for (std::size_t i = 0; i + 4 <= bytes; i += 4) {
+                float v = 0;
+                std::memcpy(&v, block.data() + i, 4);
+                l.peak = std::max(l.peak, static_cast<double>(std::fabs(v)));
+                l.atFullScale += std::fabs(v) >= 1.0f;
+            }
+        } else {
+            for (std::size_t i = 0; i + 2 <= bytes; i += 2) {
+                int16_t v = 0;
+                std::memcpy(&v, block.data() + i, 2);
+                l.peak = std::max(l.peak, std::abs(static_cast<int>(v)) / 32768.0);
+                l.atFullScale += v == 32767 || v == -32768;
+            }
+        }
+    }
+    return l;
+}
+
+TEST(PeakLimiterTest, OverlapsComeOutUnderFullScaleAndASingleSoundPassesUntouched) {
+    struct Case {
+        const char* name;
+        int voices;  // copies of one sound started together
+        bool untouched;
+    } cases[] = {{"one sound", 1, true}, {"two chimes in one frame", 2, false}, {"four", 4, false}};
+    for (const Case& c : cases) {
+        eng::sdl::PeakLimiter limiter(44100, 2);
+        // Half a second of a 0.5-high tone in both channels, then a quiet hum.
+        std::vector<float> in(44100 * 2);
+        for (std::size_t i = 0; i < in.size(); i += 2) {
+            const double t = static_cast<double>(i / 2) / 44100;
+            const double height = t < 0.5 ? 0.5 * c.voices : 0.1;
+            in[i] = in[i + 1] = static_cast<float>(height * std::sin(2 * M_PI * 660 * t));
+        }
+        std::vector<float> out = in;
+        limiter.process(out.data(), static_cast<int>(out.size()));
+        float loudest = 0;
+        for (float v : out) loudest = std::max(loudest, std::fabs(v));
+        EXPECT_LE(loudest, eng::sdl::PeakLimiter::kCeiling + 1e-6f) << c.name;
+        EXPECT_EQ(out == in, c.untouched) << c.name;
+        if (!c.untouched) {
+            EXPECT_GT(loudest, 0.9f * eng::sdl::PeakLimiter::kCeiling) << c.name << ": not smothered";
+        }
+        EXPECT_GT(limiter.gain(), 0.99f) << c.name << ": back to full gain half a second after";
+    }
+}
+
+// The headless autoplay's sounds through the desktop mixer and SDL's disk
+// driver, on the mixer's own clock: the driver mixes as fast as it can, and
+// at the end of each buffer the sounds due by then start or stop (on the
+// mixer's thread, while the test waits), so all four rooms mix in moments,
+// each sound where the autoplay put it, whatever the machine's load.
+class MixReplay {
+public:
+    struct Step {
+        double t;
+        harness::Event event;
+    };
+    MixReplay(eng::sdl::MixerAudio& audio, std::vector<Step> steps, double until)
+        : audio_(audio), steps_(std::move(steps)), until_(until) {
+        Mix_QuerySpec(&rate_, &format_, &channels_);
+    }
+    // Runs the replay; false if the mixer's thread stopped asking for more.
+    bool run() {
+        Mix_SetPostMix(&MixReplay::afterBuffer, this);
+        std::unique_lock<std::mutex> lock(mutex_);
+        const bool finished = done_.wait_for(lock, std::chrono::minutes(5), [this] { return finished_; });
+        lock.unlock();
+        Mix_SetPostMix(nullptr, nullptr);
+        return finished;
+    }
+    Uint16 format() const { return format_; }
+
+private:
+    static void afterBuffer(void* self, Uint8*, int bytes) {
+        auto* r = static_cast<MixReplay*>(self);
+        const int bytesPerSample = SDL_AUDIO_BITSIZE(r->format_) / 8;
+        r->clock_ += static_cast<double>(bytes) / (bytesPerSample * r->channels_ * r->rate_);
+        while (r->next_ < r->steps_.size() && r->steps_[r->next_].t <= r->clock_)
+            r->apply(r->steps_[r->next_++].event);
+        if (r->next_ == r->steps_.size() && r->clock_ >= r->until_) {
+            std::lock_guard<std::mutex> lock(r->mutex_);
+            r->finished_ = true;
+            r->done_.notify_all();
+        }
+    }
+    void apply(const harness::Event& e) {
+        const int id = static_cast<int>(e.num("id"));
+        if (e.ev() == "sound")
+            audio_.play(id, std::string(ROOMCLEAN_RESOURCES) + "/" + e.str("file"), e.flag("loop"),
+                        static_cast<float>(e.num("pitch")), static_cast<float>(e.num("pan")),
+                        static_cast<float>(e.num("gain")));
+        else if (e.ev() == "stopEffect")
+            audio_.stop(id);
+        else if (e.ev() == "stopAllEffects")
+            audio_.stopAll();
+    }
+
+    eng::sdl::MixerAudio& audio_;
+    std::vector<Step> steps_;
+    double until_;
+    std::size_t next_ = 0;
+    double clock_ = 0;
+    int rate_ = 44100, channels_ = 2;
+    Uint16 format_ = 0;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+};
+
+TEST_F(DesktopAudioTest, TheMixNeverReachesFullScaleThroughAnAutoplayOfAllFourRooms) {
+    const harness::Run autoplay = harness::runArgs({"--headless", "--autoplay"});
+    ASSERT_EQ(autoplay.status, 0) << autoplay.err;
+    std::vector<MixReplay::Step> steps;
+    for (const harness::Event& e : autoplay.trace)
+        if (e.ev() == "sound" || e.ev() == "stopEffect" || e.ev() == "stopAllEffects")
+            steps.push_back({e.num("t"), e});
+    ASSERT_GT(steps.size(), 100u);
+
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    const bool opened = audio.open();
+    unsetenv("SDL_DISKAUDIODELAY");
+    ASSERT_TRUE(opened);
+    MixReplay replay(audio, steps, steps.back().t + 3);
+    ASSERT_TRUE(replay.run()) << "the mixer stopped mixing";
+    audio.close();
+
+    const Loudness mix = loudnessOf(folder / "out.raw", replay.format());
+    EXPECT_EQ(mix.atFullScale, 0) << "samples at full scale; loudest " << mix.peak;
+    EXPECT_GT(mix.peak, 0.3) << "the session was heard";
 }
 
 // ---- the window ----
@@ -557,15 +736,11 @@ TEST(DesktopSmokeTest, ClicksLeadFromTheTitleThroughTheRewardVideoToTheWashroomW
     EXPECT_FALSE(colourAt(out / "screenshot-2.png", x, y, advert));
     EXPECT_FALSE(colourAt(out / "screenshot-2.png", x, y, video));
 
-    // Signed 16-bit samples: the clicks must have left something louder than silence.
-    const std::string audio = readFile(out / "audio.raw");
-    ASSERT_GT(audio.size(), 4096u);
-    int loudest = 0;
-    for (std::size_t i = 0; i + 1 < audio.size(); i += 2) {
-        const auto sample =
-            static_cast<int16_t>(static_cast<uint8_t>(audio[i]) | (static_cast<uint8_t>(audio[i + 1]) << 8));
-        loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
-    }
-    EXPECT_GT(loudest, 1000);
+    // The mixer's float samples: the clicks must have left something louder
+    // than silence, and nothing at full scale.
+    ASSERT_GT(fs::file_size(out / "audio.raw"), 4096u);
+    const Loudness heard = loudnessOf(out / "audio.raw", AUDIO_F32SYS);
+    EXPECT_GT(heard.peak, 0.03);
+    EXPECT_EQ(heard.atFullScale, 0);
     fs::remove_all(out);
 }

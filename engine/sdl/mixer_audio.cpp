@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
+#include "engine/files.h"
 #include "engine/services.h"
 
 namespace eng::sdl {
@@ -30,7 +30,10 @@ bool MixerAudio::open() {
         ownsSubsystem_ = true;
     }
     Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
+    // Mixed as floats, which add up past full scale without clipping, so the
+    // limiter at the end can bring an overlap down smoothly; the device gets
+    // whatever format it wants from SDL.
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, kBufferFrames) != 0) {
         log("audio", std::string("no audio device, playing silently: ") + Mix_GetError());
         Mix_Quit();
         if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -38,19 +41,36 @@ bool MixerAudio::open() {
         return false;
     }
     owners_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 1 && format == AUDIO_F32SYS) {
+        limiter_ = std::make_unique<PeakLimiter>(rate, channels);
+        Mix_RegisterEffect(MIX_CHANNEL_POST, &MixerAudio::limit, nullptr, this);
+    } else {
+        log("audio", "the mixer did not take float samples; overlapping sounds may clip");
+    }
     open_ = true;
     return true;
+}
+
+// On the mixer's thread, over each finished buffer.
+void MixerAudio::limit(int, void* stream, int bytes, void* self) {
+    auto* audio = static_cast<MixerAudio*>(self);
+    if (audio->limiter_)
+        audio->limiter_->process(static_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
 }
 
 void MixerAudio::close() {
     if (!open_) return;
     Mix_HaltChannel(-1);
+    Mix_UnregisterAllEffects(MIX_CHANNEL_POST);
     for (auto& [path, chunk] : chunks_)
         if (chunk) Mix_FreeChunk(chunk);
     chunks_.clear();
     channels_.clear();
     owners_.clear();
     Mix_CloseAudio();
+    limiter_.reset();
     Mix_Quit();
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ownsSubsystem_ = false;
@@ -60,10 +80,18 @@ void MixerAudio::close() {
 Mix_Chunk* MixerAudio::chunkFor(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
-    std::error_code ec;
-    const std::string file = std::filesystem::exists(path, ec) ? path : assetPath(path);
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-    if (chunk == nullptr) reportBrokenAsset(path, Mix_GetError());
+    // Read through the same checks as every asset: a pipe or a device in a
+    // sound's place would block the window or fill its memory.
+    FileRead file = readCheckedFile(path, kMaxSoundFileBytes);
+    if (file.status == FileRead::Status::Missing) file = readCheckedFile(assetPath(path), kMaxSoundFileBytes);
+    Mix_Chunk* chunk = nullptr;
+    if (!file.ok()) {
+        reportBrokenAsset(path, "sound file " + file.why);
+    } else {
+        // The chunk holds the decoded sound; the file's bytes can go.
+        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size())), 1);
+        if (chunk == nullptr) reportBrokenAsset(path, Mix_GetError());
+    }
     chunks_[path] = chunk;
     return chunk;
 }

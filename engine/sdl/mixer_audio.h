@@ -1,14 +1,17 @@
 // Sound effects through SDL2_mixer. Each file is decoded once and kept; a
 // file that cannot be decoded is reported once and then plays nothing.
+// The mix passes a peak limiter, so overlapping sounds never clip.
 // Without an audio device everything is silent and nothing fails.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/sdl/peak_limiter.h"
 
 struct Mix_Chunk;
 
@@ -40,12 +43,14 @@ public:
 private:
     Mix_Chunk* chunkFor(const std::string& path);
     int channelOf(int id) const;
+    static void limit(int channel, void* stream, int bytes, void* self);
 
     bool open_ = false;
     bool ownsSubsystem_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;  // null: broken, already reported
     std::unordered_map<int, int> channels_;     // effect id -> channel
     std::vector<int> owners_;                   // channel -> effect id last started on it
+    std::unique_ptr<PeakLimiter> limiter_;      // used on the mixer's thread
 };
 
 }  // namespace eng::sdl
