@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/base/globals.h"
+#include "app/rooms.h"
 #include "engine/engine.h"
 #include "menus/Mainscreen.h"
 
@@ -60,5 +61,6 @@ void GameApp::applicationWillEnterForeground() {
 
 void nativeEntryPoint() {
     eng::log("main", "game library loaded");
-    new GameApp();  // registers itself as the application; lives until exit
+    registerRooms(gameRooms());
+    new GameApp();  // registers itself as the application; the engine's reset deletes it
 }

@@ -15,6 +15,7 @@ public:
 // tell apart (`isIphone5`); compared exactly, in the frame's own orientation.
 bool isSmallPhoneFrame(float w, float h);
 
-// Called by the host when it loads the game: one log line, then the
-// application object, which lives until the process ends.
+// Called by the host when it loads the game: one log line, the rooms made
+// known to the room selection, then the application object, which lives
+// until the process ends (or the engine's reset).
 void nativeEntryPoint();

@@ -44,16 +44,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameApp.h"
-#include "tools/players/autoplay.h"
-#include "app/base/room_registry.h"
+#include "app/game_hooks.h"
 #include "engine/engine.h"
 #include "engine/native/run_engine.h"
+#include "engine/run/launcher.h"
 #include "engine/run/recording.h"
-#include "rooms/BedRoomview.h"
-#include "rooms/ClassRoomView.h"
-#include "rooms/PlayGround.h"
-#include "rooms/WashRoomView.h"
 
 extern char** environ;
 
@@ -79,32 +74,6 @@ class NullSink : public eng::TraceSink {
 public:
     void event(const char*, std::initializer_list<eng::TraceField>) override {}
 };
-
-// The harness's host for --autoplay: the reward video is earned once asked for.
-class RewardingHost : public eng::HostBridge {
-public:
-    bool findStaticMethod(const std::string& c, const std::string& n, const std::string& s,
-                          eng::HostMethod& out) override {
-        return inner_.findStaticMethod(c, n, s, out);
-    }
-    void callStaticVoid(const eng::HostMethod& m) override {
-        inner_.callStaticVoid(m);
-        if (m.name == "ApplovinInterstitial") due_ = true;
-    }
-    void releaseClass(eng::HostMethod& m) override { inner_.releaseClass(m); }
-    bool takeReward() { return std::exchange(due_, false); }
-
-private:
-    eng::run::RecordingHost inner_;
-    bool due_ = false;
-};
-
-void registerRooms() {
-    registerRoomScene(1, WashRoomView::createScene);
-    registerRoomScene(2, PlayGround::createScene);
-    registerRoomScene(3, ClassRoomView::createScene);
-    registerRoomScene(4, BedRoomview::createScene);
-}
 
 // Where the wall time of a run goes.
 struct Split {
@@ -134,51 +103,32 @@ std::string screenName() {
 // `goOn` (when set) may stop the play after any frame.
 int playInProcess(std::vector<FrameSample>* samples, const std::function<bool()>& goOn = {}) {
     static eng::run::RecordingAudio audio;
-    static RewardingHost host;
+    static eng::run::RecordingHost recordingHost;
+    static eng::run::RewardingHost host(recordingHost);
     static NullSink sink;
-    eng::setTraceSink(&sink);
-    eng::Settings::instance().setStorage(std::make_unique<eng::MemoryStorage>());
-    eng::Host::instance().setBridge(&host);
-    eng::Audio::instance().setDevice(&audio);
-    eng::View::setPlatformFrameSize({1024, 768});
-    eng::seedRandom(1);
-    eng::seedEffectRandom(1);
-    eng::setAssetRoot(ROOMCLEAN_RESOURCES);
-    registerRooms();
+    eng::Platform platform;
+    platform.audio = &audio;
+    platform.host = &host;
+    platform.trace = &sink;
+    platform.assets = ROOMCLEAN_RESOURCES;
+    const eng::GameHooks hooks = gameHooks();
     const int64_t launch = monotonicNs();
-    nativeEntryPoint();
-    eng::Application* app = eng::Application::getInstance();
-    app->initContextAttributes();
-    app->applicationDidFinishLaunching();
+    eng::launchGame(std::move(platform), hooks);
     split.launchNs = monotonicNs() - launch;
 
     eng::LaunchOptions options;
     options.headless = options.autoplay = true;
-    eng::FramePlayer player = makeAutoplayer(options);
+    eng::FramePlayer player = hooks.autoplay(options);
     eng::Director& director = eng::Director::instance();
-    eng::EventDispatcher& input = eng::EventDispatcher::instance();
     std::vector<eng::PlayerInput> in;
     int status = eng::kKeepPlaying;
     while (!director.hasEnded()) {
-        if (host.takeReward()) {
-            eng::Settings::instance().setBool("AllowApplovin", true);
-            eng::Settings::instance().flush();
-        }
+        if (host.takeReward()) eng::grantRewardVideo();
         in.clear();
         const int64_t asked = monotonicNs();
         status = player(in);
         const int64_t delivered = monotonicNs();
-        for (const eng::PlayerInput& p : in) {
-            const eng::Touches t{{0, p.point}};
-            using K = eng::PlayerInput::Kind;
-            if (p.kind == K::Down) input.dispatchTouches(eng::TouchPhase::Began, t);
-            if (p.kind == K::Move) input.dispatchTouches(eng::TouchPhase::Moved, t);
-            if (p.kind == K::Up) input.dispatchTouches(eng::TouchPhase::Ended, t);
-            if (p.kind == K::Back) {
-                input.dispatchKey(eng::kKeyBack, true);
-                input.dispatchKey(eng::kKeyBack, false);
-            }
-        }
+        for (const eng::PlayerInput& p : in) eng::deliverPlayerInput(p, nullptr, {});
         const int64_t start = monotonicNs();
         split.playerNs += delivered - asked;
         split.inputNs += start - delivered;
@@ -264,9 +214,7 @@ int childGrowth(const std::string& room) {
 // The game's own start, stopped by a player that reports the first frame
 // once it has been stepped (and, in the window, drawn and presented).
 int childFirstFrame(bool window, int64_t spawnedAt, const std::string& settings) {
-    registerRooms();
-    eng::GameHooks hooks;
-    hooks.entryPoint = nativeEntryPoint;
+    eng::GameHooks hooks = gameHooks();
     hooks.autoplay = [spawnedAt](const eng::LaunchOptions&) -> eng::FramePlayer {
         return [spawnedAt, calls = 0](std::vector<eng::PlayerInput>&) mutable {
             if (++calls < 2) return eng::kKeepPlaying;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/run/launcher.h"
 
 using namespace eng;
 
@@ -15,8 +16,8 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 Layer* freshScene() {
+    resetProcess();
     setAssetRoot(ROOMCLEAN_RESOURCES);
-    Director::instance().reset();
     Scene* scene = Scene::create();
     Layer* layer = Layer::create();
     scene->addChild(layer);
@@ -52,7 +53,7 @@ void BM_FrameWithTweenedNodes(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()) * n,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetComplexityN(n);
-    Director::instance().reset();
+    resetProcess();
 }
 BENCHMARK(BM_FrameWithTweenedNodes)
     ->Arg(100)
@@ -77,7 +78,7 @@ void BM_TouchToTwentyListeners(benchmark::State& state) {
     const Touches touches{{0, {200, 100}}};
     for (auto _ : state) EventDispatcher::instance().dispatchTouches(TouchPhase::Began, touches);
     benchmark::DoNotOptimize(heard);
-    Director::instance().reset();
+    resetProcess();
 }
 BENCHMARK(BM_TouchToTwentyListeners);
 
@@ -127,7 +128,7 @@ void BM_RoomSizedFrame(benchmark::State& state) {
         if (auto* e = dynamic_cast<ParticleEmitter*>(n)) particles += e->getParticleCount();
     for (auto _ : state) Director::instance().stepFrame(kFrame);
     state.counters["particles"] = static_cast<double>(particles);
-    Director::instance().reset();
+    resetProcess();
 }
 BENCHMARK(BM_RoomSizedFrame)->Unit(benchmark::kMicrosecond);
 

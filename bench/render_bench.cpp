@@ -7,15 +7,14 @@
 #include <sstream>
 #include <string>
 
-#include "app/base/room_registry.h"
+#include "app/game_hooks.h"
 #include "engine/draw_list.h"
 #include "engine/engine.h"
+#include "engine/headless/harness.h"
 #include "engine/render/renderer.h"
+#include "engine/run/launcher.h"
 #include "engine/run/script.h"
 #include "menus/Mainscreen.h"
-#include "rooms/BedRoomview.h"
-#include "rooms/ClassRoomView.h"
-#include "rooms/PlayGround.h"
 #include "rooms/WashRoomView.h"
 
 using namespace eng;
@@ -28,8 +27,8 @@ const char* const kProps[] = {"wash_obj_1.png",   "wash_obj_2.png",       "wash_
 const char* const kEmitters[] = {"starParticle.plist", "fruit.plist", "spaSelectionStarsTitle.plist"};
 
 void buildBusyScene() {
+    resetProcess();
     Director& director = Director::instance();
-    director.reset();
     setAssetRoot(ROOMCLEAN_RESOURCES);
     director.setView(View::create("bench"));
     director.getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
@@ -75,7 +74,7 @@ void drawRepeatedly(benchmark::State& state) {
     }
     canvas.draw();
     for (auto _ : state) canvas.draw();
-    Director::instance().reset();
+    resetProcess(gameHooks());
 }
 
 void BM_DrawBusyFrame(benchmark::State& state) {
@@ -87,8 +86,8 @@ BENCHMARK(BM_DrawBusyFrame)->Unit(benchmark::kMillisecond);
 // The game's own screens, two seconds in: every emitter running.
 template <Scene* (*createScene)()>
 void BM_DrawScreen(benchmark::State& state) {
+    resetProcess();
     Director& director = Director::instance();
-    director.reset();
     setAssetRoot(ROOMCLEAN_RESOURCES);
     director.setView(View::create("bench"));
     director.getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
@@ -102,8 +101,8 @@ BENCHMARK(BM_DrawScreen<WashRoomView::createScene>)->Name("BM_DrawWashroom")->Un
 // Gathering what the washroom shows (the window does it every frame to learn
 // whether anything changed), and comparing it with the frame before.
 void BM_GatherWashroomFrame(benchmark::State& state) {
+    resetProcess();
     Director& director = Director::instance();
-    director.reset();
     setAssetRoot(ROOMCLEAN_RESOURCES);
     director.setView(View::create("bench"));
     director.getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
@@ -117,12 +116,12 @@ void BM_GatherWashroomFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(now == before);
     }
     state.counters["quads"] = static_cast<double>(now.quads.size());
-    director.reset();
+    resetProcess();
 }
 BENCHMARK(BM_GatherWashroomFrame)->Unit(benchmark::kMicrosecond);
 
-// Plays a room's scripted playthrough in this process, from the title to the
-// room's end, where the star shower, the burst and the fanned-out buttons
+// Plays a room's scripted playthrough in this process, as the harness does,
+// from the title to the room's end, where the star shower, the burst and the fanned-out buttons
 // make the busiest picture of the room.
 bool playToTheEnd(const std::string& script) {
     std::ifstream in(std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/scripts/" + script);
@@ -131,51 +130,11 @@ bool playToTheEnd(const std::string& script) {
     std::vector<run::ScriptCommand> commands;
     std::string error;
     if (!run::parseScript(text.str(), commands, &error)) return false;
-    registerRoomScene(1, WashRoomView::createScene);
-    registerRoomScene(2, PlayGround::createScene);
-    registerRoomScene(3, ClassRoomView::createScene);
-    registerRoomScene(4, BedRoomview::createScene);
-    Director& director = Director::instance();
-    director.reset();
-    setAssetRoot(ROOMCLEAN_RESOURCES);
-    director.setView(View::create("bench"));
-    director.getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
-    director.runWithScene(Mainscreen::createScene());
-    EventDispatcher& input = EventDispatcher::instance();
-    using Kind = run::ScriptCommand::Kind;
-    for (const auto& c : commands) {
-        Touches touches;
-        for (std::size_t i = 0; i < c.points.size(); ++i)
-            touches.push_back({static_cast<int>(i), c.points[i]});
-        switch (c.kind) {
-            case Kind::Wait:
-            case Kind::Frames:
-                for (long long f = 0; f < c.number; ++f) director.stepFrame(1.0 / 60);
-                break;
-            case Kind::Down:
-                input.dispatchTouches(TouchPhase::Began, touches);
-                break;
-            case Kind::Move:
-                input.dispatchTouches(TouchPhase::Moved, touches);
-                break;
-            case Kind::Up:
-                input.dispatchTouches(TouchPhase::Ended, touches);
-                break;
-            case Kind::Cancel:
-                input.dispatchTouches(TouchPhase::Cancelled, touches);
-                break;
-            case Kind::Back:
-                input.dispatchKey(kKeyBack, true);
-                input.dispatchKey(kKeyBack, false);
-                break;
-            case Kind::Reward:
-                Settings::instance().setBool("AllowApplovin", true);
-                Settings::instance().flush();
-                break;
-            default:
-                break;
-        }
-    }
+    Platform platform;
+    platform.assets = ROOMCLEAN_RESOURCES;
+    const GameHooks hooks = gameHooks();
+    launchGame(std::move(platform), hooks);
+    headless::playScript(commands, hooks, nullptr);
     return true;
 }
 

@@ -29,6 +29,12 @@ int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan
     return id;
 }
 
+void Audio::reset() {
+    device_ = nullptr;
+    nextId_ = 1;
+    loops_.clear();
+}
+
 void Audio::stopEffect(int id) {
     loops_.erase(id);
     trace("stopEffect", {{"id", id}});

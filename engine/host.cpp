@@ -1,8 +1,15 @@
 #include "engine/host.h"
 
+#include <algorithm>
+
+#include "engine/settings.h"
 #include "engine/trace.h"
 
 namespace eng {
+
+bool HostVocabulary::has(const std::string& name, const std::string& sig) const {
+    return sig == signature && std::find(methods.begin(), methods.end(), name) != methods.end();
+}
 
 Host& Host::instance() {
     static Host host;
@@ -22,6 +29,12 @@ void Host::callStaticVoid(const HostMethod& method) {
 
 void Host::releaseClass(HostMethod& method) {
     if (bridge_ != nullptr) bridge_->releaseClass(method);
+}
+
+void grantRewardVideo() {
+    Settings& settings = Settings::instance();
+    settings.setBool(Host::instance().vocabulary().rewardKey, true);
+    settings.flush();
 }
 
 }  // namespace eng

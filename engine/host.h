@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -22,11 +24,26 @@ public:
     virtual void releaseClass(HostMethod& method) = 0;
 };
 
+// The host activity's calls and settings key in the game's own words, for
+// the stand-in hosts of the window and the harness: they answer these and
+// no others, and spell none of their own.
+struct HostVocabulary {
+    std::string signature;             // of every call, e.g. "()V"
+    std::vector<std::string> methods;  // the static methods the host activity has
+    std::string advert;                // shows a full-screen advertisement
+    std::string rewardVideo;           // plays the reward video
+    std::string rewardKey;             // set true (and flushed) once the video was watched
+
+    bool has(const std::string& name, const std::string& sig) const;
+};
+
 class Host {
 public:
     static Host& instance();
     void setBridge(HostBridge* bridge) { bridge_ = bridge; }
     HostBridge* getBridge() const { return bridge_; }
+    void setVocabulary(HostVocabulary words) { words_ = std::move(words); }
+    const HostVocabulary& vocabulary() const { return words_; }
     // Looks the method up (traced with whether it was found).
     bool findStaticMethod(const std::string& classPath, const std::string& name, const std::string& signature,
                           HostMethod& out);
@@ -35,6 +52,11 @@ public:
 
 private:
     HostBridge* bridge_ = nullptr;
+    HostVocabulary words_;
 };
+
+// What the host activity does once the reward video was earned: the reward
+// key true in the settings store, flushed.
+void grantRewardVideo();
 
 }  // namespace eng

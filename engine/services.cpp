@@ -89,4 +89,12 @@ void reportBrokenAsset(const std::string& file, const std::string& why) {
     log("assets", file + ": " + why);
 }
 
+void resetServices() {
+    seedRandom(1);
+    seedEffectRandom(1);
+    assetRoot.clear();
+    urlOpener = nullptr;
+    reportedAssets.clear();
+}
+
 }  // namespace eng

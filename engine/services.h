@@ -32,4 +32,8 @@ std::string assetPath(const std::string& file);
 // Called once for a file that could not be loaded: logs it the first time.
 void reportBrokenAsset(const std::string& file, const std::string& why);
 
+// Both generators seeded 1, no asset root, no URL opener, no broken file
+// reported yet (part of resetEngine).
+void resetServices();
+
 }  // namespace eng

@@ -23,4 +23,12 @@ bool readFlag(const char* key) { return eng::Settings::instance().getBool(key, f
 
 void openStorePage() { eng::openURL(kStorePageURL); }
 
+eng::HostVocabulary vocabulary() {
+    return {.signature = kVoidSignature,
+            .methods = {kCacheInterstitial, kShowInterstitial, kApplovinInterstitial},
+            .advert = kShowInterstitial,
+            .rewardVideo = kApplovinInterstitial,
+            .rewardKey = kKeyAllowApplovin};
+}
+
 }  // namespace host

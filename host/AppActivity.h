@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/host.h"
+
 namespace host {
 
 // The host activity's class and the signature of its three static calls.
@@ -23,14 +25,21 @@ inline constexpr const char* kStorePageURL =
 // Looks the static method up; if found, calls it and releases the class.
 // A failed look-up leaves the game running as if the call had been made.
 void callStatic(const char* method);
-inline void cacheInterstitial() { callStatic("cacheInterstitial"); }
-inline void showInterstitial() { callStatic("showInterstitial"); }
-inline void ApplovinInterstitial() { callStatic("ApplovinInterstitial"); }
+inline constexpr const char* kCacheInterstitial = "cacheInterstitial";        // fetch the next advert
+inline constexpr const char* kShowInterstitial = "showInterstitial";          // show it full-screen
+inline constexpr const char* kApplovinInterstitial = "ApplovinInterstitial";  // play the reward video
+inline void cacheInterstitial() { callStatic(kCacheInterstitial); }
+inline void showInterstitial() { callStatic(kShowInterstitial); }
+inline void ApplovinInterstitial() { callStatic(kApplovinInterstitial); }
 
 // Writes a bool to the settings store and flushes it.
 void writeFlag(const char* key, bool value);
 bool readFlag(const char* key);
 
 void openStorePage();
+
+// The calls and the reward key above, for the stand-in hosts of the window
+// and the harness (GameHooks::host).
+eng::HostVocabulary vocabulary();
 
 }  // namespace host

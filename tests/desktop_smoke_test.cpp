@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@
 #include "engine/run/card_host.h"
 #include "engine/run/cards.h"
 #include "engine/run/grown_up_check.h"
+#include "engine/run/launcher.h"
 #include "engine/sdl/desktop_host.h"
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/painter.h"
@@ -40,6 +42,7 @@
 #include "engine/texture.h"
 #include "engine/trace.h"
 #include "harness_util.h"
+#include "host/AppActivity.h"
 
 extern char** environ;
 
@@ -118,8 +121,12 @@ std::size_t find(const std::vector<std::string>& lines, const std::string& text)
 
 class DesktopHostTest : public ::testing::Test {
 protected:
-    void SetUp() override { eng::Settings::instance().setStorage(std::make_unique<eng::MemoryStorage>()); }
-    void TearDown() override { eng::Settings::instance().setStorage(std::make_unique<eng::MemoryStorage>()); }
+    // The stand-in host answers in the game's words.
+    void SetUp() override {
+        eng::resetProcess();
+        eng::Host::instance().setVocabulary(host::vocabulary());
+    }
+    void TearDown() override { eng::resetProcess(); }
 
     // Looks the method up and calls it, as the game does.
     static bool call(eng::standin::CardHost& host, const std::string& name) {
@@ -286,13 +293,10 @@ class CardPictureTest : public ::testing::Test {
 protected:
     // The cards' pictures come with the game's.
     void SetUp() override {
-        savedRoot = eng::getAssetRoot();
+        eng::resetProcess();
         eng::setAssetRoot(ROOMCLEAN_RESOURCES);
     }
-    void TearDown() override {
-        eng::TextureCache::instance().clear();
-        eng::setAssetRoot(savedRoot);
-    }
+    void TearDown() override { eng::resetProcess(); }
     void draw(eng::standin::Card* card, const std::string& name) {
         eng::standin::CardStack stack;
         stack.push(std::unique_ptr<eng::standin::Card>(card));
@@ -315,7 +319,6 @@ protected:
         return std::abs(a.r - b.r) < 8 && std::abs(a.g - b.g) < 8 && std::abs(a.b - b.b) < 8;
     }
     eng::render::OffscreenCanvas canvas{1024, 768};
-    std::string savedRoot;
 };
 
 // The keys a grown-up sees are the keys the check hears: every key's face
@@ -367,7 +370,7 @@ TEST_F(CardPictureTest, EachCardIsDrawnFromItsOwnPicture) {
          eng::standin::kAdvertCardBox, 150, 250},
         {"reward-video", [] { return new eng::standin::RewardCard({}); }, eng::standin::kRewardVideoPicture,
          eng::standin::kVideoCardBox, 570, 40},
-        {"grown-up check",
+        {"grown-up-check",
          [] {
              return new eng::standin::GrownUpCard("https://example.com", {}, {7, 8});
          },
@@ -489,6 +492,30 @@ TEST_F(DesktopAudioTest, ABrokenSoundIsReportedOncePlaysNothingAndOthersStillPla
         return l.find("broken_desktop.mp3") != std::string::npos;
     });
     EXPECT_EQ(reports, 1);
+}
+
+// A pipe in a sound's place would hold the window for ever, a link to an
+// endless device would fill its memory: each is refused at once.
+TEST_F(DesktopAudioTest, PipesDevicesAndHugeFilesInASoundsPlaceAreRefusedWithoutWaiting) {
+    ASSERT_TRUE(audio.open());
+    const fs::path pipe = folder / "pipe_desktop.mp3", endless = folder / "endless_desktop.mp3",
+                   huge = folder / "huge_desktop.mp3";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    fs::create_symlink("/dev/urandom", endless);
+    std::fclose(std::fopen(huge.c_str(), "w"));
+    fs::resize_file(huge, std::uintmax_t{2} << 30);  // sparse: no disk space taken
+    int id = 1;
+    for (const fs::path& p : {pipe, endless, huge}) {
+        audio.play(id, p.string(), false, 1, 0, 1);
+        EXPECT_FALSE(audio.isPlaying(id)) << p;
+        const auto reports = std::count_if(sink.lines.begin(), sink.lines.end(), [&p](const std::string& l) {
+            return l.find(p.filename().string()) != std::string::npos;
+        });
+        EXPECT_EQ(reports, 1) << p;
+        ++id;
+    }
+    audio.play(id, sound("completion.mp3"), false, 1, 0, 1);
+    EXPECT_TRUE(audio.isPlaying(id));
 }
 
 TEST_F(DesktopAudioTest, WithoutAnAudioDeviceEverythingIsSilent) {
@@ -767,6 +794,7 @@ TEST(DesktopSmokeTest, WithoutASoundDeviceTheWindowPlaysSilentlyAndQuietly) {
     const std::string errors = readFile(out / "game.log"), trace = readFile(out / "trace.jsonl");
     ASSERT_NE(trace.find("\"to\":\"Mainscreen\""), std::string::npos) << errors;
     EXPECT_EQ(errors.find("ALSA"), std::string::npos) << errors;
-    EXPECT_NE(find(traceEvents(trace, "log"), "playing silently"), std::string::npos) << trace;
+    // Said once, on standard error or in the trace, whichever is set up first.
+    EXPECT_NE((errors + trace).find("playing silently"), std::string::npos) << errors << trace;
     fs::remove_all(out);
 }

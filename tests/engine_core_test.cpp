@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/run/launcher.h"
 #include "engine/scheduler.h"
 
 using namespace eng;
@@ -18,14 +19,14 @@ constexpr double kFrame = 1.0 / 60;
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Director::instance().reset();
+        resetProcess();
         scene = Scene::create();
         layer = Layer::create();
         scene->addChild(layer);
         Director::instance().runWithScene(scene);
         frames(1);
     }
-    void TearDown() override { Director::instance().reset(); }
+    void TearDown() override { resetProcess(); }
 
     static void frames(int n) {
         for (int i = 0; i < n; ++i) Director::instance().stepFrame(kFrame);

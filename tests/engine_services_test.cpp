@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/run/launcher.h"
 #include "engine/run/recording.h"
 #include "engine/texture.h"
 #include "harness_util.h"
@@ -80,21 +81,15 @@ std::string steadyEmitter(double duration) {
 class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedRoot = getAssetRoot();
+        resetProcess();
         setAssetRoot(dir.path().string());
-        TextureCache::instance().clear();
-        Director::instance().reset();
         scene = Scene::create();
         layer = Layer::create();
         scene->addChild(layer);
         Director::instance().runWithScene(scene);
         frames(1);
     }
-    void TearDown() override {
-        Director::instance().reset();
-        TextureCache::instance().clear();
-        setAssetRoot(savedRoot);
-    }
+    void TearDown() override { resetProcess(); }
     static void frames(int n) {
         for (int i = 0; i < n; ++i) Director::instance().stepFrame(kFrame);
     }
@@ -106,7 +101,6 @@ protected:
     }
 
     harness::TempDir dir;
-    std::string savedRoot;
     Scene* scene = nullptr;
     Layer* layer = nullptr;
 };
@@ -530,24 +524,32 @@ TEST(AudioEffects, IdsAreUniqueAndTheDeviceFollowsEveryCall) {
                                              "stopEffect", "stopEffect", "stopAllEffects"}));
 }
 
+// The stand-in host answers exactly the calls of the game's vocabulary.
 TEST(HostBridge, LookUpsAreTracedAndFailWithoutAHost) {
+    resetProcess();
+    Host::instance().setVocabulary({.signature = "()V",
+                                    .methods = {"showAdvert", "fetchAdvert"},
+                                    .advert = "showAdvert",
+                                    .rewardVideo = "",
+                                    .rewardKey = ""});
     run::RecordingHost present, absent(true);
     struct Case {
         HostBridge* bridge;
         const char* method;
+        const char* signature;
         bool found;
     } cases[] = {
-        {&present, "showInterstitial", true},
-        {&present, "noSuchMethod", false},
-        {&absent, "showInterstitial", false},
-        {nullptr, "cacheInterstitial", false},
+        {&present, "showAdvert", "()V", true},    {&present, "showAdvert", "(I)V", false},
+        {&present, "noSuchMethod", "()V", false}, {&absent, "showAdvert", "()V", false},
+        {nullptr, "fetchAdvert", "()V", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.method);
+        SCOPED_TRACE(std::string(c.method) + c.signature);
         Host::instance().setBridge(c.bridge);
         Capture capture;
         HostMethod m;
-        EXPECT_EQ(Host::instance().findStaticMethod("com/example/Activity", c.method, "()V", m), c.found);
+        EXPECT_EQ(Host::instance().findStaticMethod("com/example/Activity", c.method, c.signature, m),
+                  c.found);
         ASSERT_EQ(capture.lines.size(), 1u);
         EXPECT_EQ(capture.lines[0].ev, "host");
         EXPECT_EQ(capture.lines[0].fields["method"], c.method);
@@ -557,7 +559,7 @@ TEST(HostBridge, LookUpsAreTracedAndFailWithoutAHost) {
             Host::instance().releaseClass(m);
         }
     }
-    Host::instance().setBridge(nullptr);
-    EXPECT_EQ(present.calls(), std::vector<std::string>{"showInterstitial"});
+    EXPECT_EQ(present.calls(), std::vector<std::string>{"showAdvert"});
     EXPECT_EQ(present.openClassRefs(), 0);
+    resetProcess();
 }

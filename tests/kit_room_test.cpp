@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_hooks.h"
 #include "engine/engine.h"
 #include "kit/Room.h"
 
@@ -106,8 +107,7 @@ public:
 class KitRoomTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Director::instance().reset();
-        previousRoot = eng::getAssetRoot();
+        eng::resetProcess(gameHooks());
         eng::setAssetRoot(ROOMCLEAN_RESOURCES);
         eng::Director::instance().setView(eng::View::create("kit test"));
         eng::Director::instance().getView()->setDesignResolutionSize(1024, 768,
@@ -119,11 +119,7 @@ protected:
         eng::Director::instance().runWithScene(scene);
         frames(1);
     }
-    void TearDown() override {
-        eng::setTraceSink(nullptr);
-        eng::Director::instance().reset();
-        eng::setAssetRoot(previousRoot);
-    }
+    void TearDown() override { eng::resetProcess(gameHooks()); }
 
     static void frames(int n) {
         for (int i = 0; i < n; ++i) eng::Director::instance().stepFrame(kFrame);
@@ -139,7 +135,6 @@ protected:
 
     TestRoom* room = nullptr;
     SoundLog sounds;
-    std::string previousRoot;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/base/globals.h"
 #include "app/base/screen.h"
+#include "app/game_hooks.h"
 #include "engine/engine.h"
 #include "host/AppActivity.h"
 #include "kit/Hint.h"
@@ -61,15 +62,11 @@ public:
 class OverlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        eng::resetProcess(gameHooks());
         eng::Director& director = eng::Director::instance();
-        director.reset();
         director.setView(eng::View::create("test"));
         director.getView()->setDesignResolutionSize(1024, 768, eng::ResolutionPolicy::ExactFit);
         eng::setAssetRoot(ROOMCLEAN_RESOURCES);
-        eng::Settings::instance().setStorage(std::make_unique<eng::MemoryStorage>());
-        eng::EventDispatcher::instance().setEnabled(true);
-        eng::seedRandom(1);
-        isExitShow = isEndPopShow = false;
         eng::setTraceSink(&trace);
         scene = eng::Scene::create();
         room = eng::Layer::create();
@@ -78,11 +75,7 @@ protected:
         director.runWithScene(scene);
         frames(1);
     }
-    void TearDown() override {
-        eng::Director::instance().reset();
-        eng::setTraceSink(nullptr);
-        isExitShow = isEndPopShow = false;
-    }
+    void TearDown() override { eng::resetProcess(gameHooks()); }
 
     static void frames(int n) {
         for (int i = 0; i < n; ++i) eng::Director::instance().stepFrame(kFrame);

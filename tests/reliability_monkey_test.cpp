@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/game_hooks.h"
 #include "harness_util.h"
 #include "tools/players/random_player.h"
 
@@ -33,6 +34,8 @@ TEST(RandomPlay, AFewSeedsOnEveryScreenKeepEveryInvariant) {
     int visits[5] = {}, deepest[5] = {};
     for (uint32_t seed = 1; seed <= 5; ++seed) {
         monkey::Options o;
+        o.game = gameHooks();
+        o.game = gameHooks();
         o.seed = seed;
         o = monkey::variedBySeed(o);
         o.seconds = 150;
@@ -61,6 +64,7 @@ TEST(RandomPlay, AFewSeedsOnEveryScreenKeepEveryInvariant) {
 TEST(RandomPlay, ItsScriptReplaysTheRunInTheHarness) {
     harness::TempDir dir;
     monkey::Options o;
+    o.game = gameHooks();
     o.seed = 11;
     o = monkey::variedBySeed(o);
     o.seconds = 90;
@@ -234,6 +238,8 @@ TEST(RandomPlay, DISABLED_Soak) {
     const bool keep = std::getenv("ROOMCLEAN_MONKEY_KEEP") != nullptr;
     for (unsigned seed = first; seed <= last; ++seed) {
         monkey::Options o;
+        o.game = gameHooks();
+        o.game = gameHooks();
         o.seed = seed;
         o = monkey::variedBySeed(o);
         o.seconds = perSeed;

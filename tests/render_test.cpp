@@ -14,7 +14,7 @@
 
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
-#include "engine/sdl/face.h"
+#include "engine/run/launcher.h"
 #include "engine/texture.h"
 #include "menus/Mainscreen.h"
 #include "rooms/WashRoomView.h"
@@ -38,19 +38,15 @@ constexpr SDL_Color kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Director::instance().reset();
+        resetProcess();
         folder = fs::temp_directory_path() / ("render_test_" + std::to_string(getpid()));
         fs::create_directories(folder);
-        previousRoot = getAssetRoot();
         setAssetRoot(folder.string());
-        TextureCache::instance().clear();
         Director::instance().setView(View::create("render test"));
         Director::instance().getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
     }
     void TearDown() override {
-        Director::instance().reset();
-        TextureCache::instance().clear();
-        setAssetRoot(previousRoot);
+        resetProcess();
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
@@ -116,7 +112,6 @@ protected:
     }
 
     fs::path folder;
-    std::string previousRoot;
     std::unique_ptr<render::OffscreenCanvas> canvas;
 };
 
@@ -616,7 +611,7 @@ TEST(RenderLook, TheGameScreensLookAsSdlDrawsThem) {
         {"title", Mainscreen::createScene, 2.0},
         {"washroom", WashRoomView::createScene, 1.0},
     };
-    const std::string previousRoot = getAssetRoot();
+    resetProcess();
     setAssetRoot(ROOMCLEAN_RESOURCES);
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.what);
@@ -651,6 +646,5 @@ TEST(RenderLook, TheGameScreensLookAsSdlDrawsThem) {
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(theirs);
     }
-    Director::instance().reset();
-    setAssetRoot(previousRoot);
+    resetProcess();
 }

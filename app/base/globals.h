@@ -10,3 +10,6 @@ extern bool isEndPopShow;
 extern bool isVideoPlay[40];
 // The frame size at launch is one of the small-phone sizes.
 extern bool isIphone5;
+
+// Every flag back to false, as at process start (part of the game's reset).
+void resetGlobals();

@@ -29,9 +29,9 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60;
 
-class Player {
+class ScriptPlayer {
 public:
-    Player(run::JsonTraceSink& sink, const GameHooks& hooks) : sink_(sink), hooks_(hooks) {}
+    ScriptPlayer(run::JsonTraceSink* sink, const GameHooks& hooks) : sink_(sink), hooks_(hooks) {}
 
     // Plays the commands until the end, quit or the game's own end.
     void play(const std::vector<run::ScriptCommand>& commands) {
@@ -69,9 +69,7 @@ private:
                     input.dispatchTouches(phase(cmd.kind), touches(cmd));
                 break;
             case Kind::Reward:
-                // What the host activity does once the reward video was earned.
-                Settings::instance().setBool("AllowApplovin", true);
-                Settings::instance().flush();
+                grantRewardVideo();
                 break;
             // Only a change of state reaches the app, as on a device.
             case Kind::Background:
@@ -85,19 +83,20 @@ private:
                 if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
                 break;
             case Kind::Dump:
-                run::writeDump(sink_, cmd.text.empty() ? nullptr : &cmd.text);
+                if (sink_) run::writeDump(*sink_, cmd.text.empty() ? nullptr : &cmd.text);
                 break;
             case Kind::Flags: {
                 run::JsonLine line("flags");
                 if (hooks_.flags)
                     for (const auto& [name, value] : hooks_.flags()) line.boolean(name.c_str(), value);
-                sink_.write(line);
+                if (sink_) sink_->write(line);
                 break;
             }
             case Kind::Setting:
-                sink_.write(run::JsonLine("setting")
-                                .text("key", cmd.text)
-                                .boolean("value", Settings::instance().getBool(cmd.text)));
+                if (sink_)
+                    sink_->write(run::JsonLine("setting")
+                                     .text("key", cmd.text)
+                                     .boolean("value", Settings::instance().getBool(cmd.text)));
                 break;
             case Kind::Screenshot:
                 if (!render::saveScreenshot(cmd.text))
@@ -137,79 +136,34 @@ private:
         EventDispatcher::instance().dispatchKey(code, false);
     }
 
-    run::JsonTraceSink& sink_;
+    run::JsonTraceSink* sink_;
     const GameHooks& hooks_;
     bool background_ = false;
 };
 
-// With --autoplay the harness also plays the host's reward video: asked
-// for, it is earned before the next frame.
-class RewardingHost : public HostBridge {
-public:
-    explicit RewardingHost(HostBridge& inner) : inner_(inner) {}
-    bool findStaticMethod(const std::string& classPath, const std::string& name, const std::string& signature,
-                          HostMethod& out) override {
-        return inner_.findStaticMethod(classPath, name, signature, out);
-    }
-    void callStaticVoid(const HostMethod& method) override {
-        inner_.callStaticVoid(method);
-        if (method.name == "ApplovinInterstitial") rewardDue_ = true;
-    }
-    void releaseClass(HostMethod& method) override { inner_.releaseClass(method); }
-    bool takeReward() { return std::exchange(rewardDue_, false); }
-
-private:
-    HostBridge& inner_;
-    bool rewardDue_ = false;
-};
-
-void grantReward() {
-    Settings::instance().setBool("AllowApplovin", true);
-    Settings::instance().flush();
-}
-
 // The game's own player stands in for the script: before every frame its
 // input is delivered as the script's would be, and with --record written
-// down as a script that replays this run.
-int playAlone(const LaunchOptions& options, const GameHooks& hooks, RewardingHost& host) {
+// down as a script that replays this run. Its reward videos are watched to
+// the end at once.
+int playAlone(const LaunchOptions& options, const GameHooks& hooks, run::RewardingHost& host) {
     run::InputRecorder recorder;
     if (!options.recordFile.empty() && !recorder.open(options.recordFile))
         log("harness", "cannot write the recording to " + options.recordFile);
+    auto screenshot = [](const std::string& file) {
+        if (!render::saveScreenshot(file)) log("harness", "screenshot " + file + " could not be written");
+    };
     FramePlayer player = hooks.autoplay(options);
     std::vector<PlayerInput> input;
     Director& director = Director::instance();
     int status = kKeepPlaying;
     while (!director.hasEnded()) {
         if (host.takeReward()) {
-            grantReward();
+            grantRewardVideo();
             recorder.reward();
         }
         input.clear();
         status = player(input);
-        for (const PlayerInput& in : input) {
-            const Touches touch{{0, in.point}};
-            switch (in.kind) {
-                case PlayerInput::Kind::Down:
-                case PlayerInput::Kind::Move:
-                case PlayerInput::Kind::Up: {
-                    const TouchPhase phase = in.kind == PlayerInput::Kind::Down   ? TouchPhase::Began
-                                             : in.kind == PlayerInput::Kind::Move ? TouchPhase::Moved
-                                                                                  : TouchPhase::Ended;
-                    recorder.touches(phase, touch);
-                    EventDispatcher::instance().dispatchTouches(phase, touch);
-                    break;
-                }
-                case PlayerInput::Kind::Back:
-                    recorder.back();
-                    EventDispatcher::instance().dispatchKey(kKeyBack, true);
-                    EventDispatcher::instance().dispatchKey(kKeyBack, false);
-                    break;
-                case PlayerInput::Kind::Screenshot:
-                    if (!render::saveScreenshot(in.file))
-                        log("harness", "screenshot " + in.file + " could not be written");
-                    break;
-            }
-        }
+        for (const PlayerInput& in : input) deliverPlayerInput(in, &recorder, screenshot);
         if (status != kKeepPlaying) break;
         director.stepFrame(kFrameSeconds);
     }
@@ -220,15 +174,20 @@ int playAlone(const LaunchOptions& options, const GameHooks& hooks, RewardingHos
 
 }  // namespace
 
+void playScript(const std::vector<run::ScriptCommand>& commands, const GameHooks& hooks,
+                run::JsonTraceSink* sink) {
+    ScriptPlayer(sink, hooks).play(commands);
+}
+
 int runHarness(const LaunchOptions& options, const GameHooks& hooks) {
     const bool alone = options.autoplay && hooks.autoplay;
     if (options.autoplay && !alone) {
-        std::fprintf(stderr, "roomclean: this game has no player of its own for --autoplay\n");
+        std::fprintf(stderr, "%s: this game has no player of its own for --autoplay\n", hooks.name.c_str());
         return 2;
     }
     std::string text, error;
     if (!alone && !run::readScript(options.script, text, error)) {
-        std::fprintf(stderr, "roomclean: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", hooks.name.c_str(), error.c_str());
         return 2;
     }
     std::vector<run::ScriptCommand> commands;
@@ -245,27 +204,21 @@ int runHarness(const LaunchOptions& options, const GameHooks& hooks) {
 
     static run::RecordingAudio audio;
     static run::RecordingHost recordingHost(options.noHost);
-    static RewardingHost host(recordingHost);
-    if (options.settingsFile.empty())
-        Settings::instance().setStorage(std::make_unique<MemoryStorage>());
-    else
-        Settings::instance().setStorage(std::make_unique<FileStorage>(options.settingsFile));
-    Host::instance().setBridge(&host);
-    Audio::instance().setDevice(&audio);
-    View::setPlatformFrameSize(options.frameSize);
-
-    if (hooks.entryPoint) hooks.entryPoint();
-    if (Application* app = Application::getInstance()) {
-        app->initContextAttributes();
-        app->applicationDidFinishLaunching();
-    } else {
-        log("harness", "the game created no application");
-    }
+    static run::RewardingHost host(recordingHost);
+    Platform platform;
+    if (!options.settingsFile.empty()) platform.storage = std::make_unique<FileStorage>(options.settingsFile);
+    platform.audio = &audio;
+    platform.host = &host;
+    platform.trace = &sink;
+    platform.frameSize = options.frameSize;
+    platform.seed = options.seed;
+    platform.assets = options.assets;
+    if (!launchGame(std::move(platform), hooks)) log("harness", "the game created no application");
     int status = 0;
     if (alone)
         status = playAlone(options, hooks, host);
     else
-        Player(sink, hooks).play(commands);
+        playScript(commands, hooks, &sink);
 
     sink.flush();
     setTraceSink(nullptr);

@@ -6,9 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/run/json_lines.h"
 #include "engine/run/launcher.h"
+#include "engine/run/script.h"
 
 namespace eng::headless {
+
+// Plays the commands on the game launched in this process, as runHarness
+// does after the launch; the lines of dump, flags and setting go to `sink`
+// (none when it is null). Stops at the end, quit or the game's own end.
+void playScript(const std::vector<run::ScriptCommand>& commands, const GameHooks& hooks,
+                run::JsonTraceSink* sink);
 
 // Returns the exit status: 0 after the script, quit or the game's end; 2 for
 // a script that cannot be read or parsed, or a trace that cannot be written.

@@ -23,19 +23,6 @@ bool isFolder(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The desktop writes a trace only when asked to.
-int runDesktopTraced(const LaunchOptions& options, const GameHooks& hooks) {
-    if (options.traceFile.empty()) return sdl::runDesktop(options, hooks);
-    std::FILE* out = run::openTraceFile(options.traceFile);
-    if (out == nullptr) return 2;
-    run::JsonTraceSink sink(out);
-    setTraceSink(&sink);
-    const int status = sdl::runDesktop(options, hooks);
-    setTraceSink(nullptr);
-    std::fclose(out);
-    return status;
-}
-
 }  // namespace
 
 int runEngine(int argc, char** argv, const GameHooks& hooks) {
@@ -75,11 +62,7 @@ int runEngine(int argc, char** argv, const GameHooks& hooks) {
     // A person at the window gets a new game each launch; scripts repeat exactly.
     if (!options.headless && !options.seedGiven) options.seed = std::random_device{}();
 
-    seedRandom(options.seed);
-    seedEffectRandom(options.seed);
-    setAssetRoot(options.assets);
-    if (options.headless) return headless::runHarness(options, hooks);
-    return runDesktopTraced(options, hooks);
+    return options.headless ? headless::runHarness(options, hooks) : sdl::runDesktop(options, hooks);
 }
 
 }  // namespace eng

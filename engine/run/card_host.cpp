@@ -4,19 +4,8 @@
 #include <memory>
 
 #include "engine/director.h"
-#include "engine/settings.h"
 
 namespace eng::standin {
-
-namespace {
-
-// The host activity's methods, each static "()V".
-constexpr const char* kMethods[] = {"cacheInterstitial", "showInterstitial", "ApplovinInterstitial"};
-constexpr const char* kVoidSignature = "()V";
-// The key the host sets once the reward video has been earned.
-constexpr const char* kRewardKey = "AllowApplovin";
-
-}  // namespace
 
 CardHost::CardHost(CardStack& cards, Options options, std::function<void()> rewarded,
                    std::function<double()> playClock)
@@ -26,40 +15,32 @@ CardHost::CardHost(CardStack& cards, Options options, std::function<void()> rewa
 
 bool CardHost::findStaticMethod(const std::string& classPath, const std::string& name,
                                 const std::string& signature, HostMethod& out) {
-    if (options_.noHost || classPath.empty() || signature != kVoidSignature) return false;
-    for (const char* method : kMethods) {
-        if (name != method) continue;
-        out.classRef = this;
-        out.methodRef = const_cast<char*>(method);
-        out.name = name;
-        return true;
-    }
-    return false;
+    if (options_.noHost || classPath.empty() || !Host::instance().vocabulary().has(name, signature))
+        return false;
+    out.classRef = this;
+    out.methodRef = nullptr;
+    out.name = name;
+    return true;
 }
 
 void CardHost::callStaticVoid(const HostMethod& method) {
     if (method.classRef != this) return;
-    if (method.name == "showInterstitial") {
+    const HostVocabulary& words = Host::instance().vocabulary();
+    if (method.name == words.advert) {
         if (!options_.noAds && adRules_.mayShowInterstitial(playClock_()))
             cards_.push(std::make_unique<AdCard>());
-    } else if (method.name == "ApplovinInterstitial") {
+    } else if (method.name == words.rewardVideo) {
         cards_.push(std::make_unique<RewardCard>([this] {
             grantRewardVideo();
             if (rewarded_) rewarded_();
         }));
     }
-    // cacheInterstitial: nothing to fetch on the desktop.
+    // Any other call (fetching the next advert) has nothing to show.
 }
 
 void CardHost::releaseClass(HostMethod& method) {
     method.classRef = nullptr;
     method.methodRef = nullptr;
-}
-
-void grantRewardVideo() {
-    Settings& settings = Settings::instance();
-    settings.setBool(kRewardKey, true);
-    settings.flush();
 }
 
 bool isPlainWebAddress(const std::string& url) {

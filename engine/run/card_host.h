@@ -1,6 +1,6 @@
 // The stand-in for the phone's host activity on a face that shows cards
-// (the desktop window, the browser): its three static calls answer with
-// cards over the game (adverts only as the advert rules allow), and the
+// (the desktop window, the browser): the calls of the game's host
+// vocabulary (eng::Host::vocabulary) answer with cards over the game (adverts only as the advert rules allow), and the
 // reward video, once watched, is written to the settings as the host
 // activity does.
 #pragma once
@@ -39,9 +39,6 @@ private:
     std::function<double()> playClock_;
     AdRules adRules_;
 };
-
-// Writes the earned reward the way the host activity does.
-void grantRewardVideo();
 
 // An http(s) address of no unusual length and without spaces or control
 // bytes: the only kind a face opens once the grown-up check is passed.

@@ -1,19 +1,30 @@
-// Starting the engine from main(): parses the command line, picks the face
-// (a desktop window, or the headless harness with --headless), calls the
-// game's entry point, then its launch-finished callback, and runs the loop.
+// Starting a game in this process, the one way every face, tool, test and
+// benchmark does it: the process back to its launch state, the platform's
+// devices plugged in, the game's entry point, then its context attributes
+// and launch-finished callback. And what a player standing in for a person
+// hands the face before each frame.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/geometry.h"
+#include "engine/host.h"
+#include "engine/run/options.h"
+#include "engine/settings.h"
+#include "engine/trace.h"
 
 namespace eng {
 
-struct LaunchOptions;
+class View;
+namespace run {
+class InputRecorder;
+}
 
 // What a player standing in for the person does before a frame (--autoplay):
 // one finger down, moved or lifted, the back key, or a picture of the frame.
@@ -43,34 +54,39 @@ struct GameHooks {
     std::function<std::vector<std::pair<std::string, bool>>()> flags;
     // The game's own player for --autoplay, made once after launch.
     std::function<FramePlayer(const LaunchOptions&)> autoplay;
+    // Returns the game's own process-wide state (flags, registries) to its
+    // launch values; part of resetProcess.
+    std::function<void()> reset;
+    // What the stand-in hosts of the faces answer, in the game's words.
+    HostVocabulary host;
 };
 
-// Windows (and the textures behind them) open up to this many pixels a side.
-inline constexpr int kLargestWindowSide = 16384;
+// Every engine singleton and the game's own state (GameHooks::reset) back
+// to their launch values: see engine/reset.h.
+void resetProcess(const GameHooks& hooks = {});
 
-struct LaunchOptions {
-    bool headless = false;
-    std::string script;     // --script FILE, "-" for standard input
-    std::string traceFile;  // --trace FILE; empty: standard output
-    uint32_t seed = 1;      // --seed N
-    bool seedGiven = false;
-    Size frameSize{1024, 768};  // --frame-size WxH
-    std::string assets;         // --assets DIR; empty: the project's resources/
-    std::string
-        settingsFile;        // --settings FILE; empty: headless in memory, desktop in the user's data folder
-    bool noHost = false;     // --no-host: every host look-up fails
-    bool noAds = false;      // --no-ads: the desktop host skips its stand-in interstitials
-    std::string recordFile;  // --record FILE: the desktop writes its input as a harness script
-    bool autoplay = false;   // --autoplay: the game's own player plays (GameHooks::autoplay)
-    std::vector<std::string> extra;  // after `--`: options the game reads on its own
-    bool showHelp = false;           // --help, -h
-    bool showVersion = false;        // --version
+// The devices and settings a launch plugs in.
+struct Platform {
+    std::unique_ptr<SettingsStorage> storage;         // null: in memory, empty
+    AudioDevice* audio = nullptr;                     // null: silence
+    HostBridge* host = nullptr;                       // null: every look-up fails
+    TraceSink* trace = nullptr;                       // null: nobody listens
+    Size frameSize{1024, 768};                        // the device frame in pixels
+    uint32_t seed = 1;                                // both random generators
+    std::string assets;                               // the asset folder
+    std::function<void(const std::string&)> openURL;  // after the trace line
+    std::function<void(View&)> viewCreated;           // a window to open for it
 };
 
-// Parses argv; on a bad option writes a message to *error and returns false.
-bool parseLaunchOptions(int argc, char** argv, LaunchOptions& out, std::string* error);
+// resetProcess, then the platform plugged in, the entry point, the context
+// attributes and the launch-finished callback. False (and nothing launched
+// past the entry point) when the game made no application.
+bool launchGame(Platform platform, const GameHooks& hooks);
 
-// The --help text: every option parseLaunchOptions takes, then gameUsage.
-std::string launchUsage(const std::string& program, const std::string& gameUsage);
+// Delivers one input of a stand-in player as a person's would arrive: a
+// finger as touch 0, the back key pressed and released; with a recorder,
+// written down as a script too. A picture of the frame goes to `screenshot`.
+void deliverPlayerInput(const PlayerInput& in, run::InputRecorder* recorder,
+                        const std::function<void(const std::string&)>& screenshot);
 
 }  // namespace eng

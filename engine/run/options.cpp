@@ -1,4 +1,4 @@
-#include "engine/run/launcher.h"
+#include "engine/run/options.h"
 
 #include <algorithm>
 #include <charconv>

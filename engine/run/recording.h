@@ -1,10 +1,12 @@
-// The harness's stand-ins for the platform: an audio device that only keeps
-// track of which effects play, and a host that answers the game's three
-// calls without showing anything.
+// The quiet stand-ins for the platform that the harness, the players, the
+// tests and the benchmarks plug in: an audio device that only keeps track of
+// which effects play, and a host that answers the calls of the game's host
+// vocabulary (eng::Host::vocabulary) without showing anything.
 #pragma once
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio.h"
@@ -48,6 +50,24 @@ private:
     bool absent_;
     std::vector<std::string> calls_;
     int openRefs_ = 0;
+};
+
+// A host whose reward video is watched to the end at once: asked for, the
+// reward is due before the next frame (the autoplay's host).
+class RewardingHost : public HostBridge {
+public:
+    explicit RewardingHost(HostBridge& inner) : inner_(inner) {}
+    bool findStaticMethod(const std::string& classPath, const std::string& name, const std::string& signature,
+                          HostMethod& out) override;
+    void callStaticVoid(const HostMethod& method) override;
+    void releaseClass(HostMethod& method) override { inner_.releaseClass(method); }
+    // True once after the video was asked for: the caller grants the
+    // reward (eng::grantRewardVideo) when the host activity would.
+    bool takeReward() { return std::exchange(rewardDue_, false); }
+
+private:
+    HostBridge& inner_;
+    bool rewardDue_ = false;
 };
 
 }  // namespace eng::run

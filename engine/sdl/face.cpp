@@ -55,7 +55,7 @@ public:
     void createWindow(const std::string& title);
 
 private:
-    void installServices();
+    Platform platform();
     void loop();
     void handle(const SDL_Event& e);
     void handleWindow(const SDL_WindowEvent& e);
@@ -116,29 +116,35 @@ Desktop::~Desktop() {
     SDL_Quit();
 }
 
-void Desktop::installServices() {
+// The window's devices: settings in the user's data folder (or the given
+// file), the desktop host with its cards, the mixer, links behind the
+// grown-up check, and the window opened when the game makes its view.
+Platform Desktop::platform() {
     const std::string settingsFile =
         options_.settingsFile.empty() ? userSettingsPath() : options_.settingsFile;
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::path(settingsFile).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    Settings::instance().setStorage(std::make_unique<FileStorage>(settingsFile));
 
     host_ = std::make_unique<standin::CardHost>(
         cards_, standin::CardHost::Options{options_.noHost, options_.noAds}, [this] { recorder_.reward(); });
-    Host::instance().setBridge(host_.get());
-
     audio_.open();
-    Audio::instance().setDevice(&audio_);
 
-    setURLOpener([this](const std::string& url) {
+    Platform p;
+    p.storage = std::make_unique<FileStorage>(settingsFile);
+    p.audio = &audio_;
+    p.host = host_.get();
+    p.trace = trace_.get();
+    p.frameSize = options_.frameSize;
+    p.seed = options_.seed;
+    p.assets = options_.assets;
+    p.openURL = [this](const std::string& url) {
         cards_.push(std::make_unique<standin::GrownUpCard>(url, openInBrowser, questions_.next()));
-    });
-
-    View::setPlatformFrameSize(options_.frameSize);
-    View::setCreatedHook([](View& view) {
+    };
+    p.viewCreated = [](View& view) {
         if (current) current->createWindow(view.getName());
-    });
+    };
+    return p;
 }
 
 void Desktop::createWindow(const std::string& title) {
@@ -168,35 +174,25 @@ void Desktop::createWindow(const std::string& title) {
 
 int Desktop::run(const GameHooks& hooks) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "roomclean: no display for a window (%s); use --headless --script FILE\n",
-                     SDL_GetError());
+        std::fprintf(stderr, "%s: no display for a window (%s); use --headless --script FILE\n",
+                     hooks.name.c_str(), SDL_GetError());
         return 1;
     }
     // The same trace as the harness writes, for checking a session by hand.
     if (!options_.traceFile.empty()) {
-        traceFile_ = std::fopen(options_.traceFile.c_str(), "w");
-        if (traceFile_ == nullptr) {
-            std::fprintf(stderr, "roomclean: cannot write the trace to %s\n", options_.traceFile.c_str());
-            return 1;
-        }
+        traceFile_ = run::openTraceFile(options_.traceFile);
+        if (traceFile_ == nullptr) return 2;
         trace_ = std::make_unique<run::JsonTraceSink>(traceFile_);
-        setTraceSink(trace_.get());
     }
     if (!options_.recordFile.empty() && !recorder_.open(options_.recordFile))
         log("desktop", "cannot write the recording to " + options_.recordFile);
-    installServices();
-
-    if (hooks.entryPoint) hooks.entryPoint();
-    Application* app = Application::getInstance();
-    if (app == nullptr) {
-        std::fprintf(stderr, "roomclean: the game created no application\n");
+    if (!launchGame(platform(), hooks)) {
+        std::fprintf(stderr, "%s: the game created no application\n", hooks.name.c_str());
         return 1;
     }
-    app->initContextAttributes();
-    app->applicationDidFinishLaunching();
-    if (window_ == nullptr) createWindow("roomclean");
+    if (window_ == nullptr) createWindow(hooks.name);
     if (screen_ == nullptr) {
-        std::fprintf(stderr, "roomclean: cannot open the window\n");
+        std::fprintf(stderr, "%s: cannot open the window\n", hooks.name.c_str());
         return 1;
     }
     followWindowSize();

@@ -40,48 +40,14 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApp.h"
 #include "app/base/globals.h"
-#include "app/base/room_registry.h"
 #include "engine/engine.h"
+#include "engine/run/launcher.h"
 #include "engine/run/recording.h"
 #include "engine/texture.h"
 #include "tools/players/oracle.h"
 
-// Every room that is in the tree plays; one still being built is skipped.
-#if __has_include("rooms/WashRoomView.h")
-#include "rooms/WashRoomView.h"
-#define MONKEY_ROOM_1 WashRoomView::createScene
-#endif
-#if __has_include("rooms/PlayGround.h")
-#include "rooms/PlayGround.h"
-#define MONKEY_ROOM_2 PlayGround::createScene
-#endif
-#if __has_include("rooms/ClassRoomView.h")
-#include "rooms/ClassRoomView.h"
-#define MONKEY_ROOM_3 ClassRoomView::createScene
-#endif
-#if __has_include("rooms/BedRoomview.h")
-#include "rooms/BedRoomview.h"
-#define MONKEY_ROOM_4 BedRoomview::createScene
-#endif
-
 namespace monkey {
-
-inline void registerRooms() {
-#ifdef MONKEY_ROOM_1
-    registerRoomScene(1, MONKEY_ROOM_1);
-#endif
-#ifdef MONKEY_ROOM_2
-    registerRoomScene(2, MONKEY_ROOM_2);
-#endif
-#ifdef MONKEY_ROOM_3
-    registerRoomScene(3, MONKEY_ROOM_3);
-#endif
-#ifdef MONKEY_ROOM_4
-    registerRoomScene(4, MONKEY_ROOM_4);
-#endif
-}
 
 struct Options {
     uint32_t seed = 1;
@@ -92,6 +58,7 @@ struct Options {
     std::string assets;         // the asset folder
     bool brokenAssets = false;  // files in it are broken on purpose: their log lines are expected
     std::string script;         // the replay script is written here while playing; "" for none
+    eng::GameHooks game;        // the game it plays (gameHooks())
 
     // The harness options that replay a run of these options.
     std::string harnessOptions() const {
@@ -297,29 +264,16 @@ private:
     // ---- the game, started as the harness starts it ----
 
     void launch() {
-        eng::Director& director = eng::Director::instance();
-        director.reset();
-        director.setView(nullptr);
-        eng::EventDispatcher::instance().setEnabled(true);
-        eng::TextureCache::instance().clear();
-        isExitShow = isEndPopShow = isIphone5 = false;
-        std::fill(std::begin(isVideoPlay), std::end(isVideoPlay), false);
-        eng::Settings::instance().setStorage(std::make_unique<eng::MemoryStorage>());
         static eng::run::RecordingAudio audio;
         static eng::run::RecordingHost host(false), noHost(true);
-        eng::Audio::instance().setDevice(&audio);
-        eng::Host::instance().setBridge(opt_.noHost ? &noHost : &host);
-        eng::View::setPlatformFrameSize(opt_.frameSize);
-        eng::seedRandom(opt_.seed);
-        eng::seedEffectRandom(opt_.seed);
-        eng::setAssetRoot(opt_.assets);
-        registerRooms();
-        eng::setTraceSink(this);
-        nativeEntryPoint();
-        if (eng::Application* app = eng::Application::getInstance()) {
-            app->initContextAttributes();
-            app->applicationDidFinishLaunching();
-        }
+        eng::Platform platform;
+        platform.audio = &audio;
+        platform.host = opt_.noHost ? &noHost : &host;
+        platform.trace = this;
+        platform.frameSize = opt_.frameSize;
+        platform.seed = opt_.seed;
+        platform.assets = opt_.assets;
+        eng::launchGame(std::move(platform), opt_.game);
     }
 
     // ---- what the platform delivers, each followed by the checks ----
@@ -379,8 +333,7 @@ private:
     void reward() {
         if (stop_) return;
         log_.line("reward");
-        eng::Settings::instance().setBool("AllowApplovin", true);
-        eng::Settings::instance().flush();
+        eng::grantRewardVideo();
         ++report_.events;
         check();
     }
@@ -421,9 +374,7 @@ private:
     // and unreachable leaked. Only told when the process this one was forked
     // from had no leaks of its own (a test run may carry a library's).
     void checkLeaks() {
-        eng::Director::instance().reset();
-        eng::AutoreleasePool::drain();
-        eng::TextureCache::instance().clear();
+        eng::resetProcess(opt_.game);
 #if defined(__SANITIZE_ADDRESS__)
         if (cleanStart_ && __lsan_do_recoverable_leak_check() != 0)
             report_.findings.push_back("the game leaked memory (the leak report is above)");

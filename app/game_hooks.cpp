@@ -1,0 +1,31 @@
+#include "app/game_hooks.h"
+
+#include "app/GameApp.h"
+#include "app/base/globals.h"
+#include "app/base/room_registry.h"
+#include "app/build_config.h"
+#include "host/AppActivity.h"
+#include "tools/players/autoplay.h"
+
+eng::GameHooks gameHooks() {
+    eng::GameHooks hooks;
+    hooks.name = "roomclean";
+    hooks.version = ROOMCLEAN_VERSION;
+    hooks.installedResources = ROOMCLEAN_INSTALLED_RESOURCES;
+    hooks.usage = kAutoplayUsage;
+    hooks.entryPoint = nativeEntryPoint;
+    hooks.flags = [] {
+        return std::vector<std::pair<std::string, bool>>{{"isExitShow", isExitShow},
+                                                         {"isEndPopShow", isEndPopShow},
+                                                         {"isVideoPlay1", isVideoPlay[1]},
+                                                         {"isVideoPlay2", isVideoPlay[2]},
+                                                         {"isIphone5", isIphone5}};
+    };
+    hooks.autoplay = makeAutoplayer;
+    hooks.reset = [] {
+        resetGlobals();
+        clearRooms();
+    };
+    hooks.host = host::vocabulary();
+    return hooks;
+}

@@ -1,0 +1,41 @@
+// The command line every face understands: the options of a launch, and
+// the --help text listing them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace eng {
+
+// Windows (and the textures behind them) open up to this many pixels a side.
+inline constexpr int kLargestWindowSide = 16384;
+
+struct LaunchOptions {
+    bool headless = false;
+    std::string script;     // --script FILE, "-" for standard input
+    std::string traceFile;  // --trace FILE; empty: standard output
+    uint32_t seed = 1;      // --seed N
+    bool seedGiven = false;
+    Size frameSize{1024, 768};  // --frame-size WxH
+    std::string assets;         // --assets DIR; empty: the project's resources/
+    std::string
+        settingsFile;        // --settings FILE; empty: headless in memory, desktop in the user's data folder
+    bool noHost = false;     // --no-host: every host look-up fails
+    bool noAds = false;      // --no-ads: the desktop host skips its stand-in interstitials
+    std::string recordFile;  // --record FILE: the desktop writes its input as a harness script
+    bool autoplay = false;   // --autoplay: the game's own player plays (GameHooks::autoplay)
+    std::vector<std::string> extra;  // after `--`: options the game reads on its own
+    bool showHelp = false;           // --help, -h
+    bool showVersion = false;        // --version
+};
+
+// Parses argv; on a bad option writes a message to *error and returns false.
+bool parseLaunchOptions(int argc, char** argv, LaunchOptions& out, std::string* error);
+
+// The --help text: every option parseLaunchOptions takes, then gameUsage.
+std::string launchUsage(const std::string& program, const std::string& gameUsage);
+
+}  // namespace eng
