@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -491,6 +492,30 @@ TEST_F(DesktopAudioTest, ABrokenSoundIsReportedOncePlaysNothingAndOthersStillPla
         return l.find("broken_desktop.mp3") != std::string::npos;
     });
     EXPECT_EQ(reports, 1);
+}
+
+// A pipe in a sound's place would hold the window for ever, a link to an
+// endless device would fill its memory: each is refused at once.
+TEST_F(DesktopAudioTest, PipesDevicesAndHugeFilesInASoundsPlaceAreRefusedWithoutWaiting) {
+    ASSERT_TRUE(audio.open());
+    const fs::path pipe = folder / "pipe_desktop.mp3", endless = folder / "endless_desktop.mp3",
+                   huge = folder / "huge_desktop.mp3";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    fs::create_symlink("/dev/urandom", endless);
+    std::fclose(std::fopen(huge.c_str(), "w"));
+    fs::resize_file(huge, std::uintmax_t{2} << 30);  // sparse: no disk space taken
+    int id = 1;
+    for (const fs::path& p : {pipe, endless, huge}) {
+        audio.play(id, p.string(), false, 1, 0, 1);
+        EXPECT_FALSE(audio.isPlaying(id)) << p;
+        const auto reports = std::count_if(sink.lines.begin(), sink.lines.end(), [&p](const std::string& l) {
+            return l.find(p.filename().string()) != std::string::npos;
+        });
+        EXPECT_EQ(reports, 1) << p;
+        ++id;
+    }
+    audio.play(id, sound("completion.mp3"), false, 1, 0, 1);
+    EXPECT_TRUE(audio.isPlaying(id));
 }
 
 TEST_F(DesktopAudioTest, WithoutAnAudioDeviceEverythingIsSilent) {

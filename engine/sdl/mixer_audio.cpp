@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
+#include "engine/files.h"
 #include "engine/services.h"
 
 namespace eng::sdl {
@@ -77,10 +77,18 @@ void MixerAudio::close() {
 Mix_Chunk* MixerAudio::chunkFor(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
-    std::error_code ec;
-    const std::string file = std::filesystem::exists(path, ec) ? path : assetPath(path);
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-    if (chunk == nullptr) reportBrokenAsset(path, Mix_GetError());
+    // Read through the same checks as every asset: a pipe or a device in a
+    // sound's place would block the window or fill its memory.
+    FileRead file = readCheckedFile(path, kMaxSoundFileBytes);
+    if (file.status == FileRead::Status::Missing) file = readCheckedFile(assetPath(path), kMaxSoundFileBytes);
+    Mix_Chunk* chunk = nullptr;
+    if (!file.ok()) {
+        reportBrokenAsset(path, "sound file " + file.why);
+    } else {
+        // The chunk holds the decoded sound; the file's bytes can go.
+        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size())), 1);
+        if (chunk == nullptr) reportBrokenAsset(path, Mix_GetError());
+    }
     chunks_[path] = chunk;
     return chunk;
 }
