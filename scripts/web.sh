@@ -21,23 +21,6 @@ case "$command" in
     ;;
 esac
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-
-install_missing() {
-  local packages=(emscripten chromium libstb-dev dpkg-dev ca-certificates)
-  command -v npm >/dev/null || packages+=(npm)
-  local missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -q
-  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-}
-
 # pugixml's Debian binary package ships no .cpp; its source package does.
 # It is fetched through a private list of Debian's source archive under the
 # build folder, leaving the system's apt configuration alone.
@@ -66,7 +49,7 @@ EOF
   echo "$wanted" >"$stamp"
 }
 
-install_missing
+bash scripts/install-deps.sh web
 fetch_pugixml
 # Debian's emscripten needs Debian's node modules (acorn) on node's path.
 export NODE_PATH=/usr/share/nodejs

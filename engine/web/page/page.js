@@ -450,11 +450,15 @@
     updateAway();
   }
   if (window.ResizeObserver) {
+    // The exact device pixels where the browser knows them (a fractional
+    // pixel ratio rounds differently per edge), else the size times the ratio.
     const observer = new ResizeObserver((entries) => {
       const entry = entries[entries.length - 1];
       const exact = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-      if (exact) resize(exact.inlineSize, exact.blockSize);
-      else measure();
+      const width = entry.contentRect.width * devicePixelRatio;
+      const height = entry.contentRect.height * devicePixelRatio;
+      if (exact && Math.abs(exact.inlineSize - width) <= 2 && Math.abs(exact.blockSize - height) <= 2) resize(exact.inlineSize, exact.blockSize);
+      else resize(width, height);
       updateAway();
     });
     try {
@@ -528,6 +532,7 @@
 
   function finish() {
     page.status = 'ended';
+    page.exitStatus = engine.ccall('roomclean_exit_status', 'number', [], []);
     turn.hidden = true;
     offerRecording();
     // The back key closed the game: leave the page as an app would close,
