@@ -63,7 +63,7 @@ function groups(all) {
   for (const room of rooms) result[room] = new Set();
   for (const frame of ['1024x768', '2048x1536']) {
     const out = execFileSync(process.execPath, ['--no-experimental-fetch', '--require', path.join(here, 'track_opens.cjs'), harness,
-      '--headless', '--autoplay', '--seed', '1', '--frame-size', frame, '--assets', resources], { maxBuffer: 1 << 28, encoding: 'utf8' });
+      '--headless', '--autoplay', '--seed', '1', '--frame-size', frame, '--assets', resources], { maxBuffer: 1 << 28, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
     let owner = result.menus;
     let making = false; // between a room's "@room" and its scene switch
     for (const line of out.split('\n')) {
