@@ -142,7 +142,10 @@ public:
     SDL_Color pixel(int x, int y) const;
     // The colour under a canvas point.
     SDL_Color canvasPixel(float x, float y) const;
-    bool savePNG(const std::string& file) const;
+    // Writes a new file, or replaces an earlier picture; never another kind
+    // of file, never through a link or into a pipe (a script may name any
+    // path). False, and *why, when it cannot.
+    bool savePNG(const std::string& file, std::string* why = nullptr) const;
     SDL_Surface* surface() const { return surface_; }
 
 private:

@@ -22,6 +22,9 @@ int runDesktop(const LaunchOptions&, const GameHooks& hooks) {
 
 namespace eng::render {
 
-bool saveScreenshot(const std::string&, int, int) { return false; }
+bool saveScreenshot(const std::string&, int, int, std::string* why) {
+    if (why != nullptr) *why = "this build draws no pictures";
+    return false;
+}
 
 }  // namespace eng::render
