@@ -14,7 +14,7 @@
 // forks, plays in the child and reads its report back; a crash or a
 // sanitizer report in the child is a finding too.
 //
-// One seed in four of the soak (tests/reliability_monkey_test.cpp) plays
+// One seed in four of the soak (tests/random_player_test.cpp) plays
 // over a copy of the assets with a few files broken (copyWithBrokenFiles).
 #pragma once
 

@@ -1,6 +1,8 @@
 // The random player (tools/players): a short run of a few seeds on every
 // screen and into every room, the checks it makes shown to catch the faults
 // they are for, and the long soak that tools/players/soak.sh runs.
+#include "tools/players/random_player.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +21,6 @@
 #include "engine/engine.h"
 #include "harness_util.h"
 #include "tools/players/oracle.h"
-#include "tools/players/random_player.h"
 #include "tools/players/room_plan.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST(RandomPlay, AFewSeedsOnEveryScreenKeepEveryInvariant) {
         players::Options o = optionsFor(seed);
         o.seconds = 150;
         o.focusRoom = seed <= 4 ? static_cast<int>(seed) : 0;
-        o.script = (dir / ("roomclean-monkey-" + std::to_string(seed) + ".txt")).string();
+        o.script = (dir / ("roomclean-random-" + std::to_string(seed) + ".txt")).string();
         const players::Report r = players::playInChild(o, 120);
         EXPECT_TRUE(r.findings.empty()) << describe(r, o);
         EXPECT_GT(r.events, 500u) << describe(r, o);
@@ -253,18 +254,18 @@ TEST(RandomPlayScreens, TheExitFlagOnTheTitleIsCaught) {
 
 // ---- the long soak (tools/players/soak.sh) ----
 
-// ROOMCLEAN_MONKEY_SEEDS=A-B, ROOMCLEAN_MONKEY_SECONDS=simulated seconds per
-// seed, ROOMCLEAN_MONKEY_OUT=folder for the replay scripts of findings
-// (ROOMCLEAN_MONKEY_KEEP=1: of every seed).
+// ROOMCLEAN_RANDOM_SEEDS=A-B, ROOMCLEAN_RANDOM_SECONDS=simulated seconds per
+// seed, ROOMCLEAN_RANDOM_OUT=folder for the replay scripts of findings
+// (ROOMCLEAN_RANDOM_KEEP=1: of every seed).
 TEST(RandomPlay, DISABLED_Soak) {
-    const char* seeds = std::getenv("ROOMCLEAN_MONKEY_SEEDS");
-    const char* seconds = std::getenv("ROOMCLEAN_MONKEY_SECONDS");
-    const char* out = std::getenv("ROOMCLEAN_MONKEY_OUT");
+    const char* seeds = std::getenv("ROOMCLEAN_RANDOM_SEEDS");
+    const char* seconds = std::getenv("ROOMCLEAN_RANDOM_SECONDS");
+    const char* out = std::getenv("ROOMCLEAN_RANDOM_OUT");
     unsigned first = 1, last = 10;
     if (seeds != nullptr && std::sscanf(seeds, "%u-%u", &first, &last) != 2) first = last = std::atoi(seeds);
     const double perSeed = seconds != nullptr ? std::atof(seconds) : 600;
     const fs::path dir = out != nullptr ? fs::path(out) : fs::temp_directory_path();
-    const bool keep = std::getenv("ROOMCLEAN_MONKEY_KEEP") != nullptr;
+    const bool keep = std::getenv("ROOMCLEAN_RANDOM_KEEP") != nullptr;
     for (unsigned seed = first; seed <= last; ++seed) {
         players::Options o = optionsFor(seed);
         o.seconds = perSeed;
@@ -276,7 +277,7 @@ TEST(RandomPlay, DISABLED_Soak) {
             o.assets = broken.string();
             o.brokenAssets = true;
         }
-        o.script = (dir / ("monkey-" + std::to_string(seed) + ".txt")).string();
+        o.script = (dir / ("random-" + std::to_string(seed) + ".txt")).string();
         const players::Report r = players::playInChild(o, 120 + perSeed);
         std::printf("seed %u frames %llu events %llu gestures %llu growth %d ended %d", seed, r.frames,
                     r.events, r.gestures, r.nodeGrowth, r.ended ? 1 : 0);
