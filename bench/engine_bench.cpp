@@ -2,9 +2,12 @@
 // of a room-sized scene.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/run/launcher.h"
@@ -61,6 +64,87 @@ BENCHMARK(BM_FrameWithTweenedNodes)
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity();
+
+// The floor for the benchmark above: the same tweens (the same steps,
+// durations, easing, carried-over time and call-backs) over a flat array of
+// plain structs, with no nodes, no action objects and no virtual calls. The
+// engine's ns per running action is judged against this one's.
+struct FlatTween {
+    enum Kind : uint8_t { Move, Scale, Rotate, Wait, Call };
+    struct Step {
+        Kind kind;
+        bool eased;
+        double seconds, inverse;
+        float x, y;  // target: position, or scale / angle in x
+    };
+    Vec2 position;
+    float scale = 1, rotation = 0;
+    Vec2 fromPosition;
+    float from = 0;
+    uint8_t step = 0;
+    bool started = false;
+    double elapsed = 0;
+};
+
+void BM_FlatArrayTweens(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<FlatTween> nodes(n);
+    std::vector<std::array<FlatTween::Step, 8>> steps(n);
+    for (int i = 0; i < n; ++i) {
+        const float x = static_cast<float>(i % 1024), y = static_cast<float>(i % 768);
+        using K = FlatTween::Kind;
+        steps[i] = {{{K::Move, true, 0.3, 1 / 0.3, x + 20, y + 40},
+                     {K::Scale, true, 0.2, 1 / 0.2, 1.2f, 0},
+                     {K::Rotate, true, 0.25, 1 / 0.25, 15, 0},
+                     {K::Wait, false, 0.1, 1 / 0.1, 0, 0},
+                     {K::Call, false, 0, 0, 0, 0},
+                     {K::Move, false, 0.3, 1 / 0.3, x, y},
+                     {K::Scale, false, 0.2, 1 / 0.2, 1.0f, 0},
+                     {K::Rotate, false, 0.25, 1 / 0.25, 0, 0}}};
+    }
+    int calls = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i) {
+            FlatTween& t = nodes[i];
+            double left = kFrame;
+            for (;;) {
+                const FlatTween::Step& s = steps[i][t.step];
+                if (!t.started) {
+                    t.started = true;
+                    t.elapsed = 0;
+                    t.fromPosition = t.position;
+                    t.from = s.kind == FlatTween::Scale ? t.scale : std::fmod(t.rotation, 360.0f);
+                }
+                if (s.kind == FlatTween::Call) {
+                    ++calls;
+                } else {
+                    t.elapsed += left;
+                    const bool done = t.elapsed + 1e-6 >= s.seconds;
+                    float f = done ? 1.0f : static_cast<float>(t.elapsed * s.inverse);
+                    if (s.eased && !done) f = backOutCurve(f);
+                    if (s.kind == FlatTween::Move)
+                        t.position =
+                            done ? Vec2{s.x, s.y} : t.fromPosition + (Vec2{s.x, s.y} - t.fromPosition) * f;
+                    else if (s.kind == FlatTween::Scale)
+                        t.scale = t.from + (s.x - t.from) * f;
+                    else if (s.kind == FlatTween::Rotate)
+                        t.rotation = t.from + (s.x - t.from) * f;
+                    if (!done) break;
+                    left = std::max(0.0, t.elapsed - s.seconds);
+                }
+                t.started = false;
+                t.step = static_cast<uint8_t>((t.step + 1) % 8);
+                if (left <= 0) break;
+            }
+        }
+        benchmark::DoNotOptimize(nodes.data());
+    }
+    benchmark::DoNotOptimize(calls);
+    state.counters["ns_per_action"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FlatArrayTweens)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_TouchToTwentyListeners(benchmark::State& state) {
     Layer* layer = freshScene();

@@ -3,10 +3,14 @@
 // platform's (a real mixer on the desktop, silence in the harness).
 #pragma once
 
+#include <cstddef>
 #include <set>
 #include <string>
 
 namespace eng {
+
+// No effect comes near this; a bigger sound file is refused, not decoded.
+inline constexpr std::size_t kMaxSoundFileBytes = std::size_t{8} << 20;
 
 class AudioDevice {
 public:

@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "engine/decimal.h"
+#include "engine/files.h"
 #include "engine/services.h"
 #include "engine/texture.h"
 
@@ -17,6 +18,8 @@ namespace {
 
 // More particles than this in one emitter is a broken file, not a design.
 constexpr int kMaxParticles = 10000;
+// A description is a few kilobytes of keys.
+constexpr std::size_t kMaxDescriptionBytes = 1 << 20;
 constexpr float kDegrees = static_cast<float>(M_PI / 180.0);
 
 bool parseNumber(const char* text, float& out) {
@@ -109,13 +112,12 @@ Vec2 turn(const Transform& t, Vec2 v) { return {t.a * v.x + t.c * v.y, t.b * v.x
 
 ParticleDescription loadParticleDescription(const std::string& file) {
     const std::string path = assetPath(file);
+    const FileRead read = readCheckedFile(path, kMaxDescriptionBytes);
+    if (read.status == FileRead::Status::Missing) return invalid(file, "particle file not found at " + path);
+    if (!read.ok()) return invalid(file, "particle file " + read.why);
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
-    if (!parsed) {
-        if (parsed.status == pugi::status_file_not_found)
-            return invalid(file, "particle file not found at " + path);
-        return invalid(file, std::string("not a property list (") + parsed.description() + ")");
-    }
+    const pugi::xml_parse_result parsed = doc.load_buffer(read.bytes.data(), read.bytes.size());
+    if (!parsed) return invalid(file, std::string("not a property list (") + parsed.description() + ")");
     pugi::xml_node dict = doc.child("plist").child("dict");
     if (!dict) dict = doc.child("dict");
     if (!dict) return invalid(file, "no <dict> in the property list");

@@ -1,11 +1,9 @@
 #include "engine/texture.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
-#include <fstream>
 
+#include "engine/files.h"
 #include "engine/services.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -18,7 +16,7 @@ namespace {
 
 // Larger pictures than any screen needs are refused rather than allocated.
 constexpr int kMaxSide = 8192;
-constexpr off_t kMaxFileBytes = 64 << 20;
+constexpr std::size_t kMaxFileBytes = 64 << 20;
 
 uint32_t crc32(const uint8_t* data, std::size_t n) {
     static const auto table = [] {
@@ -69,18 +67,13 @@ std::string checkPNG(const std::vector<uint8_t>& bytes, int& w, int& h) {
 // The file's bytes after its chunks were checked, with its size; empty and
 // `problem` set when it cannot be had ("" problem and no bytes: no file).
 std::vector<uint8_t> readPNG(const std::string& path, int& w, int& h, std::string& problem) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    if (st.st_size > kMaxFileBytes) {
-        problem = "image file too large";
+    const FileRead file = readCheckedFile(path, kMaxFileBytes);
+    if (file.status == FileRead::Status::Missing) return {};
+    if (!file.ok()) {
+        problem = "image file " + file.why;
         return {};
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(st.st_size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        problem = "image could not be read";
-        return {};
-    }
+    std::vector<uint8_t> bytes(file.bytes.begin(), file.bytes.end());
     problem = checkPNG(bytes, w, h);
     if (!problem.empty()) {
         problem = "not a readable PNG (" + problem + ")";

@@ -1,17 +1,33 @@
 #!/usr/bin/env bash
-# Installs what building, testing and playing the game needs, if missing.
-# Debian packages only; runs apt-get as root (or through sudo).
+# Installs what is missing, from Debian's archive (apt-get as root, or
+# through sudo):
+#   install-deps.sh play   what building and playing the game needs
+#   install-deps.sh        that, and what the tests, benchmarks and packaging need
 set -euo pipefail
 
-packages=(
+# Building and playing: a compiler, CMake and the libraries the game links.
+play_packages=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libpugixml-dev libstb-dev
+)
+# On top, for the tests, the benchmarks and the package. A new test's
+# package goes here.
+test_packages=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool
   openjdk-17-jdk-headless
   dpkg-dev file desktop-file-utils appstream
 )
+
+case "${1:-all}" in
+  play) packages=("${play_packages[@]}") ;;
+  all) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 [play|all]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,10 +2,11 @@
 # Installs what is missing, builds, and starts the game in a window. Where
 # there is no display it says so and lets the game play itself through the
 # harness instead (--autoplay: every room, a picture of every stage).
+# Only what playing needs is installed and built: no tests, no benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-BUILD_DIR=build bash scripts/build.sh
+bash scripts/install-deps.sh play
+BUILD_DIR=build bash scripts/build.sh -DROOMCLEAN_TESTS=OFF -DROOMCLEAN_BENCH=OFF
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/roomclean "$@"
 fi

@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -369,7 +370,7 @@ TEST_F(CardPictureTest, EachCardIsDrawnFromItsOwnPicture) {
          eng::standin::kAdvertCardBox, 150, 250},
         {"reward-video", [] { return new eng::standin::RewardCard({}); }, eng::standin::kRewardVideoPicture,
          eng::standin::kVideoCardBox, 570, 40},
-        {"grown-up check",
+        {"grown-up-check",
          [] {
              return new eng::standin::GrownUpCard("https://example.com", {}, {7, 8});
          },
@@ -491,6 +492,30 @@ TEST_F(DesktopAudioTest, ABrokenSoundIsReportedOncePlaysNothingAndOthersStillPla
         return l.find("broken_desktop.mp3") != std::string::npos;
     });
     EXPECT_EQ(reports, 1);
+}
+
+// A pipe in a sound's place would hold the window for ever, a link to an
+// endless device would fill its memory: each is refused at once.
+TEST_F(DesktopAudioTest, PipesDevicesAndHugeFilesInASoundsPlaceAreRefusedWithoutWaiting) {
+    ASSERT_TRUE(audio.open());
+    const fs::path pipe = folder / "pipe_desktop.mp3", endless = folder / "endless_desktop.mp3",
+                   huge = folder / "huge_desktop.mp3";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    fs::create_symlink("/dev/urandom", endless);
+    std::fclose(std::fopen(huge.c_str(), "w"));
+    fs::resize_file(huge, std::uintmax_t{2} << 30);  // sparse: no disk space taken
+    int id = 1;
+    for (const fs::path& p : {pipe, endless, huge}) {
+        audio.play(id, p.string(), false, 1, 0, 1);
+        EXPECT_FALSE(audio.isPlaying(id)) << p;
+        const auto reports = std::count_if(sink.lines.begin(), sink.lines.end(), [&p](const std::string& l) {
+            return l.find(p.filename().string()) != std::string::npos;
+        });
+        EXPECT_EQ(reports, 1) << p;
+        ++id;
+    }
+    audio.play(id, sound("completion.mp3"), false, 1, 0, 1);
+    EXPECT_TRUE(audio.isPlaying(id));
 }
 
 TEST_F(DesktopAudioTest, WithoutAnAudioDeviceEverythingIsSilent) {
@@ -648,6 +673,36 @@ TEST_F(DesktopAudioTest, TheMixNeverReachesFullScaleThroughAnAutoplayOfAllFourRo
     EXPECT_GT(mix.peak, 0.3) << "the session was heard";
 }
 
+TEST(SoundOutputTest, OnlyAPlaybackDeviceOrASoundServerCounts) {
+    const fs::path root = fs::temp_directory_path() / ("sound_places_" + std::to_string(getpid()));
+    struct Case {
+        const char* name;
+        std::vector<std::string> devices;  // made in the ALSA folder
+        bool socket, serverNamed, expected;
+    } cases[] = {
+        {"nothing", {}, false, false, false},
+        {"ALSA's control and capture only", {"controlC0", "pcmC0D0c"}, false, false, false},
+        {"an ALSA playback device", {"controlC0", "pcmC0D0c", "pcmC0D3p"}, false, false, true},
+        {"a sound server's socket", {}, true, false, true},
+        {"PULSE_SERVER", {}, false, true, true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root);
+        fs::create_directories(root / "snd");
+        for (const std::string& d : c.devices) std::ofstream(root / "snd" / d).put('x');
+        if (c.socket) std::ofstream(root / "native").put('x');
+        eng::sdl::SoundPlaces places;
+        places.alsaDevices = (root / "snd").string();
+        places.files = {(root / "native").string(), (root / "no-dsp").string()};
+        places.serverNamed = c.serverNamed;
+        EXPECT_EQ(eng::sdl::hasSoundOutput(places), c.expected) << c.name;
+    }
+    eng::sdl::SoundPlaces missing;
+    missing.alsaDevices = (root / "no-such-folder").string();
+    EXPECT_FALSE(eng::sdl::hasSoundOutput(missing));
+    fs::remove_all(root);
+}
+
 // ---- the window ----
 
 TEST(DesktopSmokeTest, ClicksLeadFromTheTitleThroughTheRewardVideoToTheWashroomWithSound) {
@@ -717,5 +772,29 @@ TEST(DesktopSmokeTest, ClicksLeadFromTheTitleThroughTheRewardVideoToTheWashroomW
     const Loudness heard = loudnessOf(out / "audio.raw", AUDIO_F32SYS);
     EXPECT_GT(heard.peak, 0.03);
     EXPECT_EQ(heard.atFullScale, 0);
+    fs::remove_all(out);
+}
+
+// Where there is no sound device the window plays silently, says so once,
+// and the audio library's probing leaves nothing on standard error.
+TEST(DesktopSmokeTest, WithoutASoundDeviceTheWindowPlaysSilentlyAndQuietly) {
+    if (!onPath("xvfb-run") || !onPath("Xvfb"))
+        GTEST_SKIP() << "needs Xvfb (scripts/install-deps.sh installs it)";
+    // What the script leaves in reach: the system's devices, no user's sound server.
+    eng::sdl::SoundPlaces system;
+    system.files = {"/run/pulse/native", "/var/run/pulse/native", "/dev/dsp"};
+    if (eng::sdl::hasSoundOutput(system)) GTEST_SKIP() << "this machine has a sound device";
+
+    const fs::path out = fs::temp_directory_path() / ("no_sound_" + std::to_string(getpid()));
+    fs::remove_all(out);
+    const int status = runAndWait({"xvfb-run", "-a", "bash",
+                                   std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/desktop/no_sound_device.sh",
+                                   ROOMCLEAN_BIN, out.string()});
+    ASSERT_EQ(status, 0);
+    const std::string errors = readFile(out / "game.log"), trace = readFile(out / "trace.jsonl");
+    ASSERT_NE(trace.find("\"to\":\"Mainscreen\""), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("ALSA"), std::string::npos) << errors;
+    // Said once, on standard error or in the trace, whichever is set up first.
+    EXPECT_NE((errors + trace).find("playing silently"), std::string::npos) << errors << trace;
     fs::remove_all(out);
 }

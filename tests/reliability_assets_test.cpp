@@ -2,6 +2,7 @@
 // empty, truncated or garbage, one at a time and all at once. The game runs
 // on through the menus and into every room, and logs each broken file once.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -211,6 +212,52 @@ TEST(BrokenAssets, BrokenSoundsAndParticlesLeaveEveryRoomPlayable) {
             EXPECT_EQ(times, 1) << file;
             EXPECT_NE(fs::path(file).extension(), ".png") << file;
         }
+    }
+}
+
+// What sits in an asset's place may be no file at all: a pipe nobody writes
+// (opening or reading it would wait for ever), a link to an endless device,
+// a file of gigabytes. Each is refused at once and logged like any broken
+// file.
+TEST(BrokenAssets, PipesDevicesAndHugeFilesInAnAssetsPlaceAreRefusedWithoutWaiting) {
+    const std::string tour = script("reliability/tour.txt");
+    const std::set<std::string> opened = shown(play(tour, Assets()));
+    struct Odd {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    } odds[] = {
+        {"a pipe", [](const fs::path& p) { mkfifo(p.c_str(), 0644); }},
+        {"a link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/urandom", p); }},
+        {"a file of 2 GiB",
+         [](const fs::path& p) {
+             harness::detail::spit(p, "");
+             fs::resize_file(p, std::uintmax_t{2} << 30);  // sparse: no disk space taken
+         }},
+    };
+    struct Case {
+        std::string file;
+        const Odd* odd;
+    };
+    std::vector<Case> cases;
+    for (const char* ext : {".png", ".mp3", ".plist"}) {
+        auto it = std::find_if(opened.begin(), opened.end(),
+                               [&](const std::string& f) { return fs::path(f).extension() == ext; });
+        ASSERT_NE(it, opened.end());
+        for (const Odd& odd : odds) cases.push_back({*it, &odd});
+    }
+    std::vector<std::function<GameRun()>> jobs;
+    for (const Case& c : cases)
+        jobs.push_back([&tour, c] {
+            Assets assets;
+            fs::remove(assets.root() / c.file);
+            c.odd->make(assets.root() / c.file);
+            return play(tour, assets);
+        });
+    const std::vector<GameRun> runs = inParallel(jobs);
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].file + " as " + cases[k].odd->name);
+        EXPECT_TRUE(toured(runs[k])) << runs[k].err;
+        EXPECT_EQ(brokenLogged(runs[k]), (std::map<std::string, int>{{cases[k].file, 1}}));
     }
 }
 

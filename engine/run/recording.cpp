@@ -1,7 +1,7 @@
 #include "engine/run/recording.h"
 
-#include <fstream>
-
+#include "engine/audio.h"
+#include "engine/files.h"
 #include "engine/services.h"
 
 namespace eng::run {
@@ -9,14 +9,17 @@ namespace eng::run {
 namespace {
 
 // A sound file starts with an ID3 tag or an MPEG frame sync (or is a WAV or
-// Ogg file); anything else would not play on a device either.
-bool looksLikeSound(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char head[4] = {};
-    if (!in.read(reinterpret_cast<char*>(head), 4)) return false;
-    const std::string magic(reinterpret_cast<char*>(head), 4);
-    return magic.compare(0, 3, "ID3") == 0 || (head[0] == 0xFF && (head[1] & 0xE0) == 0xE0) ||
-           magic == "RIFF" || magic == "OggS";
+// Ogg file); anything else would not play on a device either. Returns what
+// is wrong, or "".
+std::string soundProblem(const std::string& path) {
+    const FileRead file = readCheckedFile(path, kMaxSoundFileBytes);
+    if (!file.ok()) return "sound file " + file.why;
+    const std::string& b = file.bytes;
+    const bool sound =
+        b.size() >= 4 &&
+        (b.compare(0, 3, "ID3") == 0 || (static_cast<unsigned char>(b[0]) == 0xFF && (b[1] & 0xE0) == 0xE0) ||
+         b.compare(0, 4, "RIFF") == 0 || b.compare(0, 4, "OggS") == 0);
+    return sound ? "" : "not a sound file";
 }
 
 std::string assetName(const std::string& path) {
@@ -31,8 +34,10 @@ std::string assetName(const std::string& path) {
 void RecordingAudio::play(int id, const std::string& path, bool, float, float, float) {
     // Checked once per file, so the harness logs a missing or broken sound
     // just as the desktop's mixer does.
-    if (checked_.insert(path).second && !looksLikeSound(path))
-        reportBrokenAsset(assetName(path), "missing or not a sound file");
+    if (checked_.insert(path).second) {
+        const std::string problem = soundProblem(path);
+        if (!problem.empty()) reportBrokenAsset(assetName(path), problem);
+    }
     playing_.insert(id);
 }
 

@@ -31,6 +31,7 @@
 #include "engine/run/input_recorder.h"
 #include "engine/run/json_lines.h"
 #include "engine/sdl/desktop_host.h"
+#include "engine/sdl/event_wait.h"
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/painter.h"
 #include "engine/sdl/settings_path.h"
@@ -65,6 +66,7 @@ private:
     void sendTouches(TouchPhase phase, const Touches& touches);
     void askPlayer();
     void holdBackInput();
+    void readEvents();
     void waitUntil(Uint64 due);
     void enterBackground();
     void enterForeground();
@@ -76,6 +78,7 @@ private:
     const LaunchOptions& options_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<WindowScreen> screen_;
+    std::unique_ptr<EventWait> events_;
     DrawList frame_;
     standin::CardStack cards_;
     // A new question at every grown-up check, different from one launch to the next.
@@ -169,6 +172,7 @@ void Desktop::createWindow(const std::string& title) {
         return;
     }
     screen_ = WindowScreen::open(window_);
+    events_ = std::make_unique<EventWait>(window_);
     if (screen_) log("desktop", std::string("drawing with ") + screen_->name());
 }
 
@@ -210,7 +214,7 @@ void Desktop::loop() {
         const Uint64 turnStart = SDL_GetPerformanceCounter();
         SDL_Event e;
         if (background_ && SDL_WaitEventTimeout(&e, 100)) handle(e);
-        while (SDL_PollEvent(&e)) handle(e);
+        if (background_ || events_->readNow()) readEvents();
         if (quit_ || director.hasEnded()) break;
 
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -227,7 +231,7 @@ void Desktop::loop() {
             appendFrame(frame_, canvas);
             drawCards(cards_, frame_, canvas);
             if (screenshotDue_) saveWindowScreenshot(frame_);
-            screen_->show(frame_);
+            if (screen_->show(frame_)) events_->displayUsed();
         }
         reapBrowsers();
         if (trace_) trace_->flush();
@@ -239,6 +243,12 @@ void Desktop::loop() {
     }
 }
 
+void Desktop::readEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    events_->eventsRead();
+}
+
 // Sleeps until the next frame is due; input that comes meanwhile is handled
 // as it comes.
 void Desktop::waitUntil(Uint64 due) {
@@ -248,8 +258,7 @@ void Desktop::waitUntil(Uint64 due) {
         if (now >= due || quit_ || background_) return;
         // Rounded up: one wake-up per frame, not a second one for the last fraction of a millisecond.
         const int ms = static_cast<int>(std::ceil(static_cast<double>(due - now) / ticksPerMs));
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, ms)) handle(e);
+        if (events_->sleep(ms)) readEvents();
     }
 }
 

@@ -2,23 +2,61 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
+#include "engine/files.h"
 #include "engine/services.h"
 
 namespace eng::sdl {
 
 namespace {
 constexpr int kFirstChannels = 16;
+// About 46 ms of sound a buffer: the sound thread wakes 21 times a second, not
+// 43, and a tap still sounds at once to a child.
+constexpr int kBufferFrames = 2048;
+}  // namespace
+
+SoundPlaces SoundPlaces::here() {
+    SoundPlaces places;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string userDir =
+        runtime != nullptr && *runtime != '\0' ? runtime : "/run/user/" + std::to_string(::getuid());
+    places.files = {userDir + "/pulse/native", userDir + "/pipewire-0", "/run/pulse/native",
+                    "/var/run/pulse/native", "/dev/dsp"};
+    const char* server = std::getenv("PULSE_SERVER");
+    places.serverNamed = server != nullptr && *server != '\0';
+    return places;
+}
+
+bool hasSoundOutput(const SoundPlaces& places) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (places.serverNamed) return true;
+    for (const std::string& file : places.files)
+        if (fs::exists(file, ec)) return true;
+    // ALSA names its playback devices pcmC<card>D<device>p.
+    for (const auto& entry : fs::directory_iterator(places.alsaDevices, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') return true;
+    }
+    return false;
 }
 
 MixerAudio::~MixerAudio() { close(); }
 
 bool MixerAudio::open() {
     if (open_) return true;
+    // A driver asked for by name is always tried.
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if ((driver == nullptr || *driver == '\0') && !hasSoundOutput(SoundPlaces::here())) {
+        log("audio", "no sound device here, playing silently");
+        return false;
+    }
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             log("audio", std::string("no audio device, playing silently: ") + SDL_GetError());
@@ -30,7 +68,7 @@ bool MixerAudio::open() {
     // Mixed as floats, which add up past full scale without clipping, so the
     // limiter at the end can bring an overlap down smoothly; the device gets
     // whatever format it wants from SDL.
-    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, kBufferFrames) != 0) {
         log("audio", std::string("no audio device, playing silently: ") + Mix_GetError());
         Mix_Quit();
         if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -77,10 +115,18 @@ void MixerAudio::close() {
 Mix_Chunk* MixerAudio::chunkFor(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
-    std::error_code ec;
-    const std::string file = std::filesystem::exists(path, ec) ? path : assetPath(path);
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-    if (chunk == nullptr) reportBrokenAsset(path, Mix_GetError());
+    // Read through the same checks as every asset: a pipe or a device in a
+    // sound's place would block the window or fill its memory.
+    FileRead file = readCheckedFile(path, kMaxSoundFileBytes);
+    if (file.status == FileRead::Status::Missing) file = readCheckedFile(assetPath(path), kMaxSoundFileBytes);
+    Mix_Chunk* chunk = nullptr;
+    if (!file.ok()) {
+        reportBrokenAsset(path, "sound file " + file.why);
+    } else {
+        // The chunk holds the decoded sound; the file's bytes can go.
+        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size())), 1);
+        if (chunk == nullptr) reportBrokenAsset(path, Mix_GetError());
+    }
     chunks_[path] = chunk;
     return chunk;
 }

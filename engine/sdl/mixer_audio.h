@@ -1,7 +1,9 @@
 // Sound effects through SDL2_mixer. Each file is decoded once and kept; a
 // file that cannot be decoded is reported once and then plays nothing.
 // The mix passes a peak limiter, so overlapping sounds never clip.
-// Without an audio device everything is silent and nothing fails.
+// Without an audio device everything is silent and nothing fails; where
+// there is plainly none, the audio library is not even asked, since its
+// probing prints its failures on standard error.
 #pragma once
 
 #include <map>
@@ -16,6 +18,17 @@
 struct Mix_Chunk;
 
 namespace eng::sdl {
+
+// Where sound can go on this machine: ALSA's device folder, and the sound
+// servers' sockets (PulseAudio, PipeWire) and OSS's device.
+struct SoundPlaces {
+    std::string alsaDevices = "/dev/snd";
+    std::vector<std::string> files;  // any one that exists will do
+    bool serverNamed = false;        // PULSE_SERVER says where one is
+    static SoundPlaces here();
+};
+// An ALSA playback device, a sound server or an OSS device.
+bool hasSoundOutput(const SoundPlaces& places);
 
 class MixerAudio : public AudioDevice {
 public:

@@ -283,16 +283,15 @@ unsigned GlRenderer::upload(const Texture* texture) {
     Uploaded& up = uploaded_[texture];
     // The cache may have dropped and reloaded a picture at the same address.
     const std::vector<uint8_t>& rgba = texture->pixels();
-    if (up.texture != 0 && up.pixels == rgba.data() && up.width == texture->width &&
-        up.height == texture->height)
-        return up.texture;
+    // Pixels, not points: on a dense screen the picture's 2x twin is decoded.
+    const int w = texture->pixelWidth(), h = texture->pixelHeight();
+    if (up.texture != 0 && up.pixels == rgba.data() && up.width == w && up.height == h) return up.texture;
     if (up.texture != 0) {
         flush();
         glDeleteTextures(1, &up.texture);
         if (boundTexture_ == up.texture) boundTexture_ = 0;
     }
     up = Uploaded{};
-    const int w = texture->width, h = texture->height;
     if (w <= 0 || h <= 0 || rgba.size() < static_cast<std::size_t>(w) * h * 4) return 0;
     flush();
     GLuint name = 0;

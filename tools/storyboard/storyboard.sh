@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The storyboard: plays the headless autoplay with a picture at the start and
 # the end of every stage of every room and of the menus, then lays them out
-# as one contact sheet per room (and one for the menus) in docs/.
+# as one contact sheet per room (and one for the menus) in docs/; and takes
+# the README's screenshots (docs/screenshots/).
 # Usage: tools/storyboard/storyboard.sh [BUILD_DIR]   (default build; the
 # game must be built there first, e.g. by scripts/build.sh)
 set -euo pipefail
@@ -23,4 +24,26 @@ mkdir -p docs
 "$sheet" docs/storyboard-playground.png "the playground" "$shots"/PlayGround-*.png
 "$sheet" docs/storyboard-classroom.png "the classroom" "$shots"/ClassRoomView-*.png
 "$sheet" docs/storyboard-bedroom.png "the bedroom" "$shots"/BedRoomview-*.png
-echo "storyboard: docs/storyboard-{menus,washroom,playground,classroom,bedroom}.png"
+# The README's pictures: the title as the sponge wipes it, the room
+# selection, and the playground as it opens (after the reward video).
+mkdir -p docs/screenshots
+"$game" --headless --trace /dev/null --script - <<'SCRIPT'
+wait 2.4
+screenshot docs/screenshots/title.png
+down 539 427
+up 539 427
+wait 1
+screenshot docs/screenshots/room-selection.png
+down 749 545
+up 749 545
+wait 0.3
+down 645 294
+up 645 294
+reward
+wait 0.3
+down 749 545
+up 749 545
+wait 2.1
+screenshot docs/screenshots/playground.png
+SCRIPT
+echo "storyboard: docs/storyboard-{menus,washroom,playground,classroom,bedroom}.png, docs/screenshots/"
