@@ -132,8 +132,22 @@ void GlRenderer::draw(const DrawList& frame, int pixelWidth, int pixelHeight, Si
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glUniform2f(canvasUniform_, canvas.width, canvas.height);
+    usedThisFrame_.clear();
     for (const DrawQuad& q : frame.quads) quad(q);
     flush();
+    if (sweep_.due()) forgetUnused();
+}
+
+void GlRenderer::forgetUnused() {
+    for (auto it = uploaded_.begin(); it != uploaded_.end();) {
+        if (usedThisFrame_.count(it->first) != 0) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture != 0) glDeleteTextures(1, &it->second.texture);
+        it = uploaded_.erase(it);
+    }
+    boundTexture_ = 0;
 }
 
 // The local rectangle (0, 0)-(size.width * fraction, size.height) through
@@ -186,6 +200,7 @@ void GlRenderer::flush() {
 }
 
 unsigned GlRenderer::upload(const Texture* texture) {
+    usedThisFrame_.insert(texture);
     Uploaded& up = uploaded_[texture];
     // The cache may have dropped and reloaded a picture at the same address.
     const std::vector<uint8_t>& rgba = texture->pixels();

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/draw_list.h"
@@ -43,6 +44,7 @@ private:
     };
 
     void quad(const DrawQuad& q);
+    void forgetUnused();
     void use(unsigned texture, Blend blend);
     void flush();
     unsigned upload(const Texture* texture);
@@ -54,6 +56,10 @@ private:
     Blend blend_ = Blend::Normal;
     std::vector<Vertex> vertices_;
     std::unordered_map<const Texture*, Uploaded> uploaded_;
+    // Pictures drawn in this frame; after a screen is let go, the others'
+    // uploads are deleted (one screen's pictures at a time).
+    std::unordered_set<const Texture*> usedThisFrame_;
+    ScreenSweep sweep_;
 };
 
 }  // namespace eng::web
