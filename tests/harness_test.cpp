@@ -274,12 +274,15 @@ TEST(HarnessTrace, RewardWritesTheSettingsFileLikeTheHost) {
     EXPECT_TRUE(harness::findEvent(after.trace, "setting")->flag("value"));
 }
 
-TEST(HarnessTrace, ScreenshotsArePNGsAndFailuresAreLoggedNotFatal) {
+// A screenshot that cannot be written is logged; the run goes on to the end
+// of its script and then exits 2, so it does not pass for a clean one.
+TEST(HarnessTrace, ScreenshotsArePNGsAndAFailureIsLoggedAndFailsTheRunAtItsEnd) {
     harness::TempDir dir;
     const std::string good = dir.file("shot with spaces.png").string();
     const harness::Run run = harness::runScript("wait 0.1\nscreenshot " + good + "\nscreenshot " +
                                                 dir.file("no/folder/shot.png").string() + "\nflags\n");
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("no/folder/shot.png"), std::string::npos) << run.err;
     EXPECT_EQ(harness::detail::slurp(good).substr(0, 4), "\x89PNG");
     long shotLogs = 0;
     for (const Event& e : harness::events(run.trace, "log")) shotLogs += e.str("tag") == "harness";

@@ -29,9 +29,19 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60;
 
+// A picture the script or the player asked for. One that cannot be written
+// is logged in the trace and said on standard error.
+void screenshot(const std::string& file, run::FailedWrites* failures) {
+    std::string why;
+    if (render::saveScreenshot(file, 0, 0, &why)) return;
+    log("harness", "screenshot " + file + " could not be written: " + why);
+    if (failures != nullptr) failures->report("the screenshot", file, why);
+}
+
 class ScriptPlayer {
 public:
-    ScriptPlayer(run::JsonTraceSink* sink, const GameHooks& hooks) : sink_(sink), hooks_(hooks) {}
+    ScriptPlayer(run::JsonTraceSink* sink, const GameHooks& hooks, run::FailedWrites* failures)
+        : sink_(sink), hooks_(hooks), failures_(failures) {}
 
     // Plays the commands until the end, quit or the game's own end.
     void play(const std::vector<run::ScriptCommand>& commands) {
@@ -99,8 +109,7 @@ private:
                                      .boolean("value", Settings::instance().getBool(cmd.text)));
                 break;
             case Kind::Screenshot:
-                if (!render::saveScreenshot(cmd.text))
-                    log("harness", "screenshot " + cmd.text + " could not be written");
+                screenshot(cmd.text, failures_);
                 break;
             case Kind::Quit:
                 return false;
@@ -138,6 +147,7 @@ private:
 
     run::JsonTraceSink* sink_;
     const GameHooks& hooks_;
+    run::FailedWrites* failures_;
     bool background_ = false;
 };
 
@@ -145,13 +155,12 @@ private:
 // input is delivered as the script's would be, and with --record written
 // down as a script that replays this run. Its reward videos are watched to
 // the end at once.
-int playAlone(const LaunchOptions& options, const GameHooks& hooks, run::RewardingHost& host) {
+int playAlone(const LaunchOptions& options, const GameHooks& hooks, run::RewardingHost& host,
+              run::FailedWrites& failures) {
     run::InputRecorder recorder;
-    if (!options.recordFile.empty() && !recorder.open(options.recordFile))
+    if (!options.recordFile.empty() && !recorder.open(options.recordFile, &failures))
         log("harness", "cannot write the recording to " + options.recordFile);
-    auto screenshot = [](const std::string& file) {
-        if (!render::saveScreenshot(file)) log("harness", "screenshot " + file + " could not be written");
-    };
+    auto picture = [&failures](const std::string& file) { screenshot(file, &failures); };
     FramePlayer player = hooks.autoplay(options);
     std::vector<PlayerInput> input;
     Director& director = Director::instance();
@@ -163,7 +172,7 @@ int playAlone(const LaunchOptions& options, const GameHooks& hooks, run::Rewardi
         }
         input.clear();
         status = player(input);
-        for (const PlayerInput& in : input) deliverPlayerInput(in, &recorder, screenshot);
+        for (const PlayerInput& in : input) deliverPlayerInput(in, &recorder, picture);
         if (status != kKeepPlaying) break;
         director.stepFrame(kFrameSeconds);
     }
@@ -175,8 +184,8 @@ int playAlone(const LaunchOptions& options, const GameHooks& hooks, run::Rewardi
 }  // namespace
 
 void playScript(const std::vector<run::ScriptCommand>& commands, const GameHooks& hooks,
-                run::JsonTraceSink* sink) {
-    ScriptPlayer(sink, hooks).play(commands);
+                run::JsonTraceSink* sink, run::FailedWrites* failures) {
+    ScriptPlayer(sink, hooks, failures).play(commands);
 }
 
 int runHarness(const LaunchOptions& options, const GameHooks& hooks) {
@@ -199,7 +208,8 @@ int runHarness(const LaunchOptions& options, const GameHooks& hooks) {
     std::FILE* out = options.traceFile.empty() ? stdout : run::openTraceFile(options.traceFile);
     if (out == nullptr) return 2;
     if (out == stdout) std::setvbuf(out, nullptr, _IOLBF, 1 << 16);
-    run::JsonTraceSink sink(out);
+    run::FailedWrites failures;
+    run::JsonTraceSink sink(out, out == stdout ? "standard output" : options.traceFile, &failures);
     setTraceSink(&sink);
 
     static run::RecordingAudio audio;
@@ -216,14 +226,13 @@ int runHarness(const LaunchOptions& options, const GameHooks& hooks) {
     if (!launchGame(std::move(platform), hooks)) log("harness", "the game created no application");
     int status = 0;
     if (alone)
-        status = playAlone(options, hooks, host);
+        status = playAlone(options, hooks, host, failures);
     else
-        playScript(commands, hooks, &sink);
+        playScript(commands, hooks, &sink, &failures);
 
-    sink.flush();
     setTraceSink(nullptr);
-    if (out != stdout) std::fclose(out);
-    return status;
+    sink.close();
+    return failures.exitStatus(status);
 }
 
 }  // namespace eng::headless

@@ -14,12 +14,14 @@ namespace eng::headless {
 
 // Plays the commands on the game launched in this process, as runHarness
 // does after the launch; the lines of dump, flags and setting go to `sink`
-// (none when it is null). Stops at the end, quit or the game's own end.
+// (none when it is null), screenshots that cannot be written are reported
+// to `failures`. Stops at the end, quit or the game's own end.
 void playScript(const std::vector<run::ScriptCommand>& commands, const GameHooks& hooks,
-                run::JsonTraceSink* sink);
+                run::JsonTraceSink* sink, run::FailedWrites* failures = nullptr);
 
 // Returns the exit status: 0 after the script, quit or the game's end; 2 for
-// a script that cannot be read or parsed, or a trace that cannot be written.
+// a script that cannot be read or parsed, or a trace, recording or
+// screenshot that cannot be written (said on standard error).
 int runHarness(const LaunchOptions& options, const GameHooks& hooks);
 
 }  // namespace eng::headless

@@ -1,11 +1,16 @@
 #include "engine/render/renderer.h"
 
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/director.h"
+#include "engine/files.h"
 #include "engine/texture.h"
 
 namespace eng::render {
@@ -281,11 +286,34 @@ SDL_Color OffscreenCanvas::canvasPixel(float x, float y) const {
     return pixel(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
 }
 
-bool OffscreenCanvas::savePNG(const std::string& file) const {
-    return surface_ != nullptr && IMG_SavePNG(surface_, file.c_str()) == 0;
+bool OffscreenCanvas::savePNG(const std::string& file, std::string* why) const {
+    static const std::string kPNGSignature = "\x89PNG\r\n\x1a\n";
+    std::string problem;
+    const int fd = surface_ == nullptr ? -1 : openForReplacing(file, kPNGSignature, &problem);
+    std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (fd >= 0 && out == nullptr) ::close(fd);
+    bool saved = false;
+    if (out != nullptr) {
+        SDL_RWops* rw = SDL_RWFromFP(out, SDL_FALSE);
+        saved = rw != nullptr && IMG_SavePNG_RW(surface_, rw, 0) == 0;
+        if (!saved) problem = IMG_GetError();
+        if (rw != nullptr) SDL_RWclose(rw);
+        // A full disk may show only when the last of the picture goes out.
+        const bool flushed = std::fflush(out) == 0 && std::ferror(out) == 0;
+        const bool closed = std::fclose(out) == 0;
+        if (saved && !(flushed && closed)) {
+            saved = false;
+            problem = std::strerror(errno);
+        }
+        // Half a picture is no picture.
+        if (!saved) ::unlink(file.c_str());
+    }
+    if (surface_ == nullptr) problem = "no picture to save";
+    if (!saved && why != nullptr) *why = problem;
+    return saved;
 }
 
-bool saveScreenshot(const std::string& file, int width, int height) {
+bool saveScreenshot(const std::string& file, int width, int height, std::string* why) {
     if (width <= 0 || height <= 0) {
         const View* view = Director::instance().getView();
         const Size frame = view != nullptr ? view->getFrameSize() : Size(1024, 768);
@@ -293,9 +321,13 @@ bool saveScreenshot(const std::string& file, int width, int height) {
         height = static_cast<int>(frame.height);
     }
     OffscreenCanvas canvas(width, height);
-    if (!canvas.valid()) return false;
+    if (!canvas.valid()) {
+        if (why != nullptr)
+            *why = "no memory for a picture of " + std::to_string(width) + " x " + std::to_string(height);
+        return false;
+    }
     canvas.draw();
-    return canvas.savePNG(file);
+    return canvas.savePNG(file, why);
 }
 
 }  // namespace eng::render

@@ -141,7 +141,10 @@ public:
     SDL_Color pixel(int x, int y) const;
     // The colour under a canvas point.
     SDL_Color canvasPixel(float x, float y) const;
-    bool savePNG(const std::string& file) const;
+    // Writes a new file, or replaces an earlier picture; never another kind
+    // of file, never through a link or into a pipe (a script may name any
+    // path). False, and *why, when it cannot.
+    bool savePNG(const std::string& file, std::string* why = nullptr) const;
     SDL_Surface* surface() const { return surface_; }
 
 private:
@@ -154,7 +157,7 @@ private:
 
 // Draws the current frame offscreen (software renderer, the canvas at the
 // given pixel size; 0 x 0: the view's frame, as the device shows it) and
-// writes it as a PNG. False when it cannot.
-bool saveScreenshot(const std::string& file, int width = 0, int height = 0);
+// writes it as a PNG (savePNG). False, and *why, when it cannot.
+bool saveScreenshot(const std::string& file, int width = 0, int height = 0, std::string* why = nullptr);
 
 }  // namespace eng::render

@@ -1,6 +1,8 @@
 #include "engine/run/input_recorder.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "engine/director.h"
 
@@ -26,34 +28,48 @@ const char* commandFor(TouchPhase phase) {
 
 InputRecorder::~InputRecorder() { close(); }
 
-bool InputRecorder::open(const std::string& file) {
+bool InputRecorder::open(const std::string& file, FailedWrites* failures) {
     close();
-    out_ = std::fopen(file.c_str(), "w");
-    if (out_ == nullptr) return false;
-    std::fputs("# recorded by roomclean --record; replay: roomclean --headless --script FILE\n", out_);
+    file_ = file;
+    failures_ = failures;
+    failed_ = false;
     framesWritten_ = 0;
+    out_ = std::fopen(file.c_str(), "w");
+    if (out_ == nullptr) {
+        fail();
+        return false;
+    }
+    if (std::fputs("# recorded by roomclean --record; replay: roomclean --headless --script FILE\n", out_) <
+        0)
+        fail();
     return true;
 }
 
 void InputRecorder::close() {
     if (out_ == nullptr) return;
     line("quit");
-    std::fclose(out_);
+    if (std::fclose(out_) != 0 && !failed_) fail();
     out_ = nullptr;
+}
+
+// A recording cut short would replay as a different session: the failure
+// is said, and nothing more is written.
+void InputRecorder::fail() {
+    failed_ = true;
+    if (failures_ != nullptr) failures_->report("the recording", file_, std::strerror(errno));
 }
 
 // Catches the script up with the game clock, then writes the command.
 void InputRecorder::line(const std::string& text) {
-    if (out_ == nullptr) return;
+    if (out_ == nullptr || failed_) return;
     const auto due = static_cast<int64_t>(std::llround(Director::instance().getTotalTime() * 60));
     if (due > framesWritten_) {
         // Seconds with six decimals: `wait` runs round(S x 60) frames, so
         // the replay runs exactly the frames that were played.
-        std::fprintf(out_, "wait %.6f\n", static_cast<double>(due - framesWritten_) / 60.0);
+        if (std::fprintf(out_, "wait %.6f\n", static_cast<double>(due - framesWritten_) / 60.0) < 0) fail();
         framesWritten_ = due;
     }
-    std::fprintf(out_, "%s\n", text.c_str());
-    std::fflush(out_);
+    if (std::fprintf(out_, "%s\n", text.c_str()) < 0 || std::fflush(out_) != 0) fail();
 }
 
 void InputRecorder::touches(TouchPhase phase, const Touches& touches) {

@@ -9,13 +9,16 @@
 #include <string>
 
 #include "engine/input.h"
+#include "engine/run/failed_writes.h"
 
 namespace eng::run {
 
 class InputRecorder {
 public:
     ~InputRecorder();
-    bool open(const std::string& file);
+    // False when the file cannot be written; that and every later failed
+    // write are reported to `failures`.
+    bool open(const std::string& file, FailedWrites* failures = nullptr);
     bool isOpen() const { return out_ != nullptr; }
 
     void touches(TouchPhase phase, const Touches& touches);
@@ -27,7 +30,11 @@ public:
 
 private:
     void line(const std::string& text);
+    void fail();
     std::FILE* out_ = nullptr;
+    std::string file_;
+    FailedWrites* failures_ = nullptr;
+    bool failed_ = false;
     int64_t framesWritten_ = 0;
 };
 

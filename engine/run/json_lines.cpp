@@ -152,8 +152,25 @@ void JsonTraceSink::event(const char* ev, std::initializer_list<TraceField> fiel
 }
 
 void JsonTraceSink::write(const JsonLine& line) {
+    if (failed_ || out_ == nullptr) return;
     const std::string s = line.str();
-    std::fwrite(s.data(), 1, s.size(), out_);
+    if (std::fwrite(s.data(), 1, s.size(), out_) != s.size() || std::ferror(out_)) fail();
+}
+
+void JsonTraceSink::flush() {
+    if (!failed_ && out_ != nullptr && std::fflush(out_) != 0) fail();
+}
+
+bool JsonTraceSink::close() {
+    flush();
+    if (out_ != nullptr && out_ != stdout && std::fclose(out_) != 0 && !failed_) fail();
+    out_ = nullptr;
+    return !failed_;
+}
+
+void JsonTraceSink::fail() {
+    failed_ = true;
+    if (failures_ != nullptr) failures_->report("the trace", file_, std::strerror(errno));
 }
 
 }  // namespace eng::run

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/run/failed_writes.h"
 #include "engine/trace.h"
 
 namespace eng::run {
@@ -40,15 +41,27 @@ private:
 // error) when it cannot be written.
 std::FILE* openTraceFile(const std::string& file);
 
+// Writes the trace to `out`. The first write that fails is reported to
+// `failures` (naming `file`), and nothing more is written.
 class JsonTraceSink : public TraceSink {
 public:
-    explicit JsonTraceSink(std::FILE* out) : out_(out) {}
+    explicit JsonTraceSink(std::FILE* out, std::string file = "standard output",
+                           FailedWrites* failures = nullptr)
+        : out_(out), file_(std::move(file)), failures_(failures) {}
     void event(const char* ev, std::initializer_list<TraceField> fields) override;
     void write(const JsonLine& line);
-    void flush() { std::fflush(out_); }
+    void flush();
+    // Flushes, and closes the file unless it is standard output; false when
+    // any write failed.
+    bool close();
+    bool failed() const { return failed_; }
 
 private:
+    void fail();
     std::FILE* out_;
+    std::string file_;
+    FailedWrites* failures_;
+    bool failed_ = false;
 };
 
 }  // namespace eng::run

@@ -71,6 +71,7 @@ private:
     void enterBackground();
     void enterForeground();
     void saveWindowScreenshot(const DrawList& frame);
+    void savePicture(const std::string& file);
     render::CanvasMapping windowMapping(bool sheet) const;
     Vec2 fromWindow(int x, int y, bool sheet) const;
     Vec2 fromFinger(float x, float y, bool sheet) const;
@@ -89,7 +90,7 @@ private:
     FramePlayer player_;  // --autoplay
     std::vector<PlayerInput> playerInput_;
     int status_ = 0;
-    std::FILE* traceFile_ = nullptr;
+    run::FailedWrites failures_;
     std::unique_ptr<run::JsonTraceSink> trace_;
     bool quit_ = false;
     bool screenshotDue_ = false;
@@ -110,8 +111,7 @@ Desktop::~Desktop() {
     View::setCreatedHook(nullptr);
     if (trace_) {
         setTraceSink(nullptr);
-        trace_.reset();
-        std::fclose(traceFile_);
+        trace_->close();
     }
     audio_.close();
     screen_.reset();
@@ -184,11 +184,11 @@ int Desktop::run(const GameHooks& hooks) {
     }
     // The same trace as the harness writes, for checking a session by hand.
     if (!options_.traceFile.empty()) {
-        traceFile_ = run::openTraceFile(options_.traceFile);
-        if (traceFile_ == nullptr) return 2;
-        trace_ = std::make_unique<run::JsonTraceSink>(traceFile_);
+        std::FILE* out = run::openTraceFile(options_.traceFile);
+        if (out == nullptr) return 2;
+        trace_ = std::make_unique<run::JsonTraceSink>(out, options_.traceFile, &failures_);
     }
-    if (!options_.recordFile.empty() && !recorder_.open(options_.recordFile))
+    if (!options_.recordFile.empty() && !recorder_.open(options_.recordFile, &failures_))
         log("desktop", "cannot write the recording to " + options_.recordFile);
     if (!launchGame(platform(), hooks)) {
         std::fprintf(stderr, "%s: the game created no application\n", hooks.name.c_str());
@@ -203,7 +203,12 @@ int Desktop::run(const GameHooks& hooks) {
     if (options_.autoplay && hooks.autoplay) player_ = hooks.autoplay(options_);
     loop();
     recorder_.close();
-    return status_;
+    if (trace_) {
+        setTraceSink(nullptr);
+        trace_->close();
+        trace_.reset();
+    }
+    return failures_.exitStatus(status_);
 }
 
 void Desktop::loop() {
@@ -426,7 +431,7 @@ void Desktop::askPlayer() {
                 recorder_.back();
                 break;
             case PlayerInput::Kind::Screenshot:
-                if (!render::saveScreenshot(in.file)) log("desktop", "could not save " + in.file);
+                savePicture(in.file);
                 break;
         }
     }
@@ -479,8 +484,17 @@ void Desktop::saveWindowScreenshot(const DrawList& frame) {
     for (int n = 1; file.empty() || std::filesystem::exists(file, ec); ++n)
         file = "screenshot-" + std::to_string(n) + ".png";
     shot.draw(frame);
-    const bool saved = shot.valid() && shot.savePNG(file);
-    log("desktop", (saved ? "saved " : "could not save ") + file);
+    std::string why = "no memory for a picture of the window";
+    if (shot.valid() && shot.savePNG(file, &why))
+        log("desktop", "saved " + file);
+    else
+        failures_.report("the screenshot", file, why);
+}
+
+// A picture the player asked for (--autoplay).
+void Desktop::savePicture(const std::string& file) {
+    std::string why;
+    if (!render::saveScreenshot(file, 0, 0, &why)) failures_.report("the screenshot", file, why);
 }
 
 render::CanvasMapping Desktop::windowMapping(bool sheet) const {
