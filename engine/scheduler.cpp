@@ -25,19 +25,20 @@ ActionManager& ActionManager::instance() {
 
 void ActionManager::add(Node* target, ActionPtr action) {
     if (target == nullptr || !action) return;
-    entries_.push_back(
-        std::make_unique<Entry>(Entry{target, std::move(action), Director::instance().getFrameCount()}));
+    (stepping_ ? arriving_ : entries_)
+        .push_back(Entry{target, std::move(action), Director::instance().getFrameCount()});
     ++target->actionCount_;
 }
 
 void ActionManager::removeAllFor(Node* target) {
     if (target->actionCount_ == 0) return;
-    for (auto& e : entries_) {
-        if (e->target == target && !e->dead) {
-            e->dead = true;
-            ++deadCount_;
+    for (std::vector<Entry>* list : {&entries_, &arriving_})
+        for (Entry& e : *list) {
+            if (e.target == target && !e.dead) {
+                e.dead = true;
+                ++deadCount_;
+            }
         }
-    }
     target->actionCount_ = 0;
 }
 
@@ -45,34 +46,37 @@ std::size_t ActionManager::countFor(const Node* target) const { return target->a
 
 void ActionManager::step(double dt, uint64_t frame) {
     stepping_ = true;
-    const std::size_t n = entries_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Entry* e = entries_[i].get();
-        if (e->dead || e->bornFrame >= frame || !e->target->isRunning()) continue;
-        if (!e->started) {
-            e->started = true;
-            e->action->start(e->target);
+    for (Entry& e : entries_) {
+        if (e.dead || e.bornFrame >= frame || !e.target->isRunning()) continue;
+        if (!e.started) {
+            e.started = true;
+            e.action->start(e.target);
         }
-        Action::setSteppingFlag(&e->dead);
-        const double left = e->action->step(dt);
+        Action::setSteppingFlag(&e.dead);
+        const double left = e.action->step(dt);
         Action::setSteppingFlag(nullptr);
-        if (left >= 0 && !e->dead) {
-            e->dead = true;
+        if (left >= 0 && !e.dead) {
+            e.dead = true;
             ++deadCount_;
-            --e->target->actionCount_;
+            --e.target->actionCount_;
         }
     }
     stepping_ = false;
     if (deadCount_ > 0) {
-        compact(entries_);
+        std::erase_if(entries_, [](const Entry& e) { return e.dead; });
+        std::erase_if(arriving_, [](const Entry& e) { return e.dead; });
         deadCount_ = 0;
     }
+    for (Entry& e : arriving_) entries_.push_back(std::move(e));
+    arriving_.clear();
 }
 
 void ActionManager::clear() {
-    for (auto& e : entries_)
-        if (!e->dead) e->target->actionCount_ = 0;
+    for (std::vector<Entry>* list : {&entries_, &arriving_})
+        for (Entry& e : *list)
+            if (!e.dead) e.target->actionCount_ = 0;
     entries_.clear();
+    arriving_.clear();
     deadCount_ = 0;
 }
 

@@ -28,7 +28,7 @@ public:
     void removeAllFor(Node* target);
     std::size_t countFor(const Node* target) const;
     void step(double dt, uint64_t frame);
-    std::size_t size() const { return entries_.size(); }
+    std::size_t size() const { return entries_.size() + arriving_.size(); }
     void clear();
 
 private:
@@ -39,7 +39,11 @@ private:
         bool started = false;
         bool dead = false;
     };
-    std::vector<std::unique_ptr<Entry>> entries_;
+    // Held by value, in the order started. What starts while the entries
+    // step waits in `arriving_` (it first runs next frame anyway), so the
+    // entry being stepped never moves.
+    std::vector<Entry> entries_;
+    std::vector<Entry> arriving_;
     std::size_t deadCount_ = 0;
     bool stepping_ = false;
 };
