@@ -27,18 +27,28 @@ void ActionManager::add(Node* target, ActionPtr action) {
     if (target == nullptr || !action) return;
     entries_.push_back(
         std::make_unique<Entry>(Entry{target, std::move(action), Director::instance().getFrameCount()}));
+    byTarget_[target].push_back(entries_.back().get());
     ++target->actionCount_;
 }
 
 void ActionManager::removeAllFor(Node* target) {
     if (target->actionCount_ == 0) return;
-    for (auto& e : entries_) {
-        if (e->target == target && !e->dead) {
-            e->dead = true;
-            ++deadCount_;
-        }
+    auto it = byTarget_.find(target);
+    if (it != byTarget_.end()) {
+        for (Entry* e : it->second) e->dead = true;
+        deadCount_ += it->second.size();
+        byTarget_.erase(it);
     }
     target->actionCount_ = 0;
+}
+
+// A finished entry leaves its node's list (a node runs a handful at most).
+void ActionManager::forget(Entry* e) {
+    auto it = byTarget_.find(e->target);
+    if (it == byTarget_.end()) return;
+    std::vector<Entry*>& mine = it->second;
+    mine.erase(std::find(mine.begin(), mine.end(), e));
+    if (mine.empty()) byTarget_.erase(it);
 }
 
 std::size_t ActionManager::countFor(const Node* target) const { return target->actionCount_; }
@@ -60,6 +70,7 @@ void ActionManager::step(double dt, uint64_t frame) {
             e->dead = true;
             ++deadCount_;
             --e->target->actionCount_;
+            forget(e);
         }
     }
     stepping_ = false;
@@ -73,6 +84,7 @@ void ActionManager::clear() {
     for (auto& e : entries_)
         if (!e->dead) e->target->actionCount_ = 0;
     entries_.clear();
+    byTarget_.clear();
     deadCount_ = 0;
 }
 
@@ -84,15 +96,17 @@ Scheduler& Scheduler::instance() {
 }
 
 void Scheduler::scheduleUpdate(Node* target) {
-    for (const Update& u : updates_)
-        if (u.target == target && !u.dead) return;
+    if (updateOf_.count(target) != 0) return;
     target->everScheduled_ = true;
-    updates_.push_back({target, Director::instance().getFrameCount()});
+    updates_.push_back(std::make_unique<Update>(Update{target, Director::instance().getFrameCount()}));
+    updateOf_[target] = updates_.back().get();
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
-    for (Update& u : updates_)
-        if (u.target == target) u.dead = true;
+    auto it = updateOf_.find(target);
+    if (it == updateOf_.end()) return;
+    it->second->dead = true;
+    updateOf_.erase(it);
 }
 
 bool Scheduler::scheduleOnce(Node* target, const std::string& key, std::function<void()> fn, double delay) {
@@ -104,33 +118,45 @@ bool Scheduler::scheduleOnce(Node* target, const std::string& key, std::function
     t->fn = std::move(fn);
     t->delay = delay < 0 ? 0 : delay;
     t->bornFrame = Director::instance().getFrameCount();
+    timersOf_[target].push_back(t.get());
     timers_.push_back(std::move(t));
     return true;
 }
 
 bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
-    for (const auto& t : timers_)
-        if (!t->dead && t->target == target && t->key == key) return true;
+    auto it = timersOf_.find(target);
+    if (it == timersOf_.end()) return false;
+    for (const Timer* t : it->second)
+        if (t->key == key) return true;
     return false;
+}
+
+void Scheduler::forget(Timer* t) {
+    auto it = timersOf_.find(t->target);
+    if (it == timersOf_.end()) return;
+    std::vector<Timer*>& mine = it->second;
+    mine.erase(std::find(mine.begin(), mine.end(), t));
+    if (mine.empty()) timersOf_.erase(it);
 }
 
 void Scheduler::unscheduleAll(Node* target) {
     if (!target->everScheduled_) return;
     unscheduleUpdate(target);
-    for (auto& t : timers_)
-        if (t->target == target) t->dead = true;
+    auto it = timersOf_.find(target);
+    if (it == timersOf_.end()) return;
+    for (Timer* t : it->second) t->dead = true;
+    timersOf_.erase(it);
 }
 
 void Scheduler::runUpdates(float dt, uint64_t frame) {
     const std::size_t n = updates_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        // Copy: a handler may schedule more and grow the list.
-        const Update u = updates_[i];
-        if (u.dead || u.bornFrame >= frame || !u.target->isRunning()) continue;
-        u.target->update(dt);
+        // By pointer: a handler may schedule more and grow the list.
+        const Update* u = updates_[i].get();
+        if (u->dead || u->bornFrame >= frame || !u->target->isRunning()) continue;
+        u->target->update(dt);
     }
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const Update& u) { return u.dead; }),
-                   updates_.end());
+    compact(updates_);
 }
 
 void Scheduler::runTimers(double dt, uint64_t frame) {
@@ -143,6 +169,7 @@ void Scheduler::runTimers(double dt, uint64_t frame) {
         if (t->elapsed + kEpsilon >= t->delay) {
             // Dead before it runs, so the handler may ask for itself again.
             t->dead = true;
+            forget(t);
             fired = true;
             std::function<void()> fn = std::move(t->fn);
             fn();
@@ -154,7 +181,9 @@ void Scheduler::runTimers(double dt, uint64_t frame) {
 
 void Scheduler::clear() {
     updates_.clear();
+    updateOf_.clear();
     timers_.clear();
+    timersOf_.clear();
 }
 
 }  // namespace eng

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/action.h"
@@ -39,7 +40,11 @@ private:
         bool started = false;
         bool dead = false;
     };
+    void forget(Entry* e);
     std::vector<std::unique_ptr<Entry>> entries_;
+    // Each node's entries that still run, so that stopping one node's
+    // actions costs those actions, however many other nodes have some.
+    std::unordered_map<const Node*, std::vector<Entry*>> byTarget_;
     std::size_t deadCount_ = 0;
     bool stepping_ = false;
 };
@@ -72,8 +77,12 @@ private:
         uint64_t bornFrame;
         bool dead = false;
     };
-    std::vector<Update> updates_;
+    void forget(Timer* t);
+    std::vector<std::unique_ptr<Update>> updates_;
+    std::unordered_map<const Node*, Update*> updateOf_;  // the live ones
     std::vector<std::unique_ptr<Timer>> timers_;
+    // Each node's pending timers, as for the actions.
+    std::unordered_map<const Node*, std::vector<Timer*>> timersOf_;
 };
 
 }  // namespace eng
