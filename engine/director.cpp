@@ -101,6 +101,7 @@ void Director::enter(Scene* s) { s->onEnter(); }
 
 void Director::leave(Scene* s) {
     if (s == nullptr) return;
+    ++screensLeft_;
     if (s->isRunning()) s->onExit();
     s->cleanup();
     s->release();

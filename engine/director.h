@@ -95,6 +95,10 @@ public:
     // One frame: pending switch, actions, per-frame updates, timers.
     void stepFrame(double dt);
     uint64_t getFrameCount() const { return frames_; }
+    // How many screens have been let go so far (a replaced scene released,
+    // at once or at the end of its fade): renderers drop their copies of
+    // pictures the screens left showed.
+    uint64_t getScreensLeft() const { return screensLeft_; }
     double getTotalTime() const { return time_; }
 
     // Drops every scene and resets the clock (tests, benchmarks).
@@ -118,6 +122,7 @@ private:
     bool animating_ = true;
     bool ended_ = false;
     uint64_t frames_ = 0;
+    uint64_t screensLeft_ = 0;
     double time_ = 0;
 };
 

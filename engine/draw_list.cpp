@@ -191,4 +191,18 @@ int lastCovering(const DrawList& list, const Rect& r) {
     return -1;
 }
 
+std::unordered_set<const Texture*> picturesIn(const DrawList& list) {
+    std::unordered_set<const Texture*> pictures;
+    for (const DrawQuad& q : list.quads)
+        if (q.texture != nullptr) pictures.insert(q.texture);
+    return pictures;
+}
+
+bool ScreenSweep::due() {
+    const uint64_t left = Director::instance().getScreensLeft();
+    if (left == seen_) return false;
+    seen_ = left;
+    return true;
+}
+
 }  // namespace eng

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -66,5 +67,24 @@ std::vector<Rect> changedRegions(const DrawList& before, const DrawList& after);
 // The index of the last quad that covers `r` entirely with opaque pixels:
 // drawing `r` can start there, with nothing to clear. -1 when none does.
 int lastCovering(const DrawList& list, const Rect& r);
+
+// The pictures a list draws.
+std::unordered_set<const Texture*> picturesIn(const DrawList& list);
+
+// One screen's pictures at a time. A renderer keeps its own copy of every
+// picture it has drawn (the decoded pixels are given back); after the
+// director has let a screen go, the copies of pictures that the frame now
+// drawn does not show can go too, so leaving a room frees its pictures (a
+// later screen that shows one decodes it again). At twice the pixels a
+// room's pictures are four times the bytes, so this keeps the 2x window to
+// about one room's worth.
+class ScreenSweep {
+public:
+    // True, once, when a screen has been let go since the last call.
+    bool due();
+
+private:
+    uint64_t seen_ = 0;
+};
 
 }  // namespace eng

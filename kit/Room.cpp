@@ -42,10 +42,6 @@ std::string fileFor(const char* format, int index) {
     return file;
 }
 
-std::string nameFor(const char* name, int index) {
-    return index == 0 ? std::string(name) : std::string(name) + "[" + std::to_string(index) + "]";
-}
-
 }  // namespace
 
 eng::ActionPtr slideTo(float delay, eng::Vec2 to) {
@@ -77,7 +73,7 @@ void Room::endSetUp() {
 
 eng::Sprite* Room::placeSprite(const SpriteRow& row) {
     eng::Sprite* sprite = eng::Sprite::create(fileFor(row.file, row.slot.index));
-    sprite->setName(nameFor(row.slot.name, row.slot.index));
+    sprite->setName(entryName(row.slot.name, row.slot.index));
     sprite->setPosition(at(row.at));
     switch (row.scale) {
         case Scale::Canvas:

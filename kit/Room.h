@@ -247,6 +247,9 @@ class Room : public GameLayer {
 public:
     // Shows the current stage's hint arrows (a one-shot timer's target).
     void ShowHint();
+    // The stages in playing order; the players read what a child would see
+    // of them from here (tools/players/room_plan.h).
+    const std::vector<Stage>& stageTable() const { return stages; }
 
 protected:
     // Set-up, first part: base layer, "rectads" off, key listener, scale

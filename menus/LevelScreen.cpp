@@ -36,19 +36,18 @@ bool LevelScreen::init() {
     bgSprite = addSprite(this, "bgSprite", "lvl_bg.png", designPoint(512, 384), POSX, POSY);
 
     for (int i = 1; i <= 4; ++i) {
-        roomIcons[i] = addSprite(this, menus::entryName("roomIcons", i),
-                                 menus::indexedFile("lvl_icon_%d.png", i), {}, POSX, POSY);
-        sparkleEmitters[i] = menus::addEmitter(this, menus::entryName("sparkleEmitters", i),
-                                               "spaSelectionStarsTitle.plist", {}, 5);
+        roomIcons[i] = addSprite(this, entryName("roomIcons", i), menus::indexedFile("lvl_icon_%d.png", i),
+                                 {}, POSX, POSY);
+        sparkleEmitters[i] =
+            menus::addEmitter(this, entryName("sparkleEmitters", i), "spaSelectionStarsTitle.plist", {}, 5);
     }
     for (int i = 1; i <= 4; ++i) roomIcons[i]->setPosition(designPoint(kIconAt[i].x, kIconAt[i].y));
 
     for (int i = 1; i <= 2; ++i) {
         eng::Sprite* icon = roomIcons[2 * i];
         const eng::Size size = icon->getContentSize();
-        lockBadges[i] =
-            addSprite(icon, menus::entryName("lockBadges", i), menus::indexedFile("lock_%d.png", i),
-                      {size.width / 2, size.height / 2}, POSX, POSY);
+        lockBadges[i] = addSprite(icon, entryName("lockBadges", i), menus::indexedFile("lock_%d.png", i),
+                                  {size.width / 2, size.height / 2}, POSX, POSY);
         if (isVideoPlay[i]) lockBadges[i]->setVisible(false);
     }
 
@@ -58,9 +57,8 @@ bool LevelScreen::init() {
     }
 
     for (int i = 1; i <= 4; ++i) {
-        roomBoards[i] =
-            addSprite(this, menus::entryName("roomBoards", i), menus::indexedFile("lvl_bord_%d.png", i),
-                      designPoint(kBoardAt[i].x, kBoardAt[i].y), POSX, POSY);
+        roomBoards[i] = addSprite(this, entryName("roomBoards", i), menus::indexedFile("lvl_bord_%d.png", i),
+                                  designPoint(kBoardAt[i].x, kBoardAt[i].y), POSX, POSY);
         roomBoards[i]->setAnchorPoint({0.5f, 0});
         const int swingWait = eng::randomInt(1, 3);
         roomBoards[i]->runAction(

@@ -55,7 +55,7 @@ void Mainscreen::createContent() {
 
     for (int i = 1; i <= 4; ++i)
         titleObjects[i] =
-            sprite(menus::entryName("titleObjects", i).c_str(), menus::indexedFile("title_obj_%d.png", i),
+            sprite(entryName("titleObjects", i).c_str(), menus::indexedFile("title_obj_%d.png", i),
                    kTitleObjectAt[i].x, kTitleObjectAt[i].y);
     addEmitter(this, "bubblesSoap (3).plist", "bubblesSoap (3).plist", designPoint(100, 471));
     wallCleaner = sprite("wallCleaner", "wallCleaner.png", kCleanerStart.x, kCleanerStart.y);

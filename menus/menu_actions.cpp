@@ -6,8 +6,6 @@ namespace menus {
 
 using namespace eng::act;
 
-std::string entryName(const char* field, int i) { return std::string(field) + "[" + std::to_string(i) + "]"; }
-
 std::string indexedFile(const char* format, int i) {
     char buf[128];
     std::snprintf(buf, sizeof buf, format, i);

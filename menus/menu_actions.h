@@ -8,8 +8,6 @@
 
 namespace menus {
 
-// "name[i]" for entry i of a field array, as the dumps show it.
-std::string entryName(const char* field, int i);
 // A printf-style file name with a 1-based index ("title_obj_%d.png").
 std::string indexedFile(const char* format, int i);
 

@@ -34,7 +34,7 @@ bool setting_penal::init() {
 
     for (int i = kGear; i <= kMoreApps; ++i) {
         panelButtons[i] = menus::addSprite(
-            this, menus::entryName("panelButtons", i), menus::indexedFile("Setting_%d.png", i),
+            this, entryName("panelButtons", i), menus::indexedFile("Setting_%d.png", i),
             designPoint(kGearAt.x, kGearAt.y), POSX * buttonScale, POSY * buttonScale, 5 - i);
         panelButtons[i]->setTag(kFoldedTag);
     }

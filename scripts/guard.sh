@@ -18,7 +18,7 @@ capture() {
     mkdir -p "$2"
     out=$(cd "$2" && pwd)
     rm -rf "${out:?}"/*
-    mkdir -p "$out/autoplay" "$out/scripts" "$out/monkey" "$out/tests"
+    mkdir -p "$out/autoplay" "$out/scripts" "$out/random" "$out/tests"
     local game="$build/roomclean"
 
     # name, then the options of one autoplay run
@@ -52,10 +52,10 @@ capture() {
     done < <(find tests/scripts -name '*.txt' | sort)
 
     # The random player: its own report line and the script of what it did.
-    ROOMCLEAN_MONKEY_SEEDS=1-6 ROOMCLEAN_MONKEY_SECONDS=90 ROOMCLEAN_MONKEY_OUT="$out/monkey" \
-        ROOMCLEAN_MONKEY_KEEP=1 "$build/roomclean_tests" --gtest_filter=RandomPlay.DISABLED_Soak \
-        --gtest_also_run_disabled_tests 2>/dev/null | grep -E '^(seed|finding) ' >"$out/monkey/reports.txt" || true
-    sed -i "s#$out/monkey#OUT#g" "$out"/monkey/monkey-*.txt
+    ROOMCLEAN_RANDOM_SEEDS=1-6 ROOMCLEAN_RANDOM_SECONDS=90 ROOMCLEAN_RANDOM_OUT="$out/random" \
+        ROOMCLEAN_RANDOM_KEEP=1 "$build/roomclean_tests" --gtest_filter=RandomPlay.DISABLED_Soak \
+        --gtest_also_run_disabled_tests 2>/dev/null | grep -E '^(seed|finding) ' >"$out/random/reports.txt" || true
+    sed -i "s#$out/random#OUT#g" "$out"/random/random-*.txt
 
     # Every headless run of the test suite, named after its test.
     (cd "$build" && ROOMCLEAN_TRACE_LOG="$out/tests" ctest -j8 -E 'Desktop|Soak' >"$out/tests.log" 2>&1) ||

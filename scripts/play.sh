@@ -6,7 +6,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh play
-BUILD_DIR=build bash scripts/build.sh -DROOMCLEAN_TESTS=OFF -DROOMCLEAN_BENCH=OFF
+if [ -f build/CMakeCache.txt ]; then
+  # Built before (by this command or the tests'): only the game, brought up to date.
+  cmake --build build --target roomclean -j"$(nproc)"
+else
+  BUILD_DIR=build BUILD_TYPE=Play bash scripts/build.sh -DROOMCLEAN_TESTS=OFF -DROOMCLEAN_BENCH=OFF
+fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/roomclean "$@"
 fi

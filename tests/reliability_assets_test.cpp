@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using harness::Event;
 using GameRun = harness::Run;
 
-using monkey::Damage;
+using players::Damage;
 constexpr Damage kDamages[] = {Damage::Missing, Damage::Empty, Damage::Truncated, Damage::Garbage};
 const char* const kDamageNames[] = {"missing", "empty", "truncated", "garbage"};
 
@@ -39,7 +39,7 @@ public:
         std::sort(out.begin(), out.end());
         return out;
     }
-    void breakFile(const std::string& name, Damage how) const { monkey::damageFile(root() / name, how); }
+    void breakFile(const std::string& name, Damage how) const { players::damageFile(root() / name, how); }
 
 private:
     harness::TempDir dir_;

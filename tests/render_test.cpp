@@ -540,6 +540,46 @@ TEST_F(RenderTest, APictureKeptUpToDateByPartsEqualsOneDrawnWholeAfterEveryChang
     }
 }
 
+// Leaving a screen frees its pictures: after the switch the renderer keeps
+// copies only of what the new screen shows, the picture both show included,
+// and one the new screen brings back is simply drawn again.
+TEST_F(RenderTest, LeavingAScreenLetsItsPicturesGo) {
+    const std::string first = solid("first", 40, 20, kRed);
+    const std::string second = solid("second", 30, 30, kGreen);
+    const std::string both = solid("both", 10, 10, kBlue);
+    auto screen = [&](const std::string& own, float fade) {
+        Scene* scene = Scene::create();
+        Layer* layer = Layer::create();
+        scene->addChild(layer);
+        sprite(layer, own, {300, 300});
+        sprite(layer, both, {600, 300});
+        if (Director::instance().getRunningScene() == nullptr)
+            Director::instance().runWithScene(scene);
+        else
+            Director::instance().replaceScene(scene, fade);
+        for (int i = 0; i < 60; ++i) Director::instance().stepFrame(1.0 / 60);  // any fade is over
+    };
+    render::OffscreenCanvas screenPixels(1024, 768);
+    render::SoftwareRenderer renderer;
+    const render::PixelTarget target{static_cast<uint32_t*>(screenPixels.surface()->pixels), 1024, 768,
+                                     screenPixels.surface()->pitch / 4};
+    auto draw = [&] {
+        DrawList frame;
+        appendFrame(frame, {1024, 768});
+        renderer.draw(frame, target, render::CanvasMapping{});
+        return renderer.pictureBytes();
+    };
+    constexpr std::size_t kFirst = 40 * 20 * 4, kSecond = 30 * 30 * 4, kBoth = 10 * 10 * 4;
+    screen(first, 0);
+    EXPECT_EQ(draw(), kFirst + kBoth);
+    screen(second, 0.5f);
+    EXPECT_EQ(draw(), kSecond + kBoth);
+    EXPECT_EQ(draw(), kSecond + kBoth) << "the same screen again: nothing let go";
+    screen(first, 0);
+    EXPECT_EQ(draw(), kFirst + kBoth);
+    EXPECT_TRUE(colourNear(screenPixels.canvasPixel(300, 300), kRed));
+}
+
 TEST_F(RenderTest, DrawingStartsAtTheLastOpaquePictureCoveringTheArea) {
     const std::string opaque = solid("opaque", 1024, 768, kBlue);
     const std::string seeThrough = solid("see_through", 1024, 768, {0, 0, 255, 200});

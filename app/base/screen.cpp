@@ -60,6 +60,10 @@ bool isLeavingScreen(const eng::Node* node) {
     return node->getScene() != eng::Director::instance().getNewestScene();
 }
 
+std::string entryName(const char* field, int index) {
+    return index == 0 ? std::string(field) : std::string(field) + "[" + std::to_string(index) + "]";
+}
+
 int playEffect(const std::string& file) {
     return eng::Audio::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }

@@ -80,6 +80,11 @@ void switchSceneWithoutFade(eng::Scene* scene);
 // screen is on its way out, even if its fade has not begun.
 bool isLeavingScreen(const eng::Node* node);
 
+// The name a node kept in a field carries, as dumps and the players read
+// it: the field's name, with the index for an entry of an array
+// ("junkItem[3]"); index 0 names a plain field.
+std::string entryName(const char* field, int index);
+
 // Plays an effect once, pitch 1, pan 0, gain 1.
 int playEffect(const std::string& file);
 // Stops every effect, then plays this one.

@@ -74,6 +74,10 @@ Size currentCanvasSize() {
 
 void SoftwareRenderer::draw(const DrawList& list, const PixelTarget& target, const CanvasMapping& mapping,
                             PixelRect area) {
+    if (sweep_.due()) {
+        const auto shown = picturesIn(list);
+        std::erase_if(pictures_, [&](const auto& p) { return shown.count(p.first) == 0; });
+    }
     const PixelRect whole{0, 0, target.width, target.height};
     area = area.empty() ? whole : area.intersect(whole);
     if (area.empty()) return;
@@ -170,6 +174,14 @@ CanvasMapping GeometryRenderer::mapping() const {
 }
 
 void GeometryRenderer::draw(const DrawList& list) {
+    if (sweep_.due()) {
+        const auto shown = picturesIn(list);
+        std::erase_if(uploaded_, [&](const auto& p) {
+            if (shown.count(p.first) != 0) return false;
+            if (p.second.texture != nullptr) SDL_DestroyTexture(p.second.texture);
+            return true;
+        });
+    }
     const CanvasMapping m = mapping();
     const Transform canvasToPixels = m.toPixels();
     int start = lastCovering(list, {0, 0, m.canvas.width, m.canvas.height});

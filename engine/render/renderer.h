@@ -66,6 +66,7 @@ private:
     const Picture* picture(const Texture* texture);
 
     std::unordered_map<const Texture*, Stored> pictures_;
+    ScreenSweep sweep_;
 };
 
 // Keeps a picture up to date with a stream of frames, redrawing only the
@@ -115,6 +116,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::unordered_map<const Texture*, Uploaded> uploaded_;
+    ScreenSweep sweep_;
     // The batch being gathered: quads in a row with the same picture and blend.
     SDL_Texture* batchTexture_ = nullptr;
     Blend batchBlend_ = Blend::Normal;

@@ -138,6 +138,7 @@ void GlRenderer::forgetContext() {
 
 void GlRenderer::beginFrame(int pixelWidth, int pixelHeight) {
     quadsDrawn_ = 0;
+    usedThisFrame_.clear();
     if (!ready_) return;
     glViewport(0, 0, pixelWidth, pixelHeight);
     glClearColor(0, 0, 0, 1);
@@ -171,7 +172,19 @@ void GlRenderer::fill(const Rect& r, Rgba color) {
     quad(white_, Blend::Normal, Transform::translation(r.minX(), r.minY()), r.size, 1, color);
 }
 
-void GlRenderer::endFrame() { flush(); }
+void GlRenderer::endFrame() {
+    flush();
+    if (!sweep_.due()) return;
+    for (auto it = uploaded_.begin(); it != uploaded_.end();) {
+        if (usedThisFrame_.count(it->first) != 0) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture != 0) glDeleteTextures(1, &it->second.texture);
+        it = uploaded_.erase(it);
+    }
+    boundTexture_ = 0;
+}
 
 void GlRenderer::setProjection(Size points) {
     flush();
@@ -280,6 +293,7 @@ void GlRenderer::flush() {
 }
 
 unsigned GlRenderer::upload(const Texture* texture) {
+    usedThisFrame_.insert(texture);
     Uploaded& up = uploaded_[texture];
     // The cache may have dropped and reloaded a picture at the same address.
     const std::vector<uint8_t>& rgba = texture->pixels();

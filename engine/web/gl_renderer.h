@@ -13,8 +13,10 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/draw_list.h"
 #include "engine/geometry.h"
 
 namespace eng {
@@ -78,6 +80,10 @@ private:
     Blend blend_ = Blend::Normal;
     std::vector<Vertex> vertices_;
     std::unordered_map<const Texture*, Uploaded> uploaded_;
+    // Pictures drawn in this frame; after a screen is let go, the others'
+    // uploads are deleted (one screen's pictures at a time).
+    std::unordered_set<const Texture*> usedThisFrame_;
+    ScreenSweep sweep_;
     int quadsDrawn_ = 0;
 };
 

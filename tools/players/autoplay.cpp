@@ -10,13 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include "tools/players/play.h"
-#include "tools/players/autoplay_rooms.h"
+#include "app/base/room_registry.h"
+#include "app/base/screen.h"
 #include "engine/director.h"
 #include "engine/node.h"
 #include "engine/services.h"
+#include "tools/players/play.h"
+#include "tools/players/room_plan.h"
+#include "tools/players/scene.h"
 
-namespace autoplay {
+namespace players {
 
 namespace {
 
@@ -25,8 +28,7 @@ using eng::PlayerInput;
 using eng::Rect;
 using eng::Vec2;
 
-constexpr int kUntouched = 255;
-constexpr int kBinned = 250;  // binned or placed: never picked up again
+// Places are looked for among entries 1 to this of their array.
 constexpr int kArrayEnd = 20;
 // How far a finger travels in one frame, and how widely it scrubs.
 constexpr float kStride = 24;
@@ -37,26 +39,17 @@ constexpr int kStillFrames = 3;
 
 // ---- reading the running scene ----
 
-// The screen's layer once it has settled: no fade, no switch pending.
-Node* screenLayer() {
-    const eng::Director& director = eng::Director::instance();
-    eng::Scene* scene = director.getRunningScene();
-    if (scene == nullptr || director.getFade().active || director.getNewestScene() != scene) return nullptr;
-    const auto& layers = scene->getChildren();
-    return layers.empty() ? nullptr : layers.front();
-}
+// How the child leaves a room once it is clean; rooms take turns.
+enum class Leave {
+    Panel,    // the settings panel's room-list button, then the exit pop-up's yes
+    BackKey,  // the back key, then the exit pop-up's yes
+};
+
+Node* screenLayer() { return settledScreen(); }
 
 std::string screenName() {
     const Node* layer = screenLayer();
     return layer ? layer->getName() : std::string();
-}
-
-Node* findBelow(const Node* root, const std::string& name) {
-    for (Node* child : root->getChildren()) {
-        if (child->getName() == name) return child;
-        if (Node* found = findBelow(child, name)) return found;
-    }
-    return nullptr;
 }
 
 // A node on screen by name, or by names each found below the one before
@@ -73,15 +66,9 @@ Node* find(const std::string& path) {
     return at;
 }
 
-bool shown(const Node* n) {
-    for (; n != nullptr; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
+bool shown(const Node* n) { return isShown(n); }
 
 Rect box(const Node* n) { return n->getWorldBoundingBox(); }
-
-Vec2 centre(const Rect& r) { return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}; }
 
 Vec2 centreOf(const std::string& path) {
     const Node* n = find(path);
@@ -94,11 +81,6 @@ Vec2 standsAt(const Node* n) {
 }
 
 float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-bool onCanvas(Vec2 p) {
-    const eng::Size canvas = eng::Director::instance().getWinSize();
-    return p.x >= 0 && p.y >= 0 && p.x <= canvas.width && p.y <= canvas.height;
-}
 
 // A finger stays on the glass.
 Vec2 onGlass(Vec2 p) {
@@ -116,19 +98,7 @@ double now() { return eng::Director::instance().getTotalTime(); }
 // Whether a stage's target is finished, as the child sees it.
 bool finished(const StagePlan& stage, const std::string& target) {
     const Node* n = find(target);
-    if (n == nullptr) return false;
-    switch (stage.task) {
-        case Task::Rub:
-            return n->getOpacity() == 0;
-        case Task::Spray:
-            return n->getOpacity() != kUntouched;
-        case Task::Grow:
-            return n->getScaleX() != 0;
-        case Task::Bin:
-        case Task::Place:
-            return n->getOpacity() == kBinned;
-    }
-    return false;
+    return n != nullptr && isDone(stage.task, *n);
 }
 
 std::string state(const StagePlan& stage, const std::string& target) {
@@ -148,7 +118,8 @@ Vec2 aimAt(const StagePlan& stage, const std::string& target) {
 
 class Autoplayer {
 public:
-    explicit Autoplayer(const eng::LaunchOptions& options) {
+    explicit Autoplayer(const eng::LaunchOptions& options)
+        : roomCount_(static_cast<int>(registeredRooms().size())) {
         for (std::size_t i = 0; i + 1 < options.extra.size(); ++i)
             if (options.extra[i] == "--shots") shotsDir_ = options.extra[i + 1];
     }
@@ -172,13 +143,16 @@ public:
 private:
     // ---- the whole game ----
 
+    // The rooms in the order of the room selection, each as its own table
+    // shows it once the child is in it.
     Play game() {
         co_await fromTitle();
-        for (const RoomPlan& room : roomPlans()) {
-            co_await enterRoom(room);
-            for (const StagePlan& stage : room.stages) co_await playStage(room, stage);
-            co_await finishRoom(room);
-            co_await leaveRoom(room);
+        const std::span<const RoomInfo> rooms = registeredRooms();
+        for (std::size_t r = 0; r < rooms.size(); ++r) {
+            co_await enterRoom(rooms[r]);
+            for (const StagePlan& stage : room_.stages) co_await playStage(room_, stage);
+            co_await finishRoom(room_);
+            co_await leaveRoom(r % 2 == 0 ? Leave::Panel : Leave::BackKey);
         }
         co_await toTheEnd();
     }
@@ -191,25 +165,30 @@ private:
         co_await tap(centreOf("playButton"));
     }
 
-    Play enterRoom(const RoomPlan& room) {
+    Play enterRoom(const RoomInfo& room) {
         where_ = "LevelScreen";
         co_await waitScreen("LevelScreen");
         co_await pause(0.5);
-        const std::string icon = "roomIcons[" + std::to_string(room.icon) + "]";
+        const std::string icon = entryName("roomIcons", room.number);
         if (find(icon) == nullptr) {
             co_await stuck("room icon " + icon);
             co_return;
         }
         if (locked(icon)) co_await watchRewardVideo(icon);
         co_await tap(centreOf(icon));
-        where_ = room.screen;
-        co_await waitScreen(room.screen);
+        where_ = room.className;
+        co_await waitScreen(room.className);
         const Node* layer = screenLayer();
         if (layer == nullptr || layer->getChildren().empty()) {
-            co_await notPlayable(room);
+            co_await notPlayable(room, "its screen is a bare layer");
             co_return;
         }
-        progress("entered " + std::string(room.screen));
+        room_ = planOf(layer);
+        if (!room_.unplayable.empty()) {
+            co_await notPlayable(room, room_.unplayable);
+            co_return;
+        }
+        progress("entered " + std::string(room.className));
         shotIndex_ = 0;
         co_await pause(0.5);
     }
@@ -234,12 +213,12 @@ private:
     }
 
     Play playStage(const RoomPlan& room, const StagePlan& stage) {
-        where_ = std::string(room.screen) + " stage " + std::to_string(stage.number);
-        if (stage.icon != nullptr) co_await callIn(stage);
+        where_ = room.screen + " stage " + std::to_string(stage.number);
+        if (!stage.icon.empty()) co_await callIn(stage);
         if (stage.task == Task::Bin)
-            co_await waitSettled("dustbin", "the dustbin to come in");
-        else if (stage.tool != nullptr)
-            co_await waitSettled(stage.tool, std::string(stage.tool) + " to come in");
+            co_await waitSettled(stage.dropOn, "the dustbin to come in");
+        else if (!stage.tool.empty())
+            co_await waitSettled(stage.tool, stage.tool + " to come in");
         co_await pause(1);  // the hint arrows show where to go
         shot(roomShot(room, stage, "start"));
         switch (stage.task) {
@@ -380,7 +359,8 @@ private:
 
     // The entry of the stage's places that carries this tag.
     static std::string placeFor(const StagePlan& stage, int tag) {
-        for (const std::string& name : entries(stage.places, 1, kArrayEnd)) {
+        for (int i = 1; i <= kArrayEnd; ++i) {
+            const std::string name = entryName(stage.dropOn.c_str(), i);
             const Node* n = find(name);
             if (n != nullptr && n->getTag() == tag) return name;
         }
@@ -388,17 +368,17 @@ private:
     }
 
     Play finishRoom(const RoomPlan& room) {
-        where_ = std::string(room.screen) + " after its last stage";
+        where_ = room.screen + " after its last stage";
         co_await waitUntil([] { return screenLayer() != nullptr && find("starParticle.plist") != nullptr; },
                            "the room's star shower");
         ++roomsCleaned_;
-        progress(std::string(room.screen) + " is clean");
+        progress(room.screen + " is clean");
         co_await pause(1.5);
-        shot(std::string(room.screen) + "-99-clean");
+        shot(room.screen + "-99-clean");
     }
 
-    Play leaveRoom(const RoomPlan& room) {
-        if (room.leave == Leave::Panel) {
+    Play leaveRoom(Leave leave) {
+        if (leave == Leave::Panel) {
             Vec2 last{-1, -1};
             int still = 0;
             co_await waitUntil(
@@ -488,17 +468,19 @@ private:
     // Ends the run: the player is never resumed again.
     Play stuck(std::string what) {
         const std::string text = "stuck " + (where_.empty() ? std::string() : "in " + where_ + " ") +
-                                 "waiting for " + what + " (" + std::to_string(roomsCleaned_) +
-                                 " of 4 rooms clean)";
+                                 "waiting for " + what + " (" + roomsClean() + ")";
         reportAndStop(text);
         co_await nextFrame();
     }
 
-    Play notPlayable(const RoomPlan& room) {
-        reportAndStop("room " + std::to_string(room.icon) + " (" + room.screen +
-                      ") is not playable yet: its screen is a bare layer (" + std::to_string(roomsCleaned_) +
-                      " of 4 rooms clean)");
+    Play notPlayable(const RoomInfo& room, std::string why) {
+        reportAndStop("room " + std::to_string(room.number) + " (" + room.className +
+                      ") is not playable yet: " + why + " (" + roomsClean() + ")");
         co_await nextFrame();
+    }
+
+    std::string roomsClean() const {
+        return std::to_string(roomsCleaned_) + " of " + std::to_string(roomCount_) + " rooms clean";
     }
 
     void reportAndStop(const std::string& text) {
@@ -576,8 +558,8 @@ private:
 
     std::string roomShot(const RoomPlan& room, const StagePlan& stage, const char* moment) {
         char name[96];
-        std::snprintf(name, sizeof name, "%s-%02d-stage%d-%s", room.screen, ++shotIndex_, stage.number,
-                      moment);
+        std::snprintf(name, sizeof name, "%s-%02d-stage%d-%s", room.screen.c_str(), ++shotIndex_,
+                      stage.number, moment);
         return name;
     }
 
@@ -594,6 +576,8 @@ private:
         return false;
     }
 
+    const int roomCount_;
+    RoomPlan room_;  // the room the child is in
     std::vector<PlayerInput>* out_ = nullptr;
     std::coroutine_handle<> resumeSlot_;
     std::unique_ptr<Play> root_;
@@ -608,9 +592,9 @@ private:
 
 }  // namespace
 
-}  // namespace autoplay
+}  // namespace players
 
 eng::FramePlayer makeAutoplayer(const eng::LaunchOptions& options) {
-    auto player = std::make_shared<autoplay::Autoplayer>(options);
+    auto player = std::make_shared<players::Autoplayer>(options);
     return [player](std::vector<eng::PlayerInput>& out) { return player->frame(out); };
 }

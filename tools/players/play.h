@@ -18,7 +18,7 @@
 #include <exception>
 #include <utility>
 
-namespace autoplay {
+namespace players {
 
 // Resumes a play from another one without handing control over as a tail
 // call: WebAssembly builds have no tail calls (clang 14 emits them for a
@@ -92,4 +92,4 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-}  // namespace autoplay
+}  // namespace players

@@ -7,7 +7,7 @@
 #
 # Writes one line per seed and a total; the replay script of every seed
 # with a finding is kept in the output folder (printed at the end):
-#   BUILD/roomclean --headless --seed N --script OUT/monkey-N.txt
+#   BUILD/roomclean --headless --seed N --script OUT/random-N.txt
 set -eu
 
 hours=${1:?usage: soak.sh HOURS [JOBS] [BUILD] [FIRST_SEED] [SECONDS]}
@@ -31,7 +31,7 @@ while [ "$job" -lt "$jobs" ]; do
     last=$(( first + seeds - 1 ))
     [ "$b" -gt "$last" ] && b=$last
     if [ "$a" -le "$b" ]; then
-        ROOMCLEAN_MONKEY_SEEDS="$a-$b" ROOMCLEAN_MONKEY_SECONDS="$per" ROOMCLEAN_MONKEY_OUT="$out" \
+        ROOMCLEAN_RANDOM_SEEDS="$a-$b" ROOMCLEAN_RANDOM_SECONDS="$per" ROOMCLEAN_RANDOM_OUT="$out" \
             "$tests" --gtest_filter=RandomPlay.DISABLED_Soak --gtest_also_run_disabled_tests \
             >"$out/job-$job.log" 2>&1 &
     fi

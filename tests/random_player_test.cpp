@@ -1,6 +1,8 @@
 // The random player (tools/players): a short run of a few seeds on every
 // screen and into every room, the checks it makes shown to catch the faults
 // they are for, and the long soak that tools/players/soak.sh runs.
+#include "tools/players/random_player.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,18 +11,34 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 
+#include "app/base/globals.h"
 #include "app/game_hooks.h"
+#include "app/rooms.h"
+#include "engine/engine.h"
 #include "harness_util.h"
-#include "tools/players/random_player.h"
+#include "tools/players/oracle.h"
+#include "tools/players/room_plan.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string describe(const monkey::Report& r, const monkey::Options& o) {
+// A run of this seed over the game's own assets, its frame size and host
+// varied by the seed.
+players::Options optionsFor(uint32_t seed) {
+    players::Options o;
+    o.game = gameHooks();
+    o.seed = seed;
+    o = players::variedBySeed(o);
+    o.assets = ROOMCLEAN_RESOURCES;
+    return o;
+}
+
+std::string describe(const players::Report& r, const players::Options& o) {
     std::string out = "seed " + std::to_string(r.seed) + ", " + std::to_string(r.events) + " events, " +
                       std::to_string(r.seconds()) + " simulated s; replay: roomclean " + o.harnessOptions() +
                       " --script " + o.script;
@@ -31,31 +49,26 @@ std::string describe(const monkey::Report& r, const monkey::Options& o) {
 // Seeds 1 to 4 head for rooms 1 to 4, seed 5 goes anywhere.
 TEST(RandomPlay, AFewSeedsOnEveryScreenKeepEveryInvariant) {
     const fs::path dir = fs::temp_directory_path();
-    int visits[5] = {}, deepest[5] = {};
+    std::map<int, players::RoomCounts> seen;
     for (uint32_t seed = 1; seed <= 5; ++seed) {
-        monkey::Options o;
-        o.game = gameHooks();
-        o.game = gameHooks();
-        o.seed = seed;
-        o = monkey::variedBySeed(o);
+        players::Options o = optionsFor(seed);
         o.seconds = 150;
         o.focusRoom = seed <= 4 ? static_cast<int>(seed) : 0;
-        o.assets = ROOMCLEAN_RESOURCES;
-        o.script = (dir / ("roomclean-monkey-" + std::to_string(seed) + ".txt")).string();
-        const monkey::Report r = monkey::playInChild(o, 120);
+        o.script = (dir / ("roomclean-random-" + std::to_string(seed) + ".txt")).string();
+        const players::Report r = players::playInChild(o, 120);
         EXPECT_TRUE(r.findings.empty()) << describe(r, o);
         EXPECT_GT(r.events, 500u) << describe(r, o);
         if (r.findings.empty()) fs::remove(o.script);
-        for (int room = 1; room <= 4; ++room) {
-            visits[room] += r.visits[room];
-            deepest[room] = std::max(deepest[room], r.deepest[room]);
+        for (const RoomInfo& room : gameRooms()) {
+            seen[room.number].visits += r.room(room.number).visits;
+            seen[room.number].deepest = std::max(seen[room.number].deepest, r.room(room.number).deepest);
         }
     }
     // It gets into every room and past its first stage.
-    for (int room = 1; room <= 4; ++room) {
-        SCOPED_TRACE("room " + std::to_string(room));
-        EXPECT_GT(visits[room], 0);
-        EXPECT_GE(deepest[room], 1);
+    for (const RoomInfo& room : gameRooms()) {
+        SCOPED_TRACE(room.className);
+        EXPECT_GT(seen[room.number].visits, 0);
+        EXPECT_GE(seen[room.number].deepest, 1);
     }
 }
 
@@ -63,14 +76,10 @@ TEST(RandomPlay, AFewSeedsOnEveryScreenKeepEveryInvariant) {
 // wrote, comes out the same: the same frames, scenes and sounds.
 TEST(RandomPlay, ItsScriptReplaysTheRunInTheHarness) {
     harness::TempDir dir;
-    monkey::Options o;
-    o.game = gameHooks();
-    o.seed = 11;
-    o = monkey::variedBySeed(o);
+    players::Options o = optionsFor(11);
     o.seconds = 90;
-    o.assets = ROOMCLEAN_RESOURCES;
     o.script = dir.file("replay.txt").string();
-    const monkey::Report r = monkey::playInChild(o, 120);
+    const players::Report r = players::playInChild(o, 120);
     ASSERT_TRUE(r.findings.empty()) << describe(r, o);
     {
         std::ofstream script(o.script, std::ios::app);
@@ -90,8 +99,26 @@ TEST(RandomPlay, ItsScriptReplaysTheRunInTheHarness) {
 
 // ---- the checks catch what they are for ----
 
+// The playground's plan, learnt from the real room; the fixture plants a
+// scene of plain nodes with its targets' names to fault them one by one.
+players::RoomPlan playgroundPlan() {
+    eng::resetProcess(gameHooks());
+    eng::setAssetRoot(ROOMCLEAN_RESOURCES);
+    eng::Director::instance().setView(eng::View::create("plan"));
+    eng::Director::instance().getView()->setDesignResolutionSize(1024, 768, eng::ResolutionPolicy::ExactFit);
+    registerRooms(gameRooms());
+    eng::Scene* real = createRoomScene(findRoom("PlayGround")->number);
+    real->retain();
+    players::RoomPlan plan = players::planOf(real->getChildren().front());
+    real->release();
+    eng::resetProcess(gameHooks());
+    return plan;
+}
+
 class Planted : public ::testing::Test {
 public:
+    static void SetUpTestSuite() { plan = new players::RoomPlan(playgroundPlan()); }
+    static void TearDownTestSuite() { delete plan; }
     void SetUp() override {
         isExitShow = isEndPopShow = false;
         scene = eng::Scene::create();
@@ -106,7 +133,7 @@ public:
         for (const char* row : {"flowerA", "flowerB"})
             for (int i = 1; i <= 6; ++i)
                 add(std::string(row) + "[" + std::to_string(i) + "]", 255)->setScale(0);
-        tracker = std::make_unique<monkey::RoomTracker>(*monkey::roomPlan("PlayGround"), monkey::scan(scene));
+        tracker = std::make_unique<players::RoomTracker>(*plan, players::scan(scene));
     }
     void TearDown() override {
         isExitShow = isEndPopShow = false;
@@ -125,16 +152,19 @@ public:
     eng::Node* node(const std::string& name) { return room->getChildByName(name); }
     std::vector<std::string> observe(double t = 0) {
         std::vector<std::string> problems;
-        const monkey::Scan s = monkey::scan(scene);
-        monkey::checkScreen(s, problems);
+        const players::Scan s = players::scan(scene);
+        players::checkScreen(s, problems);
         tracker->observe(s, t, problems);
         return problems;
     }
 
+    static players::RoomPlan* plan;
     eng::Scene* scene = nullptr;
     eng::Layer* room = nullptr;
-    std::unique_ptr<monkey::RoomTracker> tracker;
+    std::unique_ptr<players::RoomTracker> tracker;
 };
+
+players::RoomPlan* Planted::plan = nullptr;
 
 TEST_F(Planted, ATargetThatComesBackOrMovesOutOfTurnIsCaught) {
     struct Case {
@@ -211,10 +241,10 @@ TEST(RandomPlayScreens, TheExitFlagOnTheTitleIsCaught) {
     title->setName("Mainscreen");
     scene->addChild(title);
     std::vector<std::string> problems;
-    monkey::checkScreen(monkey::scan(scene), problems);
+    players::checkScreen(players::scan(scene), problems);
     EXPECT_TRUE(problems.empty());
     isExitShow = true;
-    monkey::checkScreen(monkey::scan(scene), problems);
+    players::checkScreen(players::scan(scene), problems);
     isExitShow = false;
     ASSERT_FALSE(problems.empty());
     EXPECT_NE(problems.back().find("isExitShow is true on Mainscreen"), std::string::npos);
@@ -224,40 +254,37 @@ TEST(RandomPlayScreens, TheExitFlagOnTheTitleIsCaught) {
 
 // ---- the long soak (tools/players/soak.sh) ----
 
-// ROOMCLEAN_MONKEY_SEEDS=A-B, ROOMCLEAN_MONKEY_SECONDS=simulated seconds per
-// seed, ROOMCLEAN_MONKEY_OUT=folder for the replay scripts of findings
-// (ROOMCLEAN_MONKEY_KEEP=1: of every seed).
+// ROOMCLEAN_RANDOM_SEEDS=A-B, ROOMCLEAN_RANDOM_SECONDS=simulated seconds per
+// seed, ROOMCLEAN_RANDOM_OUT=folder for the replay scripts of findings
+// (ROOMCLEAN_RANDOM_KEEP=1: of every seed).
 TEST(RandomPlay, DISABLED_Soak) {
-    const char* seeds = std::getenv("ROOMCLEAN_MONKEY_SEEDS");
-    const char* seconds = std::getenv("ROOMCLEAN_MONKEY_SECONDS");
-    const char* out = std::getenv("ROOMCLEAN_MONKEY_OUT");
+    const char* seeds = std::getenv("ROOMCLEAN_RANDOM_SEEDS");
+    const char* seconds = std::getenv("ROOMCLEAN_RANDOM_SECONDS");
+    const char* out = std::getenv("ROOMCLEAN_RANDOM_OUT");
     unsigned first = 1, last = 10;
     if (seeds != nullptr && std::sscanf(seeds, "%u-%u", &first, &last) != 2) first = last = std::atoi(seeds);
     const double perSeed = seconds != nullptr ? std::atof(seconds) : 600;
     const fs::path dir = out != nullptr ? fs::path(out) : fs::temp_directory_path();
-    const bool keep = std::getenv("ROOMCLEAN_MONKEY_KEEP") != nullptr;
+    const bool keep = std::getenv("ROOMCLEAN_RANDOM_KEEP") != nullptr;
     for (unsigned seed = first; seed <= last; ++seed) {
-        monkey::Options o;
-        o.game = gameHooks();
-        o.game = gameHooks();
-        o.seed = seed;
-        o = monkey::variedBySeed(o);
+        players::Options o = optionsFor(seed);
         o.seconds = perSeed;
         o.focusRoom = static_cast<int>(seed % 5);
-        o.assets = ROOMCLEAN_RESOURCES;
         // One seed in four plays over a copy with a few files broken.
         const fs::path broken = dir / ("assets-" + std::to_string(seed));
         if (seed % 4 == 2) {
-            monkey::copyWithBrokenFiles(ROOMCLEAN_RESOURCES, broken.string(), seed, 8);
+            players::copyWithBrokenFiles(ROOMCLEAN_RESOURCES, broken.string(), seed, 8);
             o.assets = broken.string();
             o.brokenAssets = true;
         }
-        o.script = (dir / ("monkey-" + std::to_string(seed) + ".txt")).string();
-        const monkey::Report r = monkey::playInChild(o, 120 + perSeed);
+        o.script = (dir / ("random-" + std::to_string(seed) + ".txt")).string();
+        const players::Report r = players::playInChild(o, 120 + perSeed);
         std::printf("seed %u frames %llu events %llu gestures %llu growth %d ended %d", seed, r.frames,
                     r.events, r.gestures, r.nodeGrowth, r.ended ? 1 : 0);
-        for (int room = 1; room <= 4; ++room)
-            std::printf(" room%d %d/%d/%d", room, r.visits[room], r.celebrated[room], r.deepest[room]);
+        for (const RoomInfo& room : gameRooms()) {
+            const players::RoomCounts c = r.room(room.number);
+            std::printf(" room%d %d/%d/%d", room.number, c.visits, c.celebrated, c.deepest);
+        }
         std::printf(" stall %.0f %s findings %zu\n", r.stall, r.stallAt.c_str(), r.findings.size());
         for (const std::string& f : r.findings) std::printf("finding seed %u: %s\n", seed, f.c_str());
         std::fflush(stdout);
