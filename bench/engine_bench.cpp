@@ -112,8 +112,9 @@ void BM_FlatArrayTweens(benchmark::State& state) {
                 if (!t.started) {
                     t.started = true;
                     t.elapsed = 0;
-                    t.fromPosition = t.position;
-                    t.from = s.kind == FlatTween::Scale ? t.scale : std::fmod(t.rotation, 360.0f);
+                    if (s.kind == FlatTween::Move) t.fromPosition = t.position;
+                    if (s.kind == FlatTween::Scale) t.from = t.scale;
+                    if (s.kind == FlatTween::Rotate) t.from = t.rotation = std::fmod(t.rotation, 360.0f);
                 }
                 if (s.kind == FlatTween::Call) {
                     ++calls;

@@ -10,11 +10,7 @@ namespace eng {
 
 namespace {
 constexpr double kEpsilon = 1e-6;
-const bool* steppingStopped = nullptr;
 }  // namespace
-
-bool Action::stoppedWhileStepping() { return steppingStopped != nullptr && *steppingStopped; }
-void Action::setSteppingFlag(const bool* stopped) { steppingStopped = stopped; }
 
 void IntervalAction::start(Node* target) {
     Action::start(target);
@@ -28,7 +24,9 @@ double IntervalAction::step(double dt) {
         const double left = elapsed_ - duration_;
         return left > 0 ? left : 0;
     }
-    update(static_cast<float>(elapsed_ * inverse_));
+    float t = static_cast<float>(elapsed_ * inverse_);
+    for (int i = 0; i < backOuts_; ++i) t = backOutCurve(t);
+    update(t);
     return -1;
 }
 
@@ -129,20 +127,6 @@ private:
     float to_, from_ = 255;
 };
 
-class BackOut : public IntervalAction {
-public:
-    explicit BackOut(std::unique_ptr<IntervalAction> inner)
-        : IntervalAction(inner->duration()), inner_(std::move(inner)) {}
-    void start(Node* target) override {
-        IntervalAction::start(target);
-        inner_->start(target);
-    }
-    void update(float t) override { inner_->update(backOutCurve(t)); }
-
-private:
-    std::unique_ptr<IntervalAction> inner_;
-};
-
 class Instant : public Action {
 public:
     explicit Instant(std::function<void(Node*)> fn) : fn_(std::move(fn)) {}
@@ -164,20 +148,19 @@ public:
     void start(Node* target) override {
         Action::start(target);
         index_ = 0;
-        childStarted_ = false;
+        current_ = nullptr;
     }
     double step(double dt) override {
         double left = dt;
         while (index_ < actions_.size()) {
-            Action& a = *actions_[index_];
-            if (!childStarted_) {
-                a.start(target_);
-                childStarted_ = true;
+            if (current_ == nullptr) {
+                current_ = actions_[index_].get();
+                current_->start(target_);
             }
-            left = a.step(left);
+            left = current_->step(left);
             if (left < 0 || stoppedWhileStepping()) return -1;
             ++index_;
-            childStarted_ = false;
+            current_ = nullptr;
         }
         return left;
     }
@@ -186,7 +169,7 @@ public:
 private:
     std::vector<ActionPtr> actions_;
     std::size_t index_ = 0;
-    bool childStarted_ = false;
+    Action* current_ = nullptr;  // started, the one being stepped
     double total_ = 0;
 };
 
@@ -284,14 +267,6 @@ private:
     std::size_t shown_ = static_cast<std::size_t>(-1);
 };
 
-std::unique_ptr<IntervalAction> asInterval(ActionPtr a) {
-    if (auto* i = dynamic_cast<IntervalAction*>(a.get())) {
-        a.release();
-        return std::unique_ptr<IntervalAction>(i);
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 namespace act {
@@ -305,10 +280,13 @@ ActionPtr rotateTo(double seconds, float degrees) { return std::make_unique<Rota
 ActionPtr rotateBy(double seconds, float degrees) { return std::make_unique<RotateBy>(seconds, degrees); }
 ActionPtr fadeTo(double seconds, uint8_t opacity) { return std::make_unique<FadeTo>(seconds, opacity); }
 
+// The curve is the timed action's own, not an action around it: one object
+// and one call fewer per eased step.
 ActionPtr backOut(ActionPtr inner) {
-    auto timed = asInterval(std::move(inner));
-    if (!timed) return std::make_unique<Delay>(0);
-    return std::make_unique<BackOut>(std::move(timed));
+    auto* timed = dynamic_cast<IntervalAction*>(inner.get());
+    if (timed == nullptr) return std::make_unique<Delay>(0);
+    timed->addBackOut();
+    return inner;
 }
 
 ActionPtr place(Vec2 position) {

@@ -38,16 +38,20 @@ public:
     // True once the action being stepped has been stopped by a call-back of
     // its own; composite actions check it after each child so that nothing
     // of a stopped action runs on.
-    static bool stoppedWhileStepping();
-    static void setSteppingFlag(const bool* stopped);
+    static bool stoppedWhileStepping() { return steppingStopped_ != nullptr && *steppingStopped_; }
+    static void setSteppingFlag(const bool* stopped) { steppingStopped_ = stopped; }
 
 protected:
     Node* target_ = nullptr;
+
+private:
+    inline static const bool* steppingStopped_ = nullptr;
 };
 
 using ActionPtr = std::unique_ptr<Action>;
 
-// An action over a duration, driven through update(t) with t in [0, 1].
+// An action over a duration, driven through update(t) with t in [0, 1],
+// through its easing curve (none, or back-out applied one or more times).
 class IntervalAction : public Action {
 public:
     explicit IntervalAction(double duration)
@@ -56,11 +60,16 @@ public:
     double step(double dt) override;
     double duration() const override { return duration_; }
     virtual void update(float t) = 0;
+    // Eases with the back-out curve, over whatever easing it has.
+    void addBackOut() { ++backOuts_; }
 
 protected:
     double duration_;
     double inverse_;
     double elapsed_ = 0;
+
+private:
+    int backOuts_ = 0;
 };
 
 // Back-out easing: overshoots a little, then settles. f(0) = 0, f(1) = 1.

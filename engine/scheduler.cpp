@@ -25,65 +25,80 @@ ActionManager& ActionManager::instance() {
 
 void ActionManager::add(Node* target, ActionPtr action) {
     if (target == nullptr || !action) return;
-    entries_.push_back(
-        std::make_unique<Entry>(Entry{target, std::move(action), Director::instance().getFrameCount()}));
-    byTarget_[target].push_back(entries_.back().get());
+    const uint64_t seq = nextSeq_++;
+    (stepping_ ? arriving_ : entries_)
+        .push_back(Entry{target, std::move(action), Director::instance().getFrameCount(), seq});
+    byTarget_[target].push_back(seq);
     ++target->actionCount_;
+}
+
+ActionManager::Entry* ActionManager::find(uint64_t seq) {
+    for (std::vector<Entry>* list : {&entries_, &arriving_}) {
+        auto it = std::lower_bound(list->begin(), list->end(), seq,
+                                   [](const Entry& e, uint64_t wanted) { return e.seq < wanted; });
+        if (it != list->end() && it->seq == seq) return &*it;
+    }
+    return nullptr;
+}
+
+// A finished entry leaves its node's list (a node runs a handful at most).
+void ActionManager::forget(const Entry& e) {
+    auto it = byTarget_.find(e.target);
+    if (it == byTarget_.end()) return;
+    std::vector<uint64_t>& mine = it->second;
+    mine.erase(std::find(mine.begin(), mine.end(), e.seq));
+    if (mine.empty()) byTarget_.erase(it);
 }
 
 void ActionManager::removeAllFor(Node* target) {
     if (target->actionCount_ == 0) return;
     auto it = byTarget_.find(target);
     if (it != byTarget_.end()) {
-        for (Entry* e : it->second) e->dead = true;
-        deadCount_ += it->second.size();
+        for (uint64_t seq : it->second) {
+            if (Entry* e = find(seq)) e->dead = true;
+            ++deadCount_;
+        }
         byTarget_.erase(it);
     }
     target->actionCount_ = 0;
-}
-
-// A finished entry leaves its node's list (a node runs a handful at most).
-void ActionManager::forget(Entry* e) {
-    auto it = byTarget_.find(e->target);
-    if (it == byTarget_.end()) return;
-    std::vector<Entry*>& mine = it->second;
-    mine.erase(std::find(mine.begin(), mine.end(), e));
-    if (mine.empty()) byTarget_.erase(it);
 }
 
 std::size_t ActionManager::countFor(const Node* target) const { return target->actionCount_; }
 
 void ActionManager::step(double dt, uint64_t frame) {
     stepping_ = true;
-    const std::size_t n = entries_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Entry* e = entries_[i].get();
-        if (e->dead || e->bornFrame >= frame || !e->target->isRunning()) continue;
-        if (!e->started) {
-            e->started = true;
-            e->action->start(e->target);
+    for (Entry& e : entries_) {
+        if (e.dead || e.bornFrame >= frame || !e.target->isRunning()) continue;
+        if (!e.started) {
+            e.started = true;
+            e.action->start(e.target);
         }
-        Action::setSteppingFlag(&e->dead);
-        const double left = e->action->step(dt);
+        Action::setSteppingFlag(&e.dead);
+        const double left = e.action->step(dt);
         Action::setSteppingFlag(nullptr);
-        if (left >= 0 && !e->dead) {
-            e->dead = true;
+        if (left >= 0 && !e.dead) {
+            e.dead = true;
             ++deadCount_;
-            --e->target->actionCount_;
+            --e.target->actionCount_;
             forget(e);
         }
     }
     stepping_ = false;
     if (deadCount_ > 0) {
-        compact(entries_);
+        std::erase_if(entries_, [](const Entry& e) { return e.dead; });
+        std::erase_if(arriving_, [](const Entry& e) { return e.dead; });
         deadCount_ = 0;
     }
+    for (Entry& e : arriving_) entries_.push_back(std::move(e));
+    arriving_.clear();
 }
 
 void ActionManager::clear() {
-    for (auto& e : entries_)
-        if (!e->dead) e->target->actionCount_ = 0;
+    for (std::vector<Entry>* list : {&entries_, &arriving_})
+        for (Entry& e : *list)
+            if (!e.dead) e.target->actionCount_ = 0;
     entries_.clear();
+    arriving_.clear();
     byTarget_.clear();
     deadCount_ = 0;
 }

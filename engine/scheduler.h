@@ -29,7 +29,7 @@ public:
     void removeAllFor(Node* target);
     std::size_t countFor(const Node* target) const;
     void step(double dt, uint64_t frame);
-    std::size_t size() const { return entries_.size(); }
+    std::size_t size() const { return entries_.size() + arriving_.size(); }
     void clear();
 
 private:
@@ -37,14 +37,22 @@ private:
         Node* target;
         ActionPtr action;
         uint64_t bornFrame;
+        uint64_t seq;  // order of starting, across both lists
         bool started = false;
         bool dead = false;
     };
-    void forget(Entry* e);
-    std::vector<std::unique_ptr<Entry>> entries_;
-    // Each node's entries that still run, so that stopping one node's
-    // actions costs those actions, however many other nodes have some.
-    std::unordered_map<const Node*, std::vector<Entry*>> byTarget_;
+    Entry* find(uint64_t seq);
+    void forget(const Entry& e);
+    // Held by value, in the order started. What starts while the entries
+    // step waits in `arriving_` (it first runs next frame anyway), so the
+    // entry being stepped never moves.
+    std::vector<Entry> entries_;
+    std::vector<Entry> arriving_;
+    // Each node's entries that still run, by seq (both lists are in seq
+    // order), so that stopping one node's actions costs those actions,
+    // however many other nodes have some.
+    std::unordered_map<const Node*, std::vector<uint64_t>> byTarget_;
+    uint64_t nextSeq_ = 0;
     std::size_t deadCount_ = 0;
     bool stepping_ = false;
 };

@@ -1,6 +1,7 @@
 // The desktop face: its stand-in host cards, the browser guard and the
 // mixer, then the window itself played under a virtual X server by
 // tests/desktop/smoke.sh (real clicks through the mouse, scenes, sound).
+// Sections: stand-in host, mixer, the window.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>

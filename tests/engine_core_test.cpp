@@ -272,6 +272,29 @@ TEST_F(EngineTest, StoppingActionsFromTheirOwnCallBackEndsThemAtOnce) {
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(EngineTest, ActionsStartedWhileAFrameStepsRunFromTheNextFrameInTheOrderStarted) {
+    Node* a = addNode();
+    Node* b = addNode();
+    Node* c = addNode();
+    Node* d = addNode();
+    std::vector<std::string> log;
+    a->runAction(act::call([&] {
+        log.push_back("a");
+        b->runAction(act::call([&] { log.push_back("b"); }));
+        c->runAction(act::call([&] { log.push_back("c"); }));
+        c->stopAllActions();                                       // stopped before it ever ran
+        for (int i = 0; i < 50; ++i) b->runAction(act::delay(1));  // enough to move any array
+    }));
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(b->getNumberOfRunningActions(), 51u);
+    EXPECT_EQ(c->getNumberOfRunningActions(), 0u);
+    d->runAction(act::call([&] { log.push_back("d"); }));  // between frames, after b's
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "d"}));
+    EXPECT_EQ(b->getNumberOfRunningActions(), 50u);
+}
+
 TEST_F(EngineTest, OneShotTimerAskedForTwiceKeepsTheFirstDueTime) {
     struct Probe : Node {
         int fired = 0;

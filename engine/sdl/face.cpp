@@ -5,6 +5,12 @@
 // shows; the screen draws and presents it only where something visible
 // changed. Then the loop sleeps until the next frame is due, waking for
 // input, which is handled at once (between frames).
+//
+// In this file: the Desktop's devices (platform) and window (createWindow);
+// run and the loop (loop, readEvents, waitUntil); events (handle,
+// handleWindow, handleKey); the autoplayer's turn (askPlayer); cards over a
+// finger that is down (holdBackInput); background and foreground;
+// screenshots; window pixels to canvas points; runDesktop.
 #include "engine/sdl/face.h"
 
 #include <SDL.h>
@@ -414,27 +420,8 @@ void Desktop::askPlayer() {
     if (!player_ || cards_.active()) return;
     playerInput_.clear();
     const int status = player_(playerInput_);
-    for (const PlayerInput& in : playerInput_) {
-        switch (in.kind) {
-            case PlayerInput::Kind::Down:
-                sendTouches(TouchPhase::Began, {{kMouseTouchId, in.point}});
-                break;
-            case PlayerInput::Kind::Move:
-                sendTouches(TouchPhase::Moved, {{kMouseTouchId, in.point}});
-                break;
-            case PlayerInput::Kind::Up:
-                sendTouches(TouchPhase::Ended, {{kMouseTouchId, in.point}});
-                break;
-            case PlayerInput::Kind::Back:
-                EventDispatcher::instance().dispatchKey(kKeyBack, true);
-                EventDispatcher::instance().dispatchKey(kKeyBack, false);
-                recorder_.back();
-                break;
-            case PlayerInput::Kind::Screenshot:
-                savePicture(in.file);
-                break;
-        }
-    }
+    for (const PlayerInput& in : playerInput_)
+        deliverPlayerInput(in, &recorder_, [this](const std::string& file) { savePicture(file); });
     if (status != kKeepPlaying) {
         status_ = status;
         quit_ = true;
