@@ -167,3 +167,60 @@ export function decodePNG(bytes) {
     },
   };
 }
+
+// Plays a harness script on the page with real touches (the browser's own
+// touch events, dispatched as a touch screen sends them): `wait S` and
+// `frames N` wait until that many frames have run, `down`/`move`/`up`/
+// `cancel` touch every point listed at once, `back` presses Escape.
+export async function touchScript(game, device, script) {
+  const cdp = await game.page.context().newCDPSession(game.page);
+  const frames = (n) => game.page.evaluate((k) => window.roomclean.afterFrames(k), n);
+  for (const raw of script.split('\n')) {
+    const line = raw.replace(/#.*/, '').trim();
+    if (!line) continue;
+    const [command, ...args] = line.split(/\s+/);
+    const numbers = args.map(Number);
+    const points = [];
+    for (let i = 0; i + 1 < numbers.length; i += 2) {
+      const p = cssPoint(device, numbers[i], numbers[i + 1]);
+      points.push({ x: p.x, y: p.y, id: i / 2, radiusX: 8, radiusY: 8, force: 1 });
+    }
+    if (command === 'wait') await frames(Math.round(numbers[0] * 60));
+    else if (command === 'frames') await frames(numbers[0]);
+    else if (command === 'down') await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points });
+    else if (command === 'move') await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points });
+    else if (command === 'up') await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    else if (command === 'cancel') await cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+    else if (command === 'back') await game.page.keyboard.press('Escape');
+    else throw new Error('touchScript cannot play: ' + line);
+  }
+  await cdp.detach();
+}
+
+// The sections of a scripted playthrough ("# == NAME ==" starts one).
+export function scriptSections(text, names) {
+  const out = [];
+  let keep = false;
+  for (const line of text.split('\n')) {
+    const head = line.match(/^# == (.+) ==$/);
+    if (head) keep = names.includes(head[1]);
+    if (keep) out.push(line);
+  }
+  return out.join('\n') + '\n';
+}
+
+// What a trace did, told apart from when: the scene switches and host calls
+// in order, and how often each sound played. The rub's sound is played
+// again as often as the finger's moves meet its gate, which depends on the
+// frames they land on: it counts once.
+export function whatHappened(lines) {
+  const order = [];
+  const sounds = {};
+  for (const line of lines) {
+    const e = JSON.parse(line);
+    if (e.ev === 'scene') order.push('scene ' + e.to);
+    else if (e.ev === 'host') order.push('host ' + e.method + ' ' + e.found);
+    else if (e.ev === 'sound') sounds[e.file] = e.file === 'rub.mp3' ? 1 : (sounds[e.file] || 0) + 1;
+  }
+  return { order, sounds };
+}

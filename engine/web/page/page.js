@@ -506,10 +506,22 @@
       inFrame = false;
     }
     page.framesStepped += steps;
+    for (const waiter of frameWaiters.splice(0)) {
+      if (page.framesStepped >= waiter.at || status === Status.Ended) waiter.resolve(page.framesStepped);
+      else frameWaiters.push(waiter);
+    }
     if (status === Status.Ended) finish();
     if (status === Status.ScriptDone && page.status !== 'script done') page.status = 'script done';
     return status;
   }
+
+  // For tests and tools: resolves once n more frames have run (or the game ended).
+  const frameWaiters = [];
+  page.afterFrames = (n) =>
+    new Promise((resolve) => {
+      if (page.status === 'ended') resolve(page.framesStepped);
+      else frameWaiters.push({ at: page.framesStepped + Math.max(1, n), resolve });
+    });
 
   function tick(now) {
     if (page.status === 'ended') return;
