@@ -28,12 +28,21 @@ constexpr const char* kWhere = "localStorage \"roomclean.settings\"";
 
 namespace eng::web {
 
-std::map<std::string, bool> LocalStorage::load() {
+namespace {
+
+// What the entry holds now: nothing (absent), its values, or damaged.
+StoredSettings readEntry() {
     char* raw = roomclean_settings_read();
-    if (raw == nullptr) return {};
+    if (raw == nullptr) return {true, {}, {}, {}};
     const std::string text(raw);
     std::free(raw);
-    StoredSettings stored = parseStoredSettings(text);
+    return parseStoredSettings(text);
+}
+
+}  // namespace
+
+std::map<std::string, bool> LocalStorage::load() {
+    const StoredSettings stored = readEntry();
     if (!stored.readable) {
         log("settings", std::string(kWhere) + ": damaged (" + stored.why + "), read as empty");
         return {};
@@ -43,7 +52,11 @@ std::map<std::string, bool> LocalStorage::load() {
     return stored.values;
 }
 
-bool LocalStorage::save(const std::map<std::string, bool>& values) {
+// The changes go onto what the entry holds now, as another tab of the game
+// may have written it meanwhile; a damaged entry is replaced by the changes.
+bool LocalStorage::save(const std::map<std::string, bool>& changes) {
+    std::map<std::string, bool> values = readEntry().values;
+    for (const auto& [key, value] : changes) values[key] = value;
     if (roomclean_settings_write(formatStoredSettings(values).c_str()) != 0) return true;
     if (!complainedOfSaving_) log("settings", std::string(kWhere) + ": the browser keeps no settings here");
     complainedOfSaving_ = true;

@@ -1,8 +1,9 @@
 // The settings store's storage in the browser: one localStorage entry
-// ("roomclean.settings", settings_json.h), which survives a reload. A damaged
-// entry reads as empty, a value that is not a boolean is skipped, each with a
-// log line; a browser that keeps no storage (private windows, quota) keeps
-// the values for the session and says so once.
+// ("roomclean.settings", settings_json.h), which survives a reload. A save
+// writes its changes onto what the entry holds then (another tab may share
+// it). A damaged entry reads as empty, a value that is not a boolean is
+// skipped, each with a log line; a browser that keeps no storage (private
+// windows, quota) keeps the values for the session and says so once.
 #pragma once
 
 #include <map>
@@ -15,7 +16,7 @@ namespace eng::web {
 class LocalStorage : public SettingsStorage {
 public:
     std::map<std::string, bool> load() override;
-    bool save(const std::map<std::string, bool>& values) override;
+    bool save(const std::map<std::string, bool>& changes) override;
 
 private:
     bool complainedOfSaving_ = false;

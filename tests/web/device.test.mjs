@@ -1,0 +1,155 @@
+// What a child's phone or tablet does around the game: sound after the
+// first touch, settings kept across reloads, the device held upright, the
+// back gesture, the page hidden.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { cssPoint, newContext, openGame, traceLines, waitFor } from './fixture.mjs';
+
+const kPlay = [539, 427]; // the title's play button
+
+// The title takes its touches a moment after it appears.
+async function titleReady(game) {
+  await waitFor(game.page, () => window.roomclean.status === 'playing');
+  await game.page.evaluate(() => window.roomclean.afterFrames(60));
+}
+
+async function tap(game, device, [x, y]) {
+  const p = cssPoint(device, x, y);
+  await game.page.touchscreen.tap(p.x, p.y);
+}
+
+const frames = (game, n) => game.page.evaluate((k) => window.roomclean.afterFrames(k), n);
+const settingsStored = (game) => game.page.evaluate(() => localStorage.getItem('roomclean.settings'));
+
+test('the sound starts with the first tap and what is played after it reaches the audio context', async () => {
+  const context = await newContext('phone');
+  try {
+    const game = await openGame(context, 'seed=1');
+    await waitFor(game.page, () => window.roomclean.status === 'playing');
+    await frames(game, 30);
+    assert.equal(await game.page.evaluate(() => window.roomclean.sound.state), 'none', 'no sound before a gesture');
+    await tap(game, 'phone', kPlay);
+    // The play button's click, played on the touch's first frame.
+    await waitFor(game.page, () => window.roomclean.sound.started > 0);
+    assert.equal(await game.page.evaluate(() => window.roomclean.sound.state), 'running');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('settings survive a reload, and a damaged stored value reads as empty with a log line', async () => {
+  const context = await newContext('tablet');
+  const kLockedPlayground = [749, 545];
+  const kWatch = [645, 294];
+  const rewardEvents = (game) =>
+    traceLines(game.messages).filter((l) => l.includes('"key":"AllowApplovin"')).map((l) => JSON.parse(l).value);
+  try {
+    // The reward video watched: the host writes the reward, the room
+    // selection takes it; both land in the browser's storage.
+    const game = await openGame(context, 'seed=1&trace&speed=4');
+    await titleReady(game);
+    await tap(game, 'tablet', kPlay);
+    await frames(game, 60);
+    await tap(game, 'tablet', kLockedPlayground);
+    await frames(game, 30);
+    await tap(game, 'tablet', kWatch);
+    await waitFor(game.page, () => JSON.parse(localStorage.getItem('roomclean.settings')).AllowApplovin === false);
+    assert.deepEqual(rewardEvents(game), [true, false]);
+    assert.deepEqual(JSON.parse(await settingsStored(game)), { AllowApplovin: false, rectads: false });
+
+    // A reward the host wrote while the game was away is read after a
+    // reload: asked for the video, the room selection finds it at once,
+    // before the stand-in video has played.
+    await game.page.evaluate(() => localStorage.setItem('roomclean.settings', '{"AllowApplovin":true,"rectads":false}'));
+    game.messages.length = 0;
+    await game.page.reload();
+    await titleReady(game);
+    // The title's own flush (the exit pop-up's flag) keeps what it did not set.
+    assert.deepEqual(JSON.parse(await settingsStored(game)), { AllowApplovin: true, rectads: false });
+    await tap(game, 'tablet', kPlay);
+    await frames(game, 60);
+    await tap(game, 'tablet', kLockedPlayground);
+    await frames(game, 30);
+    await tap(game, 'tablet', kWatch);
+    await waitFor(game.page, () => JSON.parse(localStorage.getItem('roomclean.settings')).AllowApplovin === false);
+    assert.equal(rewardEvents(game)[0], false);
+
+    game.messages.length = 0;
+    await game.page.evaluate(() => localStorage.setItem('roomclean.settings', '{"AllowApplovin":tru'));
+    await game.page.reload();
+    await titleReady(game);
+    const said = traceLines(game.messages).map((l) => JSON.parse(l)).find((e) => e.ev === 'log' && e.tag === 'settings');
+    assert.ok(said && /damaged .*read as empty/.test(said.text), JSON.stringify(said));
+    assert.deepEqual(JSON.parse(await settingsStored(game)), { rectads: false }, 'the next flush writes it whole again');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('held upright the game shows the turning picture and waits until it is turned', async () => {
+  const context = await newContext('phone', { viewport: { width: 390, height: 844 } });
+  try {
+    const game = await openGame(context, 'seed=1&trace');
+    await waitFor(game.page, () => window.roomclean.status === 'playing');
+    assert.equal(await game.page.isVisible('#turn'), true);
+    // A good while of display frames, and not one frame of the game.
+    await game.page.evaluate(() => new Promise((resolve) => {
+      let left = 60;
+      const next = () => (--left === 0 ? resolve() : requestAnimationFrame(next));
+      requestAnimationFrame(next);
+    }));
+    assert.equal(await game.page.evaluate(() => window.roomclean.framesStepped), 0);
+
+    await game.page.setViewportSize({ width: 844, height: 390 });
+    await frames(game, 30);
+    assert.equal(await game.page.isVisible('#turn'), false);
+    const size = await game.page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    assert.deepEqual(size, [844 * 3, 390 * 3]);
+    const events = traceLines(game.messages).map((l) => JSON.parse(l).ev);
+    assert.ok(events.indexOf('stopAnimation') >= 0 && events.indexOf('startAnimation') > events.indexOf('stopAnimation'), events.join(' '));
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the back gesture and Escape are the back key; a hidden page is the game in the background', async () => {
+  const context = await newContext('tablet');
+  try {
+    const game = await openGame(context, 'seed=1&trace');
+    await titleReady(game);
+    await tap(game, 'tablet', kPlay);
+    const scenes = () => traceLines(game.messages).filter((l) => l.includes('"ev":"scene"')).map((l) => JSON.parse(l).to);
+    await frames(game, 60);
+    assert.deepEqual(scenes(), ['Mainscreen', 'LevelScreen']);
+    // Back from the room selection goes to the title: by history...
+    await game.page.goBack();
+    await frames(game, 60);
+    assert.deepEqual(scenes(), ['Mainscreen', 'LevelScreen', 'Mainscreen']);
+    // ...and by Escape, after the play button again.
+    await tap(game, 'tablet', kPlay);
+    await frames(game, 60);
+    await game.page.keyboard.press('Escape');
+    await frames(game, 60);
+    assert.deepEqual(scenes(), ['Mainscreen', 'LevelScreen', 'Mainscreen', 'LevelScreen', 'Mainscreen']);
+
+    // The page hidden (another app in front), then shown again: the game
+    // goes to the background and comes back.
+    const show = (state) =>
+      game.page.evaluate((s) => {
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, state);
+    await show('hidden');
+    await show('visible');
+    await frames(game, 10);
+    const events = traceLines(game.messages).map((l) => JSON.parse(l).ev);
+    assert.ok(events.includes('stopAnimation') && events.includes('startAnimation'), events.join(' '));
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+  }
+});
