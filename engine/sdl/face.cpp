@@ -32,6 +32,7 @@
 #include "engine/input.h"
 #include "engine/render/renderer.h"
 #include "engine/run/card_host.h"
+#include "engine/run/card_painter.h"
 #include "engine/run/cards.h"
 #include "engine/run/grown_up_check.h"
 #include "engine/run/input_recorder.h"
@@ -39,7 +40,6 @@
 #include "engine/sdl/desktop_host.h"
 #include "engine/sdl/event_wait.h"
 #include "engine/sdl/mixer_audio.h"
-#include "engine/sdl/painter.h"
 #include "engine/sdl/settings_path.h"
 #include "engine/sdl/window_screen.h"
 #include "engine/services.h"
@@ -240,7 +240,7 @@ void Desktop::loop() {
             frame_.clear();
             const Size canvas = render::currentCanvasSize();
             appendFrame(frame_, canvas);
-            drawCards(cards_, frame_, canvas);
+            standin::appendCards(cards_, frame_, canvas);
             if (screenshotDue_) saveWindowScreenshot(frame_);
             if (screen_->show(frame_)) events_->displayUsed();
         }
