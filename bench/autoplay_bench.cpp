@@ -18,6 +18,10 @@
 //
 // The window figures run under the display in DISPLAY, or under an Xvfb
 // this program starts (and stops) itself; sound goes to SDL's dummy driver.
+//
+// In this file: the game in this process, as the harness runs it; the
+// children, one measurement per process; the parent, which starts them and
+// prints the figures.
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>

@@ -167,6 +167,38 @@ void BM_TouchToTwentyListeners(benchmark::State& state) {
 }
 BENCHMARK(BM_TouchToTwentyListeners);
 
+// A child pressing back n times within one frame asks for n scenes; each
+// is built (20 sprites with an action, a timer and a listener each) and
+// superseded by the next, and they all go when the frame's pool drains.
+// The cost per request must not grow with n.
+void BM_SceneRequestsInOneFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        freshScene();
+        for (int i = 0; i < n; ++i) {
+            Scene* scene = Scene::create();
+            Layer* layer = Layer::create();
+            scene->addChild(layer);
+            for (int k = 0; k < 20; ++k) {
+                Sprite* s = Sprite::create("play_obj_1.png");
+                layer->addChild(s);
+                s->runAction(act::repeatForever(act::rotateBy(1, 90)));
+                s->scheduleOnce([] {}, 1, "blink");
+                EventDispatcher::instance().addTouchListener(s, TouchListener{});
+            }
+            Director::instance().replaceScene(scene, 0.5f);
+        }
+        Director::instance().stepFrame(kFrame);
+    }
+    state.SetComplexityN(n);
+    resetProcess();
+}
+BENCHMARK(BM_SceneRequestsInOneFrame)
+    ->RangeMultiplier(4)
+    ->Range(250, 16000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 // An endless emitter that keeps 100 particles alive: 50 a second, 2 s each.
 std::string writeHundredParticleEmitter() {
     const std::string dir = std::filesystem::temp_directory_path() / "roomclean-bench";

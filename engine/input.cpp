@@ -1,7 +1,6 @@
 #include "engine/input.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/director.h"
 #include "engine/node.h"
@@ -20,6 +19,7 @@ uint64_t EventDispatcher::addTouchListener(Node* owner, TouchListener listener) 
     e->isTouch = true;
     e->touch = std::move(listener);
     owner->everListened_ = true;
+    byOwner_[owner].push_back(e.get());
     listeners_.push_back(std::move(e));
     return listeners_.back()->id;
 }
@@ -31,67 +31,80 @@ uint64_t EventDispatcher::addKeyListener(Node* owner, KeyListener listener) {
     e->isTouch = false;
     e->key = std::move(listener);
     owner->everListened_ = true;
+    byOwner_[owner].push_back(e.get());
     listeners_.push_back(std::move(e));
     return listeners_.back()->id;
 }
 
+void EventDispatcher::remove(Entry& e) {
+    e.owner = nullptr;
+    ++removed_;
+}
+
 void EventDispatcher::removeListener(uint64_t id) {
-    for (auto& e : listeners_)
-        if (e->id == id) e->owner = nullptr;
+    Entry* e = find(id);
+    if (e == nullptr) return;
+    auto it = byOwner_.find(e->owner);
+    std::vector<Entry*>& mine = it->second;
+    mine.erase(std::find(mine.begin(), mine.end(), e));
+    if (mine.empty()) byOwner_.erase(it);
+    remove(*e);
     sweep();
 }
 
 void EventDispatcher::removeListenersFor(const Node* owner) {
-    for (auto& e : listeners_)
-        if (e->owner == owner) e->owner = nullptr;
+    auto it = byOwner_.find(owner);
+    if (it == byOwner_.end()) return;
+    for (Entry* e : it->second) remove(*e);
+    byOwner_.erase(it);
     sweep();
 }
 
 void EventDispatcher::sweep() {
     // Entries stay put while an event is being delivered; a removed one has
-    // no owner and hears nothing more.
-    if (dispatching_ > 0) return;
+    // no owner and hears nothing more. Swept once they are half the list,
+    // so each removal costs about the same however many there are.
+    if (dispatching_ > 0 || removed_ == 0 || removed_ * 2 < listeners_.size()) return;
     listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
                                     [](const std::unique_ptr<Entry>& e) { return e->owner == nullptr; }),
                      listeners_.end());
+    removed_ = 0;
 }
 
 namespace {
-void numberInDrawingOrder(const Node* n, std::unordered_map<const Node*, int>& order, int& next) {
+// The scene's nodes in drawing order: children behind (negative z), the
+// node, the children in front.
+void inDrawingOrder(const Node* n, std::vector<const Node*>& out) {
     const auto& kids = n->getChildren();
     std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) numberInDrawingOrder(kids[i], order, next);
-    order[n] = next++;
-    for (; i < kids.size(); ++i) numberInDrawingOrder(kids[i], order, next);
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) inDrawingOrder(kids[i], out);
+    out.push_back(n);
+    for (; i < kids.size(); ++i) inDrawingOrder(kids[i], out);
 }
 }  // namespace
 
 std::vector<uint64_t> EventDispatcher::ordered(bool touch) {
     Scene* scene = Director::instance().getRunningScene();
-    std::vector<std::pair<int, uint64_t>> picked;  // (drawing order, id)
     if (scene == nullptr) return {};
-    std::unordered_map<const Node*, int> order;
-    int next = 0;
-    numberInDrawingOrder(scene, order, next);
-    for (auto& e : listeners_) {
-        if (e->owner == nullptr || e->isTouch != touch || !e->owner->isRunning()) continue;
-        auto it = order.find(e->owner);
-        if (it == order.end()) continue;
-        picked.emplace_back(it->second, e->id);
-    }
+    std::vector<const Node*> nodes;
+    inDrawingOrder(scene, nodes);
     // Drawn on top first; one node's listeners in the order they were added.
-    std::stable_sort(picked.begin(), picked.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<uint64_t> ids;
-    ids.reserve(picked.size());
-    for (auto& p : picked) ids.push_back(p.second);
+    for (auto n = nodes.rbegin(); n != nodes.rend(); ++n) {
+        auto it = byOwner_.find(*n);
+        if (it == byOwner_.end() || !(*n)->isRunning()) continue;
+        for (const Entry* e : it->second)
+            if (e->isTouch == touch) ids.push_back(e->id);
+    }
     return ids;
 }
 
 EventDispatcher::Entry* EventDispatcher::find(uint64_t id) {
-    for (auto& e : listeners_)
-        if (e->id == id) return e->owner != nullptr ? e.get() : nullptr;
-    return nullptr;
+    auto it =
+        std::lower_bound(listeners_.begin(), listeners_.end(), id,
+                         [](const std::unique_ptr<Entry>& e, uint64_t wanted) { return e->id < wanted; });
+    if (it == listeners_.end() || (*it)->id != id) return nullptr;
+    return (*it)->owner != nullptr ? it->get() : nullptr;
 }
 
 void EventDispatcher::dispatchTouches(TouchPhase phase, const Touches& touches) {
@@ -136,7 +149,9 @@ void EventDispatcher::dispatchKey(int code, bool pressed) {
 }
 
 void EventDispatcher::clear() {
-    for (auto& e : listeners_) e->owner = nullptr;
+    for (auto& e : listeners_)
+        if (e->owner != nullptr) remove(*e);
+    byOwner_.clear();
     sweep();
     enabled_ = true;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -49,7 +50,7 @@ public:
     uint64_t addKeyListener(Node* owner, KeyListener listener);
     void removeListener(uint64_t id);
     void removeListenersFor(const Node* owner);
-    std::size_t listenerCount() const { return listeners_.size(); }
+    std::size_t listenerCount() const { return listeners_.size() - removed_; }
 
     void dispatchTouches(TouchPhase phase, const Touches& touches);
     void dispatchKey(int code, bool pressed);
@@ -65,8 +66,15 @@ private:
     };
     std::vector<uint64_t> ordered(bool touch);
     Entry* find(uint64_t id);
+    void remove(Entry& e);
     void sweep();
+    // In the order added, which is the order of their ids. Removed entries
+    // stay (ownerless) until enough of them pile up to be worth sweeping, so
+    // removing a scene's listeners costs those listeners, not all of them.
     std::vector<std::unique_ptr<Entry>> listeners_;
+    std::size_t removed_ = 0;
+    // Each node's listeners still in place, in the order added.
+    std::unordered_map<const Node*, std::vector<Entry*>> byOwner_;
     uint64_t nextId_ = 1;
     int dispatching_ = 0;
     bool enabled_ = true;

@@ -25,20 +25,41 @@ ActionManager& ActionManager::instance() {
 
 void ActionManager::add(Node* target, ActionPtr action) {
     if (target == nullptr || !action) return;
+    const uint64_t seq = nextSeq_++;
     (stepping_ ? arriving_ : entries_)
-        .push_back(Entry{target, std::move(action), Director::instance().getFrameCount()});
+        .push_back(Entry{target, std::move(action), Director::instance().getFrameCount(), seq});
+    byTarget_[target].push_back(seq);
     ++target->actionCount_;
+}
+
+ActionManager::Entry* ActionManager::find(uint64_t seq) {
+    for (std::vector<Entry>* list : {&entries_, &arriving_}) {
+        auto it = std::lower_bound(list->begin(), list->end(), seq,
+                                   [](const Entry& e, uint64_t wanted) { return e.seq < wanted; });
+        if (it != list->end() && it->seq == seq) return &*it;
+    }
+    return nullptr;
+}
+
+// A finished entry leaves its node's list (a node runs a handful at most).
+void ActionManager::forget(const Entry& e) {
+    auto it = byTarget_.find(e.target);
+    if (it == byTarget_.end()) return;
+    std::vector<uint64_t>& mine = it->second;
+    mine.erase(std::find(mine.begin(), mine.end(), e.seq));
+    if (mine.empty()) byTarget_.erase(it);
 }
 
 void ActionManager::removeAllFor(Node* target) {
     if (target->actionCount_ == 0) return;
-    for (std::vector<Entry>* list : {&entries_, &arriving_})
-        for (Entry& e : *list) {
-            if (e.target == target && !e.dead) {
-                e.dead = true;
-                ++deadCount_;
-            }
+    auto it = byTarget_.find(target);
+    if (it != byTarget_.end()) {
+        for (uint64_t seq : it->second) {
+            if (Entry* e = find(seq)) e->dead = true;
+            ++deadCount_;
         }
+        byTarget_.erase(it);
+    }
     target->actionCount_ = 0;
 }
 
@@ -59,6 +80,7 @@ void ActionManager::step(double dt, uint64_t frame) {
             e.dead = true;
             ++deadCount_;
             --e.target->actionCount_;
+            forget(e);
         }
     }
     stepping_ = false;
@@ -77,6 +99,7 @@ void ActionManager::clear() {
             if (!e.dead) e.target->actionCount_ = 0;
     entries_.clear();
     arriving_.clear();
+    byTarget_.clear();
     deadCount_ = 0;
 }
 
@@ -88,15 +111,17 @@ Scheduler& Scheduler::instance() {
 }
 
 void Scheduler::scheduleUpdate(Node* target) {
-    for (const Update& u : updates_)
-        if (u.target == target && !u.dead) return;
+    if (updateOf_.count(target) != 0) return;
     target->everScheduled_ = true;
-    updates_.push_back({target, Director::instance().getFrameCount()});
+    updates_.push_back(std::make_unique<Update>(Update{target, Director::instance().getFrameCount()}));
+    updateOf_[target] = updates_.back().get();
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
-    for (Update& u : updates_)
-        if (u.target == target) u.dead = true;
+    auto it = updateOf_.find(target);
+    if (it == updateOf_.end()) return;
+    it->second->dead = true;
+    updateOf_.erase(it);
 }
 
 bool Scheduler::scheduleOnce(Node* target, const std::string& key, std::function<void()> fn, double delay) {
@@ -108,33 +133,45 @@ bool Scheduler::scheduleOnce(Node* target, const std::string& key, std::function
     t->fn = std::move(fn);
     t->delay = delay < 0 ? 0 : delay;
     t->bornFrame = Director::instance().getFrameCount();
+    timersOf_[target].push_back(t.get());
     timers_.push_back(std::move(t));
     return true;
 }
 
 bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
-    for (const auto& t : timers_)
-        if (!t->dead && t->target == target && t->key == key) return true;
+    auto it = timersOf_.find(target);
+    if (it == timersOf_.end()) return false;
+    for (const Timer* t : it->second)
+        if (t->key == key) return true;
     return false;
+}
+
+void Scheduler::forget(Timer* t) {
+    auto it = timersOf_.find(t->target);
+    if (it == timersOf_.end()) return;
+    std::vector<Timer*>& mine = it->second;
+    mine.erase(std::find(mine.begin(), mine.end(), t));
+    if (mine.empty()) timersOf_.erase(it);
 }
 
 void Scheduler::unscheduleAll(Node* target) {
     if (!target->everScheduled_) return;
     unscheduleUpdate(target);
-    for (auto& t : timers_)
-        if (t->target == target) t->dead = true;
+    auto it = timersOf_.find(target);
+    if (it == timersOf_.end()) return;
+    for (Timer* t : it->second) t->dead = true;
+    timersOf_.erase(it);
 }
 
 void Scheduler::runUpdates(float dt, uint64_t frame) {
     const std::size_t n = updates_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        // Copy: a handler may schedule more and grow the list.
-        const Update u = updates_[i];
-        if (u.dead || u.bornFrame >= frame || !u.target->isRunning()) continue;
-        u.target->update(dt);
+        // By pointer: a handler may schedule more and grow the list.
+        const Update* u = updates_[i].get();
+        if (u->dead || u->bornFrame >= frame || !u->target->isRunning()) continue;
+        u->target->update(dt);
     }
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const Update& u) { return u.dead; }),
-                   updates_.end());
+    compact(updates_);
 }
 
 void Scheduler::runTimers(double dt, uint64_t frame) {
@@ -147,6 +184,7 @@ void Scheduler::runTimers(double dt, uint64_t frame) {
         if (t->elapsed + kEpsilon >= t->delay) {
             // Dead before it runs, so the handler may ask for itself again.
             t->dead = true;
+            forget(t);
             fired = true;
             std::function<void()> fn = std::move(t->fn);
             fn();
@@ -158,7 +196,9 @@ void Scheduler::runTimers(double dt, uint64_t frame) {
 
 void Scheduler::clear() {
     updates_.clear();
+    updateOf_.clear();
     timers_.clear();
+    timersOf_.clear();
 }
 
 }  // namespace eng

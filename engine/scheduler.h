@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/action.h"
@@ -36,14 +37,22 @@ private:
         Node* target;
         ActionPtr action;
         uint64_t bornFrame;
+        uint64_t seq;  // order of starting, across both lists
         bool started = false;
         bool dead = false;
     };
+    Entry* find(uint64_t seq);
+    void forget(const Entry& e);
     // Held by value, in the order started. What starts while the entries
     // step waits in `arriving_` (it first runs next frame anyway), so the
     // entry being stepped never moves.
     std::vector<Entry> entries_;
     std::vector<Entry> arriving_;
+    // Each node's entries that still run, by seq (both lists are in seq
+    // order), so that stopping one node's actions costs those actions,
+    // however many other nodes have some.
+    std::unordered_map<const Node*, std::vector<uint64_t>> byTarget_;
+    uint64_t nextSeq_ = 0;
     std::size_t deadCount_ = 0;
     bool stepping_ = false;
 };
@@ -76,8 +85,12 @@ private:
         uint64_t bornFrame;
         bool dead = false;
     };
-    std::vector<Update> updates_;
+    void forget(Timer* t);
+    std::vector<std::unique_ptr<Update>> updates_;
+    std::unordered_map<const Node*, Update*> updateOf_;  // the live ones
     std::vector<std::unique_ptr<Timer>> timers_;
+    // Each node's pending timers, as for the actions.
+    std::unordered_map<const Node*, std::vector<Timer*>> timersOf_;
 };
 
 }  // namespace eng

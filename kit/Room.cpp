@@ -1,3 +1,7 @@
+// The room framework's mechanics, in this order: set-up (the layout table,
+// arrows, overlays), touches (began, moved, ended, the back key), the stage
+// mechanics (call-in, pick-up, rub, spray, grow, bin, place, tool return,
+// stage completion, next-stage step), hints and the celebration.
 #include "kit/Room.h"
 
 #include <string>

@@ -2,7 +2,8 @@
 # Installs what is missing, from Debian's archive (apt-get as root, or
 # through sudo):
 #   install-deps.sh play   what building and playing the game needs
-#   install-deps.sh        that, and what the tests, benchmarks and packaging need
+#   install-deps.sh web    what the browser build and its tests need (scripts/web.sh)
+#   install-deps.sh        all of it, and what the tests, benchmarks and packaging need
 set -euo pipefail
 
 # Building and playing: a compiler, CMake and the libraries the game links.
@@ -20,11 +21,18 @@ test_packages=(
   dpkg-dev file desktop-file-utils appstream
 )
 
+# The browser build: Debian's emscripten, its chromium for the browser tests,
+# stb's headers, and dpkg-source to unpack pugixml's source package; npm
+# for the tests' pinned packages where node came without it.
+web_packages=(emscripten chromium libstb-dev dpkg-dev ca-certificates)
+command -v npm >/dev/null || web_packages+=(npm)
+
 case "${1:-all}" in
   play) packages=("${play_packages[@]}") ;;
-  all) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
+  web) packages=("${web_packages[@]}") ;;
+  all) packages=("${play_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
   *)
-    echo "usage: $0 [play|all]" >&2
+    echo "usage: $0 [play|web|all]" >&2
     exit 2
     ;;
 esac

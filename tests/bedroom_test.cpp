@@ -19,7 +19,6 @@ std::string fullScript() { return room::script("bedroom"); }
 std::string upTo(const std::string& section) { return room::upTo("bedroom", section); }
 using room::count;
 using room::dumps;
-using room::entry;
 using room::moves;
 using room::play;
 using room::soundFiles;
@@ -113,26 +112,26 @@ TEST(BedRoomview, WholeRoomFromJunkToToys) {
 
     const std::vector<Event> nodes = harness::lastDump(run.trace);
     for (int i = 1; i <= 7; ++i) {
-        EXPECT_EQ(room::get(nodes, entry("junkItem", i)).num("opacity"), 250) << i;
-        EXPECT_FALSE(room::get(nodes, entry("junkItem", i)).flag("visible")) << i;
+        EXPECT_EQ(room::get(nodes, entryName("junkItem", i)).num("opacity"), 250) << i;
+        EXPECT_FALSE(room::get(nodes, entryName("junkItem", i)).flag("visible")) << i;
     }
     for (const char* cleared : {"cobweb[1]", "cobweb[2]", "sprayDirt[1]", "sprayDirt[2]", "waterDirt[1]",
                                 "waterDirt[2]", "waterDirt[3]"})
         EXPECT_EQ(room::get(nodes, cleared).num("opacity"), 0) << cleared;
     EXPECT_TRUE(room::get(nodes, "bedsheet").flag("visible"));
     for (int i = 1; i <= 6; ++i) {
-        const Event& toy = room::get(nodes, entry("toyItem", i));
+        const Event& toy = room::get(nodes, entryName("toyItem", i));
         EXPECT_EQ(toy.num("opacity"), 250) << i;
         EXPECT_EQ(toy.num("x"), kToySlot[i].x) << i;
         EXPECT_EQ(toy.num("y"), kToySlot[i].y) << i;
-        EXPECT_FALSE(room::get(nodes, entry("toySlot", i)).flag("visible")) << i;
-        EXPECT_FALSE(room::get(nodes, entry("toySlotArrow", i)).flag("visible")) << i;
+        EXPECT_FALSE(room::get(nodes, entryName("toySlot", i)).flag("visible")) << i;
+        EXPECT_FALSE(room::get(nodes, entryName("toySlotArrow", i)).flag("visible")) << i;
     }
     // The drips never stop.
     for (const char* group : {"dripsLeft", "dripsRight"})
         for (int i = 1; i <= 3; ++i) {
-            EXPECT_TRUE(room::get(nodes, entry(group, i)).flag("visible")) << group << i;
-            EXPECT_EQ(room::get(nodes, entry(group, i)).num("actions"), 1) << group << i;
+            EXPECT_TRUE(room::get(nodes, entryName(group, i)).flag("visible")) << group << i;
+            EXPECT_EQ(room::get(nodes, entryName(group, i)).num("actions"), 1) << group << i;
         }
     EXPECT_EQ(room::get(nodes, "windowCleaner").str("image"), "wallCleaner.png");
     EXPECT_FALSE(room::get(nodes, "sprayEmitter").flag("active"));
@@ -160,9 +159,9 @@ TEST(BedRoomview, LayoutAtTheStart) {
     };
     for (const Arrow& a : arrows)
         for (int i = 1; i <= a.count; ++i) {
-            SCOPED_TRACE(entry(a.arrow, i));
-            const Event& arrow = room::get(nodes, entry(a.arrow, i));
-            const Event& over = room::get(nodes, entry(a.over, i));
+            SCOPED_TRACE(entryName(a.arrow, i));
+            const Event& arrow = room::get(nodes, entryName(a.arrow, i));
+            const Event& over = room::get(nodes, entryName(a.over, i));
             EXPECT_EQ(arrow.num("x"), over.num("x"));
             EXPECT_EQ(arrow.num("y"), over.num("y") + a.lift);
             EXPECT_EQ(arrow.num("rot"), a.rotation);
@@ -171,14 +170,14 @@ TEST(BedRoomview, LayoutAtTheStart) {
             EXPECT_FALSE(arrow.flag("visible"));
         }
     for (int i = 1; i <= 6; ++i) {
-        EXPECT_EQ(room::get(nodes, entry("toyItem", i)).num("tag"), i);
-        EXPECT_EQ(room::get(nodes, entry("toySlot", i)).num("tag"), i);
-        EXPECT_FALSE(room::get(nodes, entry("toySlot", i)).flag("visible"));
+        EXPECT_EQ(room::get(nodes, entryName("toyItem", i)).num("tag"), i);
+        EXPECT_EQ(room::get(nodes, entryName("toySlot", i)).num("tag"), i);
+        EXPECT_FALSE(room::get(nodes, entryName("toySlot", i)).flag("visible"));
     }
     // The drips stand over everything, the overlays at z 10 too.
     for (const char* group : {"dripsLeft", "dripsRight"})
         for (int i = 1; i <= 3; ++i) {
-            const Event& drip = room::get(nodes, entry(group, i));
+            const Event& drip = room::get(nodes, entryName(group, i));
             EXPECT_EQ(drip.num("z"), 20) << group << i;
             EXPECT_EQ(drip.num("sx"), 0.5) << group << i;
             EXPECT_EQ(drip.num("sy"), 0.5) << group << i;
@@ -259,9 +258,9 @@ TEST(BedRoomview, EachStageHintsItsOwnTargets) {
         ASSERT_EQ(d.size(), 2u);
         for (int i = 1; i <= c.count; ++i) {
             SCOPED_TRACE(i);
-            EXPECT_FALSE(room::get(d[0], entry(c.arrow, i)).flag("visible"));
-            const Event& arrow = room::get(d[1], entry(c.arrow, i));
-            const Event& over = room::get(d[1], entry(c.over, i));
+            EXPECT_FALSE(room::get(d[0], entryName(c.arrow, i)).flag("visible"));
+            const Event& arrow = room::get(d[1], entryName(c.arrow, i));
+            const Event& over = room::get(d[1], entryName(c.over, i));
             EXPECT_TRUE(arrow.flag("visible"));
             EXPECT_EQ(arrow.num("x"), over.num("x"));
             EXPECT_LT(arrow.num("y"), over.num("y") + c.top);
@@ -281,8 +280,8 @@ TEST(BedRoomview, EachStainIsSprayedOnceAndDripsForever) {
     EXPECT_EQ(room::get(d[0], "windowCleaner").num("y"), 505 - 80);
     EXPECT_TRUE(room::get(d[0], "sprayEmitter").flag("active"));
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_TRUE(room::get(d[0], entry("dripsLeft", i)).flag("visible")) << i;
-        EXPECT_FALSE(room::get(d[0], entry("dripsRight", i)).flag("visible")) << i;
+        EXPECT_TRUE(room::get(d[0], entryName("dripsLeft", i)).flag("visible")) << i;
+        EXPECT_FALSE(room::get(d[0], entryName("dripsRight", i)).flag("visible")) << i;
     }
     // A second stain ends the stage; the spray stops, the bottle leaves after 0.5 s.
     EXPECT_EQ(room::get(d[1], "sprayDirt[2]").num("opacity"), 250);
@@ -298,7 +297,7 @@ TEST(BedRoomview, EachStainIsSprayedOnceAndDripsForever) {
     EXPECT_EQ(room::get(d[2], "sprayDirtArrow[1]").num("sx"), 0.5);
     for (const char* group : {"dripsLeft", "dripsRight"})
         for (int i = 1; i <= 3; ++i)
-            EXPECT_EQ(room::get(d[2], entry(group, i)).num("actions"), 1) << group << i;
+            EXPECT_EQ(room::get(d[2], entryName(group, i)).num("actions"), 1) << group << i;
     EXPECT_EQ(room::get(d[2], "windowCleaner").num("x"), 1846);
 }
 

@@ -1,6 +1,8 @@
 // The classroom, played through the headless harness: the whole room from
 // tests/scripts/classroom/full.txt, and the edge cases of its stages, each
-// replaying the room up to the stage it needs.
+// replaying the room up to the stage it needs: the whole room, its layout,
+// then each stage's cases from the junk to the furniture, and the room
+// after its end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -124,7 +126,7 @@ TEST(ClassRoom, WholeRoomFromJunkToFurniture) {
     EXPECT_EQ(burst->num("y"), 384);
     for (int i = 2; i <= 4; ++i) {
         const Event* button =
-            harness::dumpNode(run.trace, "ClassRoomView/settingPanel/" + room::entry("panelButtons", i));
+            harness::dumpNode(run.trace, "ClassRoomView/settingPanel/" + entryName("panelButtons", i));
         ASSERT_NE(button, nullptr) << i;
         EXPECT_EQ(button->num("x"), 60 + 90 * (i - 1));
         EXPECT_EQ(button->num("tag"), 10);
@@ -132,20 +134,20 @@ TEST(ClassRoom, WholeRoomFromJunkToFurniture) {
 
     const std::vector<Event> nodes = harness::lastDump(run.trace);
     for (int i = 1; i <= 9; ++i) {
-        const Event& junk = get(nodes, room::entry("junkItem", i));
+        const Event& junk = get(nodes, entryName("junkItem", i));
         EXPECT_EQ(junk.num("opacity"), 250) << i;
         EXPECT_FALSE(junk.flag("visible")) << i;
     }
     for (const std::string& name :
-         {room::entry("sprayDirt", 1), room::entry("sprayDirt", 2), room::entry("sprayDirt", 3),
-          room::entry("wallDirt", 1), room::entry("wallDirt", 2)})
+         {entryName("sprayDirt", 1), entryName("sprayDirt", 2), entryName("sprayDirt", 3),
+          entryName("wallDirt", 1), entryName("wallDirt", 2)})
         EXPECT_EQ(get(nodes, name).num("opacity"), 0) << name;
     for (int i = 1; i <= 4; ++i) {
-        const Event& piece = get(nodes, room::entry("setPiece", i));
+        const Event& piece = get(nodes, entryName("setPiece", i));
         EXPECT_EQ(piece.num("opacity"), 250) << i;
         EXPECT_EQ(piece.num("x"), kSlot[i][0]) << i;
         EXPECT_EQ(piece.num("y"), kSlot[i][1]) << i;
-        EXPECT_EQ(get(nodes, room::entry("setSlot", i)).num("sx"), 0) << i;
+        EXPECT_EQ(get(nodes, entryName("setSlot", i)).num("sx"), 0) << i;
     }
     EXPECT_EQ(get(nodes, "windowCleaner").str("image"), "wallCleaner.png");
     EXPECT_FALSE(get(nodes, "sprayEmitter").flag("active"));
@@ -176,27 +178,26 @@ TEST(ClassRoom, LayoutAfterSetUp) {
         {"bgSprite", "classBg.png", 512, 384, 0, -1, 255, true},
         {"toolPanel", "panel.png", 963, 428, 0, -1, 255, true},
         {"toolIcon", "icon_dust.png", 963, 428, 0, -1, 255, true},
-        {room::entry("wallDirt", 1), "class_wallD_1.png", 464, 107, 0, -1, 255, true},
-        {room::entry("wallDirt", 2), "class_wallD_2.png", 691, 55, 0, -1, 255, true},
+        {entryName("wallDirt", 1), "class_wallD_1.png", 464, 107, 0, -1, 255, true},
+        {entryName("wallDirt", 2), "class_wallD_2.png", 691, 55, 0, -1, 255, true},
     };
     for (int i = 1; i <= 9; ++i)
-        rows.push_back({room::entry("junkItem", i), nullptr, kJunk[i][0], kJunk[i][1], 0, -1, 255, true});
+        rows.push_back({entryName("junkItem", i), nullptr, kJunk[i][0], kJunk[i][1], 0, -1, 255, true});
     for (int i = 1; i <= 4; ++i)
-        rows.push_back(
-            {room::entry("setPiece", i), nullptr, kPiece[i][0], kPiece[i][1], 0, 10 + i, 255, true});
+        rows.push_back({entryName("setPiece", i), nullptr, kPiece[i][0], kPiece[i][1], 0, 10 + i, 255, true});
     for (int i = 1; i <= 4; ++i)
-        rows.push_back({room::entry("setSlot", i), nullptr, kSlot[i][0], kSlot[i][1], 0, 10 + i, 0, true});
+        rows.push_back({entryName("setSlot", i), nullptr, kSlot[i][0], kSlot[i][1], 0, 10 + i, 0, true});
     const float stain[4][2] = {{}, {565, 340}, {67, 101}, {961, 253}};
     for (int i = 1; i <= 3; ++i)
-        rows.push_back({room::entry("sprayDirt", i), nullptr, stain[i][0], stain[i][1], 0, -1, 255, true});
+        rows.push_back({entryName("sprayDirt", i), nullptr, stain[i][0], stain[i][1], 0, -1, 255, true});
     rows.push_back({"dustbin", "dustbin_1.png", 1915, 91, 0, -1, 255, true});
     rows.push_back({"windowCleaner", "windowCleaner_1.png", 1915, 191, 0, -1, 255, true});
     rows.push_back({"vacuumTool", "cleanerTool.png", 1915, 191, 0, -1, 255, true});
     // Arrows 60 points over their targets, tagged 10 + i, hidden.
     auto arrowsOver = [&](const char* arrow, const char* target, int n) {
         for (int i = 1; i <= n; ++i) {
-            const Event& over = get(nodes, room::entry(target, i));
-            rows.push_back({room::entry(arrow, i), "commonHint_arrow.png", static_cast<float>(over.num("x")),
+            const Event& over = get(nodes, entryName(target, i));
+            rows.push_back({entryName(arrow, i), "commonHint_arrow.png", static_cast<float>(over.num("x")),
                             static_cast<float>(over.num("y") + 60), 0, 10 + i, 255, false});
         }
     };
@@ -343,8 +344,8 @@ TEST(ClassRoom, SprayMarksEachStainOnceWithTheSoundAtMostOnceASecond) {
     EXPECT_FALSE(d[0].nodes[0].flag("active"));
 
     const std::vector<Event>& sprayed = d[1].nodes;
-    EXPECT_EQ(get(sprayed, room::entry("sprayDirt", 1)).num("opacity"), 250);
-    EXPECT_EQ(get(sprayed, room::entry("sprayDirt", 2)).num("opacity"), 255);
+    EXPECT_EQ(get(sprayed, entryName("sprayDirt", 1)).num("opacity"), 250);
+    EXPECT_EQ(get(sprayed, entryName("sprayDirt", 2)).num("opacity"), 255);
     EXPECT_EQ(get(sprayed, "windowCleaner").num("x"), 545);
     EXPECT_EQ(get(sprayed, "windowCleaner").num("y"), 260);
     EXPECT_EQ(get(sprayed, "windowCleaner").num("z"), 5);
@@ -354,8 +355,8 @@ TEST(ClassRoom, SprayMarksEachStainOnceWithTheSoundAtMostOnceASecond) {
     EXPECT_EQ(spray.num("wx"), 545 - 100 + 153);
     EXPECT_EQ(spray.num("wy"), 260 - 170 + 321);
     // The stain's arrow goes on bobbing; its sparkle comes 0.2 s after the hit.
-    EXPECT_TRUE(get(sprayed, room::entry("sprayDirtArrow", 1)).flag("visible"));
-    EXPECT_EQ(get(sprayed, room::entry("sprayDirtArrow", 1)).num("sx"), 0.5);
+    EXPECT_TRUE(get(sprayed, entryName("sprayDirtArrow", 1)).flag("visible"));
+    EXPECT_EQ(get(sprayed, entryName("sprayDirtArrow", 1)).num("sx"), 0.5);
     auto sparklesAt = [](const std::vector<Event>& nodes, double x, double y) {
         int n = 0;
         for (const Event& e : nodes)
@@ -467,7 +468,7 @@ TEST(ClassRoom, FurnitureArrowsComeByThemselvesAfterTheVacuum) {
     ASSERT_EQ(d.size(), 3u);
     for (int i = 1; i <= 4; ++i) {
         SCOPED_TRACE(i);
-        const std::string arrow = room::entry("setArrow", i);
+        const std::string arrow = entryName("setArrow", i);
         EXPECT_FALSE(get(d[0].nodes, arrow).flag("visible"));
         // Shown by the stage-5 hint, after the next-stage step.
         EXPECT_TRUE(get(d[1].nodes, arrow).flag("visible"));
@@ -549,7 +550,7 @@ TEST(ClassRoom, BackKeyBeforeAHintCancelsItAndTheStageGoesOn) {
         const std::vector<Dump> d = dumps(run.trace);
         ASSERT_EQ(d.size(), 2u);
         for (int i = 1; i <= c.arrows; ++i)
-            EXPECT_EQ(get(d[0].nodes, room::entry(c.arrow, i)).flag("visible"), !c.back) << i;
+            EXPECT_EQ(get(d[0].nodes, entryName(c.arrow, i)).flag("visible"), !c.back) << i;
         EXPECT_EQ(countNamed(d[0].nodes, "ExitPopoupView"), c.back ? 1 : 0);
         EXPECT_EQ(countNamed(d[1].nodes, "ExitPopoupView"), 0);
         EXPECT_EQ(get(d[1].nodes, c.done).num("opacity"), 250);

@@ -1,6 +1,7 @@
 // The desktop face: its stand-in host cards, the browser guard and the
 // mixer, then the window itself played under a virtual X server by
 // tests/desktop/smoke.sh (real clicks through the mouse, scenes, sound).
+// Sections: stand-in host, mixer, the window.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -29,12 +30,12 @@
 #include "engine/render/renderer.h"
 #include "engine/run/adverts.h"
 #include "engine/run/card_host.h"
+#include "engine/run/card_painter.h"
 #include "engine/run/cards.h"
 #include "engine/run/grown_up_check.h"
 #include "engine/run/launcher.h"
 #include "engine/sdl/desktop_host.h"
 #include "engine/sdl/mixer_audio.h"
-#include "engine/sdl/painter.h"
 #include "engine/sdl/peak_limiter.h"
 #include "engine/sdl/settings_path.h"
 #include "engine/services.h"
@@ -305,7 +306,7 @@ protected:
         game.size = {1024, 768};
         game.color = {120, 200, 120, 255};
         frame.quads.push_back(game);
-        eng::sdl::drawCards(stack, frame, {1024, 768});
+        eng::standin::appendCards(stack, frame, {1024, 768});
         canvas.draw(frame);
         if (const char* dir = std::getenv("CARD_SHOTS"))
             canvas.savePNG(std::string(dir) + "/" + name + ".png");

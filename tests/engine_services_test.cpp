@@ -1,6 +1,7 @@
 // The engine's services: the settings file, images and particle files that
 // are missing or broken, particle emission over time, the random generators,
-// audio ids and the host look-up.
+// audio ids and the host look-up. Sections: settings; images and particle
+// files; picture densities; random numbers; audio and host.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

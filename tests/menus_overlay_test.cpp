@@ -1,6 +1,7 @@
 // The overlays a room hosts (settings panel, exit pop-up, hint, celebration
 // particles), built in-process over a bare room layer and driven frame by
-// frame, with the engine's trace recorded.
+// frame, with the engine's trace recorded. Sections: settings panel, exit
+// pop-up, hint overlay, celebration particles.
 #include <gtest/gtest.h>
 
 #include <map>

@@ -103,37 +103,37 @@ TEST(PlayGround, LayoutAfterSetUp) {
     std::vector<Row> rows = {{"bgSprite", "play_bg.png", 512, 384, 0, 1, true}};
     const float equipment[5][2] = {{}, {202, 456}, {481, 524}, {828, 492}, {766, 193}};
     for (int i = 1; i <= 4; ++i)
-        rows.push_back({room::entry("playEquipment", i), "playG_tools_" + std::to_string(i) + ".png",
+        rows.push_back({entryName("playEquipment", i), "playG_tools_" + std::to_string(i) + ".png",
                         equipment[i][0], equipment[i][1], 0, 1, true});
     rows.push_back({"crackSprite", "play_crack.png", 185, 484, 0, 1, true});
     const float stains[7][2] = {{}, {820, 523}, {500, 550}, {288, 351}, {868, 539}, {770, 126}, {517, 371}};
     for (int i = 1; i <= 6; ++i)
-        rows.push_back({room::entry("wallDirt", i), "Play_WallD_" + std::to_string(i) + ".png", stains[i][0],
+        rows.push_back({entryName("wallDirt", i), "Play_WallD_" + std::to_string(i) + ".png", stains[i][0],
                         stains[i][1], 0, 1, i != 6});
     rows.push_back({"wallStain", "Play_WallD_6.png", 517, 371, 0, 1, true});
     const float junk[9][2] = {{},        {341, 552}, {578, 332}, {412, 417}, {738, 258},
                               {596, 75}, {470, 164}, {397, 246}, {310, 174}};
     for (int i = 1; i <= 8; ++i)
-        rows.push_back({room::entry("junkItem", i), "play_obj_" + std::to_string(i) + ".png", junk[i][0],
+        rows.push_back({entryName("junkItem", i), "play_obj_" + std::to_string(i) + ".png", junk[i][0],
                         junk[i][1], 0, 1, true});
     const float bedB[11][2] = {{},         {148, 28},  {230, 18},  {340, 12},  {832, 23}, {926, 27},
                                {637, 154}, {665, 152}, {888, 163}, {952, 163}, {919, 158}};
     const float bedA[11][2] = {{},        {119, 40},  {200, 20},  {298, 17},  {892, 30}, {984, 28},
                                {795, 17}, {671, 161}, {668, 140}, {692, 162}, {927, 166}};
     for (int i = 1; i <= 10; ++i)
-        rows.push_back({room::entry("flowerB", i), "play_flower_2.png", bedB[i][0], bedB[i][1], 0, 0, true});
+        rows.push_back({entryName("flowerB", i), "play_flower_2.png", bedB[i][0], bedB[i][1], 0, 0, true});
     for (int i = 1; i <= 10; ++i)
-        rows.push_back({room::entry("flowerA", i), "play_flower_1.png", bedA[i][0], bedA[i][1], 0, 0, true});
+        rows.push_back({entryName("flowerA", i), "play_flower_1.png", bedA[i][0], bedA[i][1], 0, 0, true});
     rows.push_back({"dustbin", "dustbin_1.png", 1915, 91, 0, 1, true});
     rows.push_back({"floorTool", "floor_tool_1_1.png", 1915, 191, 0, 1, true});
     rows.push_back({"weldingTool", "wlding_1.png", 1915, 191, 0, 1, true});
     rows.push_back({"waterCan", "waterCan.png", 1915, 191, 0, 1, true});
     // Hint arrows 60 points over their targets, hidden.
     for (int i = 1; i <= 8; ++i)
-        rows.push_back({room::entry("junkArrow", i), "commonHint_arrow.png", junk[i][0], junk[i][1] + 60, 0,
-                        0.5f, false});
+        rows.push_back(
+            {entryName("junkArrow", i), "commonHint_arrow.png", junk[i][0], junk[i][1] + 60, 0, 0.5f, false});
     for (int i = 1; i <= 6; ++i)
-        rows.push_back({room::entry("wallDirtArrow", i), "commonHint_arrow.png", stains[i][0],
+        rows.push_back({entryName("wallDirtArrow", i), "commonHint_arrow.png", stains[i][0],
                         stains[i][1] + 60, 0, 0.5f, false});
     // Made last, and already arrived at its own point.
     rows.push_back({"wallCleaner", "wallCleaner.png", 563, 428, 0, 1, true});
@@ -231,7 +231,7 @@ TEST(PlayGround, OnlyTheFirstBedsFlowersTakeTheArrowsAway) {
     EXPECT_EQ(room::get(d[1], "flowerB[1]").num("sx"), 1);
     EXPECT_EQ(room::get(d[1], "wallDirtArrow[1]").num("sx"), 0);
     EXPECT_EQ(room::get(d[1], "wallDirtArrow[1]").num("actions"), 0);
-    for (int i = 2; i <= 5; ++i) EXPECT_EQ(room::get(d[1], room::entry("flowerA", i)).num("sx"), 0) << i;
+    for (int i = 2; i <= 5; ++i) EXPECT_EQ(room::get(d[1], entryName("flowerA", i)).num("sx"), 0) << i;
     // Flowers pop up silently; only the shower plays.
     const std::size_t from = static_cast<std::size_t>(harness::indexOf(run.trace, "dump"));
     EXPECT_TRUE(soundFiles(run.trace, from).empty());

@@ -30,4 +30,25 @@ TEST(Races, TheBackKeyRightAfterYesLeavesTheRoomSelectionWorking) {
     EXPECT_NE(harness::findEvent(run.trace, "scene", "to", "ClassRoomView"), nullptr);
 }
 
+// Hundreds of back presses in one frame on the room selection ask for as
+// many titles; the newest wins, and only it hears the next touch.
+TEST(Races, ManyBackPressesInOneFrameLeaveOneTitleThatWorks) {
+    std::string presses;
+    for (int i = 0; i < 500; ++i) presses += "back\n";
+    const harness::Run run =
+        harness::runScript("wait 1\ndown 539 427\nup 539 427\nwait 1\n" + presses +
+                           "wait 1\ndump Mainscreen\ndown 539 427\nup 539 427\nwait 1\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    long toTitle = 0, toRooms = 0;
+    for (const harness::Event& e : harness::events(run.trace, "scene")) {
+        toTitle += e.str("to") == "Mainscreen";
+        toRooms += e.str("to") == "LevelScreen";
+    }
+    EXPECT_EQ(toTitle, 1 + 500);  // the launch, then each press
+    EXPECT_EQ(toRooms, 2);        // the first tap, then one for the tap on the title that won
+    const harness::Event* dump = harness::findEvent(run.trace, "dump");
+    ASSERT_NE(dump, nullptr);
+    EXPECT_EQ(dump->str("screen"), "Mainscreen");
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 // What the desktop renderer puts on screen, probed pixel by pixel from
-// offscreen renders of small scenes.
+// offscreen renders of small scenes: transforms and densities, visibility
+// and z-order, progress bars, fades, particles, the canvas stretch and
+// screenshots; then drawing only what changed; last the game's own screens.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>

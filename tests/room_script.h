@@ -1,5 +1,6 @@
 // What the room tests share: their scripted playthroughs, cut at a section,
-// and small readers of the trace they leave.
+// and small readers of the trace they leave (node names as the game makes
+// them: entryName, app/base/screen.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/screen.h"
 #include "harness_util.h"
 
 namespace room {
@@ -41,11 +43,6 @@ inline std::string moves(float x, float y, int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += "move " + std::to_string(x) + " " + std::to_string(y) + "\n";
     return out;
-}
-
-// The dump name of an array entry: "junkItem[3]".
-inline std::string entry(const char* array, int i) {
-    return std::string(array) + "[" + std::to_string(i) + "]";
 }
 
 // Every dump's node lines, in order.

@@ -1,6 +1,8 @@
 // The washroom, played through the headless harness: the whole room from
 // tests/scripts/washroom/full.txt, and the edge cases of its stages, each
-// replaying the room up to the stage it needs.
+// replaying the room up to the stage it needs: the whole room, its layout,
+// then each stage's cases from the junk to the set pieces, and the room
+// after its end.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -123,24 +125,24 @@ TEST(WashRoom, LayoutAfterSetUp) {
     const float junk[9][2] = {{},        {276, 117}, {371, 152}, {394, 108}, {358, 89},
                               {390, 36}, {619, 110}, {585, 172}, {507, 58}};
     for (int i = 1; i <= 8; ++i)
-        rows.push_back({room::entry("junkItem", i), numbered("wash_obj_%d.png", i), junk[i][0], junk[i][1], 0,
+        rows.push_back({entryName("junkItem", i), numbered("wash_obj_%d.png", i), junk[i][0], junk[i][1], 0,
                         -1, 255, 0, true});
     const float piece[3][2] = {{}, {183, 186}, {490, 145}};
     const float slot[3][2] = {{}, {110, 363}, {54, 316}};
     for (int i = 1; i <= 2; ++i)
-        rows.push_back({room::entry("setPiece", i), numbered("wash_set_%d.png", i), piece[i][0], piece[i][1],
-                        0, 10 + i, 255, 0, true});
+        rows.push_back({entryName("setPiece", i), numbered("wash_set_%d.png", i), piece[i][0], piece[i][1], 0,
+                        10 + i, 255, 0, true});
     for (int i = 1; i <= 2; ++i)
-        rows.push_back({room::entry("setSlot", i), numbered("wash_set_%d.png", i), slot[i][0], slot[i][1], 0,
+        rows.push_back({entryName("setSlot", i), numbered("wash_set_%d.png", i), slot[i][0], slot[i][1], 0,
                         10 + i, 0, 0, true});
     const float wall[3][2] = {{}, {775, 579}, {153, 584}};
     for (int i = 1; i <= 2; ++i)
-        rows.push_back({room::entry("wallDirt", i), numbered("wash_WallD_%d.png", i), wall[i][0], wall[i][1],
-                        0, -1, 255, 0, true});
+        rows.push_back({entryName("wallDirt", i), numbered("wash_WallD_%d.png", i), wall[i][0], wall[i][1], 0,
+                        -1, 255, 0, true});
     const float spots[8][2] = {{},         {713, 161}, {340, 248}, {589, 550},
                                {906, 123}, {984, 224}, {117, 388}, {175, 75}};
     for (int i = 1; i <= 7; ++i)
-        rows.push_back({room::entry("brushDirt", i), numbered("class_brushD_%d.png", i), spots[i][0],
+        rows.push_back({entryName("brushDirt", i), numbered("class_brushD_%d.png", i), spots[i][0],
                         spots[i][1], 0, -1, 255, 0, true});
     rows.push_back({"waterDirt", "wash_waterD_1.png", 688, 58, 0, -1, 255, 0, true});
     rows.push_back({"crackSprite[1]", "wash_crack_1.png", 98, 79, 0, -1, 255, 0, true});
@@ -155,16 +157,16 @@ TEST(WashRoom, LayoutAfterSetUp) {
     const std::string arrow = "commonHint_arrow.png";
     for (int i = 1; i <= 8; ++i)
         rows.push_back(
-            {room::entry("junkArrow", i), arrow, junk[i][0], junk[i][1] + 60, 0, 10 + i, 255, 0, false});
+            {entryName("junkArrow", i), arrow, junk[i][0], junk[i][1] + 60, 0, 10 + i, 255, 0, false});
     for (int i = 1; i <= 2; ++i)
         rows.push_back(
-            {room::entry("setArrow", i), arrow, piece[i][0], piece[i][1] + 60, 0, 10 + i, 255, 0, false});
+            {entryName("setArrow", i), arrow, piece[i][0], piece[i][1] + 60, 0, 10 + i, 255, 0, false});
     for (int i = 1; i <= 2; ++i)
-        rows.push_back({room::entry("wallDirtArrow", i), arrow, wall[i][0], wall[i][1] - 60, 0, 10 + i, 255,
-                        180, false});
+        rows.push_back(
+            {entryName("wallDirtArrow", i), arrow, wall[i][0], wall[i][1] - 60, 0, 10 + i, 255, 180, false});
     for (int i = 1; i <= 7; ++i)
-        rows.push_back({room::entry("brushDirtArrow", i), arrow, spots[i][0], spots[i][1] + 60, 0, 10 + i,
-                        255, 0, false});
+        rows.push_back(
+            {entryName("brushDirtArrow", i), arrow, spots[i][0], spots[i][1] + 60, 0, 10 + i, 255, 0, false});
     rows.push_back({"waterDirtArrow", arrow, 688, 118, 0, -1, 255, 0, false});
     rows.push_back({"dustbinFront", "dustbin_front.png", 1915, 91, 1, -1, 255, 0, true});
 

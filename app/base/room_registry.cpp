@@ -4,6 +4,7 @@
 
 namespace {
 std::span<const RoomInfo> rooms;
+void (*preparation)(const RoomInfo& room) = nullptr;
 }  // namespace
 
 void registerRooms(std::span<const RoomInfo> list) { rooms = list; }
@@ -24,9 +25,12 @@ const RoomInfo* findRoom(const std::string& className) {
     return nullptr;
 }
 
+void setRoomPreparation(void (*prepare)(const RoomInfo& room)) { preparation = prepare; }
+
 eng::Scene* createRoomScene(int number) {
     const RoomInfo* room = findRoom(number);
     if (room == nullptr) return nullptr;
+    if (preparation != nullptr) preparation(*room);
     if (room->createScene != nullptr) return room->createScene();
     eng::Scene* scene = eng::Scene::create();
     eng::Layer* bare = eng::Layer::create();

@@ -25,6 +25,10 @@ std::span<const RoomInfo> registeredRooms();
 const RoomInfo* findRoom(int number);
 const RoomInfo* findRoom(const std::string& className);
 
+// Called with a room right before its scene is made (the browser waits
+// there for the room's files to arrive); nothing by default.
+void setRoomPreparation(void (*prepare)(const RoomInfo& room));
+
 // A new scene of that room; null for a number with no room. A room still
 // without a factory gives a bare layer named after its class, so the menus
 // can be played before it is built.

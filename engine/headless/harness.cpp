@@ -15,7 +15,7 @@
 #include "engine/director.h"
 #include "engine/host.h"
 #include "engine/input.h"
-#include "engine/render/renderer.h"
+#include "engine/render/screenshot.h"
 #include "engine/run/dump.h"
 #include "engine/run/input_recorder.h"
 #include "engine/run/recording.h"

@@ -20,6 +20,7 @@
 #include "engine/draw_list.h"
 #include "engine/geometry.h"
 #include "engine/render/rasterizer.h"
+#include "engine/render/screenshot.h"
 
 namespace eng {
 struct Texture;
@@ -157,10 +158,5 @@ private:
     SDL_Surface* surface_ = nullptr;
     SoftwareRenderer renderer_;
 };
-
-// Draws the current frame offscreen (software renderer, the canvas at the
-// given pixel size; 0 x 0: the view's frame, as the device shows it) and
-// writes it as a PNG (savePNG). False, and *why, when it cannot.
-bool saveScreenshot(const std::string& file, int width = 0, int height = 0, std::string* why = nullptr);
 
 }  // namespace eng::render

@@ -5,6 +5,12 @@
 // shows; the screen draws and presents it only where something visible
 // changed. Then the loop sleeps until the next frame is due, waking for
 // input, which is handled at once (between frames).
+//
+// In this file: the Desktop's devices (platform) and window (createWindow);
+// run and the loop (loop, readEvents, waitUntil); events (handle,
+// handleWindow, handleKey); the autoplayer's turn (askPlayer); cards over a
+// finger that is down (holdBackInput); background and foreground;
+// screenshots; window pixels to canvas points; runDesktop.
 #include "engine/sdl/face.h"
 
 #include <SDL.h>
@@ -26,6 +32,7 @@
 #include "engine/input.h"
 #include "engine/render/renderer.h"
 #include "engine/run/card_host.h"
+#include "engine/run/card_painter.h"
 #include "engine/run/cards.h"
 #include "engine/run/grown_up_check.h"
 #include "engine/run/input_recorder.h"
@@ -34,7 +41,6 @@
 #include "engine/sdl/desktop_host.h"
 #include "engine/sdl/event_wait.h"
 #include "engine/sdl/mixer_audio.h"
-#include "engine/sdl/painter.h"
 #include "engine/sdl/settings_path.h"
 #include "engine/sdl/window_screen.h"
 #include "engine/services.h"
@@ -258,7 +264,7 @@ void Desktop::showFrame() {
         frame_.clear();
         const Size canvas = render::currentCanvasSize();
         appendFrame(frame_, canvas);
-        drawCards(cards_, frame_, canvas);
+        standin::appendCards(cards_, frame_, canvas);
         if (screen_->show(frame_)) events_->displayUsed();
         shownChanges_ = changes;
         frameDue_ = cards_.active();  // the frame after a card's last one shows the game again
@@ -434,27 +440,8 @@ void Desktop::askPlayer() {
     if (!player_ || cards_.active()) return;
     playerInput_.clear();
     const int status = player_(playerInput_);
-    for (const PlayerInput& in : playerInput_) {
-        switch (in.kind) {
-            case PlayerInput::Kind::Down:
-                sendTouches(TouchPhase::Began, {{kMouseTouchId, in.point}});
-                break;
-            case PlayerInput::Kind::Move:
-                sendTouches(TouchPhase::Moved, {{kMouseTouchId, in.point}});
-                break;
-            case PlayerInput::Kind::Up:
-                sendTouches(TouchPhase::Ended, {{kMouseTouchId, in.point}});
-                break;
-            case PlayerInput::Kind::Back:
-                EventDispatcher::instance().dispatchKey(kKeyBack, true);
-                EventDispatcher::instance().dispatchKey(kKeyBack, false);
-                recorder_.back();
-                break;
-            case PlayerInput::Kind::Screenshot:
-                savePicture(in.file);
-                break;
-        }
-    }
+    for (const PlayerInput& in : playerInput_)
+        deliverPlayerInput(in, &recorder_, [this](const std::string& file) { savePicture(file); });
     if (status != kKeepPlaying) {
         status_ = status;
         quit_ = true;

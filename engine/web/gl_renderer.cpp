@@ -6,9 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/director.h"
-#include "engine/node.h"
-#include "engine/particles.h"
 #include "engine/services.h"
 #include "engine/texture.h"
 
@@ -56,13 +53,6 @@ unsigned compile(GLenum kind, const char* source) {
     log("web", std::string("a shader does not compile: ") + text);
     glDeleteShader(shader);
     return 0;
-}
-
-uint8_t toByte(float unit) { return static_cast<uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255)); }
-
-Size canvasSize() {
-    const Size s = Director::instance().getWinSize();
-    return s.width > 0 && s.height > 0 ? s : Size(1024, 768);
 }
 
 }  // namespace
@@ -136,45 +126,19 @@ void GlRenderer::forgetContext() {
     vertices_.clear();
 }
 
-void GlRenderer::beginFrame(int pixelWidth, int pixelHeight) {
-    quadsDrawn_ = 0;
-    usedThisFrame_.clear();
+void GlRenderer::draw(const DrawList& frame, int pixelWidth, int pixelHeight, Size canvas) {
     if (!ready_) return;
     glViewport(0, 0, pixelWidth, pixelHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    setProjection(canvasSize());
-}
-
-void GlRenderer::drawScene() {
-    if (!ready_) return;
-    const Director& director = Director::instance();
-    const FadeState& fade = director.getFade();
-    const Node* root = !fade.active ? director.getRunningScene()
-                                    : (fade.showsIncoming() ? fade.incoming : fade.outgoing);
-    if (root != nullptr) {
-        const Node* parent = root->getParent();
-        visit(root, parent ? parent->nodeToWorldTransform() : Transform::identity());
-    }
-    if (!fade.active) return;
-    const int veil = std::lround(std::clamp(fade.blackness(), 0.0f, 1.0f) * 255);
-    const Size canvas = canvasSize();
-    if (veil > 0) fill({0, 0, canvas.width, canvas.height}, {0, 0, 0, static_cast<uint8_t>(veil)});
-}
-
-void GlRenderer::setSheet(Size points) {
-    if (!ready_) return;
-    setProjection(points);
-}
-
-void GlRenderer::fill(const Rect& r, Rgba color) {
-    if (!ready_ || r.size.width <= 0 || r.size.height <= 0) return;
-    quad(white_, Blend::Normal, Transform::translation(r.minX(), r.minY()), r.size, 1, color);
-}
-
-void GlRenderer::endFrame() {
+    glUniform2f(canvasUniform_, canvas.width, canvas.height);
+    usedThisFrame_.clear();
+    for (const DrawQuad& q : frame.quads) quad(q);
     flush();
-    if (!sweep_.due()) return;
+    if (sweep_.due()) forgetUnused();
+}
+
+void GlRenderer::forgetUnused() {
     for (auto it = uploaded_.begin(); it != uploaded_.end();) {
         if (usedThisFrame_.count(it->first) != 0) {
             ++it;
@@ -186,81 +150,24 @@ void GlRenderer::endFrame() {
     boundTexture_ = 0;
 }
 
-void GlRenderer::setProjection(Size points) {
-    flush();
-    glUniform2f(canvasUniform_, points.width, points.height);
-}
-
-void GlRenderer::visit(const Node* node, const Transform& parentToCanvas) {
-    if (!node->isVisible()) return;
-    const Transform toCanvas = parentToCanvas * node->nodeToParentTransform();
-    const std::vector<Node*>& children = node->getChildren();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(children[i], toCanvas);
-    drawOwnPicture(node, toCanvas);
-    for (; i < children.size(); ++i) visit(children[i], toCanvas);
-}
-
-void GlRenderer::drawOwnPicture(const Node* node, const Transform& toCanvas) {
-    const int opacity = node->getOpacity();
-    auto picture = [&](const Texture* texture, Size size, float fraction, int alpha) {
-        if (texture == nullptr || alpha <= 0 || fraction <= 0 || size.width <= 0 || size.height <= 0) return;
-        const unsigned name = upload(texture);
-        if (name == 0) return;
-        fraction = std::min(fraction, 1.0f);
-        quad(name, Blend::Normal, toCanvas, {size.width * fraction, size.height}, fraction,
-             {255, 255, 255, static_cast<uint8_t>(std::min(alpha, 255))});
-    };
-    if (const auto* sprite = dynamic_cast<const Sprite*>(node)) {
-        picture(sprite->getTexture(), sprite->getContentSize(), 1, opacity);
-    } else if (const auto* bar = dynamic_cast<const ProgressBar*>(node)) {
-        const Sprite* inner = bar->getSprite();
-        if (inner != nullptr)
-            picture(inner->getTexture(), bar->getContentSize(), bar->getPercentage() / 100,
-                    opacity * inner->getOpacity() / 255);
-    } else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(node)) {
-        drawParticles(*emitter);
-    }
-}
-
-// Particles live on the canvas, whatever the emitter's transform.
-void GlRenderer::drawParticles(const ParticleEmitter& emitter) {
-    const std::vector<Particle>& particles = emitter.getParticles();
-    const int opacity = emitter.getOpacity();
-    if (particles.empty() || opacity == 0 || emitter.getTexture() == nullptr) return;
-    const unsigned name = upload(emitter.getTexture());
-    if (name == 0) return;
-    // (src alpha | one, one) is the designer's additive glow; anything else blends normally.
-    const ParticleDescription& d = emitter.getDescription();
-    const bool additive = d.blendDestination == 1 && (d.blendSource == 770 || d.blendSource == 1);
-    const Blend blend = additive ? Blend::Additive : Blend::Normal;
-    for (const Particle& p : particles) {
-        // Sizes already carry the emitter's scale from the moment of emission.
-        const float half = p.size / 2;
-        if (half <= 0 || p.color[3] <= 0) continue;
-        const Rgba c{toByte(p.color[0]), toByte(p.color[1]), toByte(p.color[2]),
-                     static_cast<uint8_t>(toByte(p.color[3]) * opacity / 255)};
-        Transform t = Transform::translation(p.pos.x, p.pos.y);
-        if (p.rotation != 0) t = t * Transform::rotationClockwise(p.rotation);
-        quad(name, blend, t * Transform::translation(-half, -half), {2 * half, 2 * half}, 1, c);
-    }
-}
-
-// The local rectangle (0, 0)-(size) through t, showing the picture's left
-// uMax; rows of the picture run from the top.
-void GlRenderer::quad(unsigned texture, Blend blend, const Transform& t, Size size, float uMax, Rgba c) {
-    use(texture, blend);
+// The local rectangle (0, 0)-(size.width * fraction, size.height) through
+// the quad's transform, showing the picture's left `fraction`; the picture's
+// top row is at the top of the rectangle.
+void GlRenderer::quad(const DrawQuad& q) {
+    const unsigned texture = q.texture != nullptr ? upload(q.texture) : white_;
+    if (texture == 0) return;
+    use(texture, q.blend);
     if (vertices_.size() >= kQuadsPerBatch * 4) flush();
-    const float w = size.width, h = size.height;
-    auto at = [&](float x, float y, float u, float v) {
-        const Vec2 p = t.apply({x, y});
-        vertices_.push_back({p.x, p.y, u, v, c.r, c.g, c.b, c.a});
+    const float w = q.size.width * q.fraction, h = q.size.height, u = q.fraction;
+    const Rgba c = q.color;
+    auto at = [&](float x, float y, float s, float t) {
+        const Vec2 p = q.toCanvas.apply({x, y});
+        vertices_.push_back({p.x, p.y, s, t, c.r, c.g, c.b, c.a});
     };
     at(0, h, 0, 0);
-    at(w, h, uMax, 0);
-    at(w, 0, uMax, 1);
+    at(w, h, u, 0);
+    at(w, 0, u, 1);
     at(0, 0, 0, 1);
-    ++quadsDrawn_;
 }
 
 void GlRenderer::use(unsigned texture, Blend blend) {
@@ -286,8 +193,8 @@ void GlRenderer::flush() {
         vertices_.clear();
         return;
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     vertices_.clear();
 }

@@ -14,8 +14,7 @@ leave room for them:
 """
 import math
 
-from svgkit import (art, rect, circle, ellipse, path, poly, line, group, gloss, shadow, star,
-                    word, INK, WHITE, f)
+from svgkit import art, rect, circle, ellipse, path, poly, line, group, gloss, shadow, star, word, INK, f
 
 
 def card(d, w, h, c1, c2, band_h, b1, b2):

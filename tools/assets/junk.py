@@ -8,8 +8,7 @@ crushed, bitten or broken, in duller colours, with crease lines; toys are
 whole, round and bright."""
 import math
 
-from svgkit import (rect, circle, ellipse, path, poly, line, group, gloss, star, blob, smooth_closed,
-                    INK, WHITE, f)
+from svgkit import rect, circle, ellipse, path, poly, line, group, gloss, star, blob, INK, f
 
 S = 6   # outline width in the 100 x 100 box
 CREASE = 3

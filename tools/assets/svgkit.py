@@ -257,7 +257,7 @@ def cobweb(r, cx, cy, R, spokes=9, rings=5, color="#7d8590", arc=None, with_spid
 def leaf(cx, cy, size, rot, colour="#c98a2e"):
     """A dry leaf, caught in a web."""
     return group(path("M-1,0 Q-0.5,-0.6 0,-0.5 Q0.6,-0.45 1,0 Q0.6,0.45 0,0.5 Q-0.5,0.6 -1,0 Z",
-                      colour, INK, 3 / size, f'transform="scale(1,1)"')
+                      colour, INK, 3 / size)
                  + path("M-0.9,0 L0.85,0", "none", "#7a4a12", 1.6 / size),
                  f"translate({f(cx)},{f(cy)}) rotate({f(rot)}) scale({f(size)})")
 

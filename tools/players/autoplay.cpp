@@ -1,3 +1,8 @@
+// The autoplayer (autoplay.h), in this order: reading the running scene
+// (find, box, where a node stands, whether a target is finished); the
+// player: the whole game as plays (title, each room, each stage by its
+// task, leaving, the end), waiting, the finger (tap, glide, grab), and what
+// a run leaves behind (progress lines, pictures).
 #include "tools/players/autoplay.h"
 
 #include <algorithm>

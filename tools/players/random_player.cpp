@@ -1,3 +1,7 @@
+// The random player (random_player.h), in this order: the replay options,
+// broken asset files and the report; the script it writes as it plays; the
+// player itself (its launch, the input it delivers, the checks after each,
+// chance, gestures on each screen and in a room); playInChild.
 #include "tools/players/random_player.h"
 
 #include <fcntl.h>

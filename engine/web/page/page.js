@@ -121,35 +121,49 @@
     engine.FS.writeFile(path, bytes);
   }
 
-  // Fetches the files of a group that are not here yet, a few at a time,
-  // with the loading picture up when it takes more than a moment.
-  async function loadGroup(group, alwaysShow) {
-    const names = ((catalogue && catalogue.groups[group]) || []).filter((n) => !present.has(n));
-    if (names.length === 0) return;
-    const total = names.reduce((sum, n) => sum + (catalogue.files[n] || 1), 0) || 1;
-    let received = 0;
-    const timer = setTimeout(() => showLoading(received / total), alwaysShow ? 0 : 150);
-    const progress = (n) => {
-      received += n;
-      if (!loading.hidden) showLoading(received / total);
-    };
+  // The pictures at twice the size (2x/) come only to a screen dense enough
+  // to show them, as the engine picks them (two pixels a point or more).
+  let dense = false;
+  function wanted(group) {
+    const names = (catalogue && catalogue.groups[group]) || [];
+    return names.filter((n) => !present.has(n) && (dense || !n.startsWith('2x/')));
+  }
+  function bytesOf(names) {
+    return names.reduce((sum, n) => sum + (catalogue.files[n] || 0), 0);
+  }
+
+  // A few at a time; a file that cannot be had is left to the engine, which
+  // reports it as it reports any missing file.
+  async function fetchFiles(names, onProgress) {
     const queue = names.slice();
     const worker = async () => {
       while (queue.length > 0) {
         const name = queue.shift();
         try {
-          store(name, await fetchBytes(assetURL(name), progress));
+          store(name, await fetchBytes(assetURL(name), onProgress));
           present.add(name);
           page.filesLoaded += 1;
         } catch (error) {
-          // The engine reports the missing file the way it reports any other.
           console.warn('roomclean: could not fetch ' + name + ' (' + error.message + ')');
         }
       }
     };
     await Promise.all([worker(), worker(), worker(), worker(), worker(), worker()]);
+  }
+
+  // A room's files, with the loading picture up when they take more than a moment.
+  async function loadGroup(group) {
+    const names = wanted(group);
+    if (names.length === 0) return;
+    const total = bytesOf(names) || 1;
+    let received = 0;
+    const timer = setTimeout(() => showLoading(received / total), 150);
+    await fetchFiles(names, (n) => {
+      received += n;
+      if (!loading.hidden) showLoading(received / total);
+    });
     clearTimeout(timer);
-    if (!alwaysShow) loading.hidden = true;
+    loading.hidden = true;
   }
 
   // ---- sound ----
@@ -436,11 +450,15 @@
     updateAway();
   }
   if (window.ResizeObserver) {
+    // The exact device pixels where the browser knows them (a fractional
+    // pixel ratio rounds differently per edge), else the size times the ratio.
     const observer = new ResizeObserver((entries) => {
       const entry = entries[entries.length - 1];
       const exact = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-      if (exact) resize(exact.inlineSize, exact.blockSize);
-      else measure();
+      const width = entry.contentRect.width * devicePixelRatio;
+      const height = entry.contentRect.height * devicePixelRatio;
+      if (exact && Math.abs(exact.inlineSize - width) <= 2 && Math.abs(exact.blockSize - height) <= 2) resize(exact.inlineSize, exact.blockSize);
+      else resize(width, height);
       updateAway();
     });
     try {
@@ -514,6 +532,7 @@
 
   function finish() {
     page.status = 'ended';
+    page.exitStatus = engine.ccall('roomclean_exit_status', 'number', [], []);
     turn.hidden = true;
     offerRecording();
     // The back key closed the game: leave the page as an app would close,
@@ -530,7 +549,6 @@
 
   function recordingText() {
     if (!engine || !options.record) return '';
-    engine.ccall('roomclean_flush_recording', null, [], []);
     try {
       return engine.FS.readFile('/recording.txt', { encoding: 'utf8' });
     } catch (error) {
@@ -559,9 +577,7 @@
       const opened = window.open(url, '_blank', 'noopener,noreferrer');
       return opened !== undefined;
     },
-    loadGroup(name) {
-      return loadGroup(name, false);
-    },
+    loadGroup,
     screenshot(name, width, height, pixels) {
       // Rows come bottom first from the drawing buffer.
       const shot = document.createElement('canvas');
@@ -577,16 +593,19 @@
 
   // ---- start ----
 
+  // The game is laid out for landscape; a phone held upright still has one.
+  function launchFrame() {
+    return { width: Math.max(buffer.width, buffer.height), height: Math.min(buffer.width, buffer.height) };
+  }
+
   function launchArguments() {
     const args = ['--assets', kAssets.slice(0, -1)];
-    // The game is laid out for landscape; a phone held upright still has one.
-    const w = Math.max(buffer.width, buffer.height);
-    const h = Math.min(buffer.width, buffer.height);
-    args.push('--frame-size', w + 'x' + h);
+    const frame = launchFrame();
+    args.push('--frame-size', frame.width + 'x' + frame.height);
     if (options.seed !== null) args.push('--seed', options.seed);
     if (options.noAds) args.push('--no-ads');
     if (options.autoplay) args.push('--autoplay');
-    if (options.trace) args.push('--trace', '/dev/stdout');
+    if (options.trace) args.push('--trace', 'console');
     if (options.record) args.push('--record', '/recording.txt');
     if (options.script) args.push('--script', '/script.txt');
     return args;
@@ -613,7 +632,9 @@
     showLoading(0);
     catalogue = JSON.parse(new TextDecoder().decode(await fetchBytes('files.json')));
     const script = options.script ? fetchBytes(options.script) : null;
-    const menusTotal = (catalogue.groups.menus || []).reduce((sum, n) => sum + (catalogue.files[n] || 0), 0);
+    const frame = launchFrame();
+    dense = Math.max(frame.width / 1024, frame.height / 768) >= 1.5;
+    const menusTotal = bytesOf(wanted('menus'));
     const engineTotal = catalogue.engineBytes || 1;
     let engineReceived = 0;
     let menusReceived = 0;
@@ -629,26 +650,10 @@
       tag.onerror = () => reject(new Error('roomclean.js did not load'));
       document.head.appendChild(tag);
     });
-    const menus = (async () => {
-      const names = catalogue.groups.menus || [];
-      const pending = names.slice();
-      const worker = async () => {
-        while (pending.length > 0) {
-          const name = pending.shift();
-          try {
-            store(name, await fetchBytes(assetURL(name), (n) => {
-              menusReceived += n;
-              progress();
-            }));
-            present.add(name);
-            page.filesLoaded += 1;
-          } catch (error) {
-            console.warn('roomclean: could not fetch ' + name + ' (' + error.message + ')');
-          }
-        }
-      };
-      await Promise.all([worker(), worker(), worker(), worker(), worker(), worker()]);
-    })();
+    const menus = fetchFiles(wanted('menus'), (n) => {
+      menusReceived += n;
+      progress();
+    });
     const [wasmBinary, scriptBytes] = await Promise.all([wasm, script, glue, menus]).then((r) => [r[0], r[1]]);
 
     const module = {

@@ -1,20 +1,20 @@
-#include "engine/sdl/painter.h"
+#include "engine/run/card_painter.h"
 
 #include <cmath>
 
 #include "engine/texture.h"
 
-namespace eng::sdl {
+namespace eng::standin {
 
 namespace {
 const Size kSheet{1024, 768};
 }  // namespace
 
-Painter::Painter(DrawList& frame, Size canvas)
+DrawListPainter::DrawListPainter(DrawList& frame, Size canvas)
     : frame_(frame),
       sheetToCanvas_(Transform::scaling(canvas.width / kSheet.width, canvas.height / kSheet.height)) {}
 
-void Painter::picture(const char* file, const Rect& r) {
+void DrawListPainter::picture(const char* file, const Rect& r) {
     const Texture* texture = TextureCache::instance().get(file);
     if (texture == nullptr || r.size.width <= 0 || r.size.height <= 0) return;
     DrawQuad q;
@@ -24,7 +24,7 @@ void Painter::picture(const char* file, const Rect& r) {
     frame_.quads.push_back(q);
 }
 
-void Painter::fill(const Rect& r, standin::CardColor color) {
+void DrawListPainter::fill(const Rect& r, CardColor color) {
     if (r.size.width <= 0 || r.size.height <= 0 || color.a == 0) return;
     DrawQuad q;
     q.toCanvas = sheetToCanvas_ * Transform::translation(r.minX(), r.minY());
@@ -35,7 +35,7 @@ void Painter::fill(const Rect& r, standin::CardColor color) {
 
 // Squares side by side in a row make one rectangle: fewer quads to compare
 // and draw, and no seams to miss.
-void Painter::fillCells(const std::vector<Rect>& cells, standin::CardColor color) {
+void DrawListPainter::fillCells(const std::vector<Rect>& cells, CardColor color) {
     for (std::size_t i = 0; i < cells.size();) {
         Rect run = cells[i];
         std::size_t j = i + 1;
@@ -48,10 +48,10 @@ void Painter::fillCells(const std::vector<Rect>& cells, standin::CardColor color
     }
 }
 
-void drawCards(const standin::CardStack& cards, DrawList& frame, Size canvas) {
+void appendCards(const CardStack& cards, DrawList& frame, Size canvas) {
     if (!cards.active()) return;
-    Painter painter(frame, canvas);
+    DrawListPainter painter(frame, canvas);
     cards.draw(painter);
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::standin

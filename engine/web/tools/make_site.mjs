@@ -1,0 +1,126 @@
+#!/usr/bin/env node
+// Lays out the browser site in one folder: the page (index.html and what it
+// loads), the engine (roomclean.js/.wasm, linked there), the resources under
+// assets/, the icons, the service worker stamped with this build's version,
+// and files.json: every file's size and the groups the page fetches them in.
+//
+// The groups come from playing the autoplay through the node harness and
+// noting which files are opened where: a room's group is every file opened
+// while it was being made or played, "menus" everything
+// else (the page fetches it before the first frame). A picture's 2x twin
+// goes with its picture (the page fetches twins only for a screen dense
+// enough to show them); any other file the autoplay never opens goes with
+// every room, so it is there whichever is picked.
+import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+function option(name) {
+  const at = process.argv.indexOf('--' + name);
+  if (at < 0 || at + 1 >= process.argv.length) {
+    console.error(`make_site.mjs: --${name} is needed`);
+    process.exit(2);
+  }
+  return path.resolve(process.argv[at + 1]);
+}
+
+const harness = option('harness');
+const resources = option('resources');
+const page = option('page');
+const icons = option('icons');
+const engine = option('engine');
+const site = option('site');
+const registry = option('rooms-from');
+
+// The rooms, from the game's one list of them (app/rooms.cpp: number, the
+// class of the room's layer, its scene factory).
+function roomNames() {
+  const names = [...fs.readFileSync(registry, 'utf8').matchAll(/\{\s*\d+\s*,\s*"([^"]+)"/g)].map((m) => m[1]);
+  if (names.length === 0) throw new Error(registry + ' lists no rooms');
+  return names;
+}
+
+function listFiles(dir, prefix = '') {
+  const out = [];
+  for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+    const name = prefix + entry.name;
+    if (entry.isDirectory()) out.push(...listFiles(path.join(dir, entry.name), name + '/'));
+    else if (entry.isFile()) out.push(name);
+  }
+  return out.sort();
+}
+
+// Which files each room opens, at a phone's and a tablet's frame size (the
+// engine may pick pictures by density): from the moment its making begins
+// until the next screen's does. Everything else is the menus'.
+function groups(all) {
+  const rooms = roomNames();
+  const result = { menus: new Set() };
+  for (const room of rooms) result[room] = new Set();
+  for (const frame of ['1024x768', '2048x1536']) {
+    const out = execFileSync(process.execPath, ['--no-experimental-fetch', '--require', path.join(here, 'track_opens.cjs'), harness,
+      '--headless', '--autoplay', '--seed', '1', '--frame-size', frame, '--assets', resources], { maxBuffer: 1 << 28, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+    let owner = result.menus;
+    let making = false; // between a room's "@room" and its scene switch
+    for (const line of out.split('\n')) {
+      if (line.startsWith('@room ')) {
+        owner = result[line.slice(6)] || result.menus;
+        making = true;
+      } else if (line.startsWith('@open ')) {
+        const file = line.slice(6);
+        if (file.startsWith(resources + '/')) owner.add(file.slice(resources.length + 1));
+      } else if (line.includes('"ev":"scene"')) {
+        // A menu screen's switch: what follows is the menus' (a room's own
+        // switch ends its making and what follows is still the room's).
+        if (!making) owner = result.menus;
+        making = false;
+      }
+    }
+  }
+  // A picture's twin at twice the size (2x/) is read when it is first drawn,
+  // which the harness never does: it goes where its picture goes.
+  const opened = new Set(Object.values(result).flatMap((s) => [...s]));
+  for (const f of all.filter((f) => !opened.has(f))) {
+    const twinOf = f.startsWith('2x/') ? f.slice(3) : null;
+    const homes = Object.keys(result).filter((g) => twinOf !== null && result[g].has(twinOf));
+    for (const g of homes.length > 0 ? homes : rooms) result[g].add(f);
+  }
+  for (const room of rooms) for (const f of result.menus) result[room].delete(f);
+  return Object.fromEntries(Object.entries(result).map(([k, v]) => [k, [...v].sort()]));
+}
+
+function copy(from, to) {
+  fs.mkdirSync(path.dirname(to), { recursive: true });
+  fs.copyFileSync(from, to);
+}
+
+const assets = listFiles(resources);
+fs.rmSync(path.join(site, 'assets'), { recursive: true, force: true });
+for (const f of assets) copy(path.join(resources, f), path.join(site, 'assets', f));
+for (const f of ['index.html', 'page.js', 'page.css', 'manifest.webmanifest']) copy(path.join(page, f), path.join(site, f));
+copy(path.join(icons, 'scalable/apps/com.brimwellstudio.roomclean.svg'), path.join(site, 'icon.svg'));
+copy(path.join(icons, '192x192/apps/com.brimwellstudio.roomclean.png'), path.join(site, 'icon-192.png'));
+copy(path.join(icons, '512x512/apps/com.brimwellstudio.roomclean.png'), path.join(site, 'icon-512.png'));
+
+const catalogue = {
+  engineBytes: fs.statSync(engine).size,
+  files: Object.fromEntries(assets.map((f) => [f, fs.statSync(path.join(resources, f)).size])),
+  groups: groups(assets),
+};
+fs.writeFileSync(path.join(site, 'files.json'), JSON.stringify(catalogue));
+
+// The version changes whenever any file of the site does.
+const hash = createHash('sha256');
+for (const f of listFiles(site).filter((f) => f !== 'sw.js')) {
+  hash.update(f + '\0');
+  hash.update(fs.readFileSync(path.join(site, f)));
+}
+const version = hash.digest('hex').slice(0, 16);
+fs.writeFileSync(path.join(site, 'sw.js'), fs.readFileSync(path.join(page, 'sw.js'), 'utf8').replace('@VERSION@', version));
+
+const sizes = Object.entries(catalogue.groups).map(([k, v]) => `${k} ${v.length}`).join(', ');
+console.log(`site ${version} in ${site}: ${assets.length} files (${sizes})`);

@@ -1,0 +1,33 @@
+// The game plays itself through all four rooms in the browser, as
+// --autoplay does natively, and what it did replays in the harness.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { nativeTrace, newContext, openGame, traceLines, waitFor } from './fixture.mjs';
+
+test('the autoplay cleans all four rooms in the browser and its recording replays in the harness', async () => {
+  const context = await newContext('tablet');
+  try {
+    const game = await openGame(context, 'autoplay&speed=40&seed=5&trace&record');
+    await waitFor(game.page, () => window.roomclean.status === 'ended', null, 240000);
+    const summary = game.messages.find((m) => m.text.startsWith('autoplay: '));
+    assert.match(summary ? summary.text : '(no summary line)', /^autoplay: all 4 rooms cleaned in [\d.]+ s of play \(\d+ frames\)$/);
+    assert.equal(await game.page.evaluate(() => window.roomclean.exitStatus), 0);
+    assert.deepEqual(game.errors, []);
+
+    // The recording is the input as the game heard it, cards, room files
+    // and all: replayed natively it gives the browser's trace, byte for
+    // byte, but for the player's own notes of its progress.
+    const recording = await game.page.evaluate(() => window.roomclean.recording());
+    const frame = await game.page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return `${Math.max(c.width, c.height)}x${Math.min(c.width, c.height)}`;
+    });
+    const browser = traceLines(game.messages).filter((l) => !l.includes('"tag":"autoplay"'));
+    const native = nativeTrace(recording, ['--seed', '5', '--frame-size', frame]);
+    assert.ok(native.length > 300);
+    assert.deepEqual(browser, native);
+  } finally {
+    await context.close();
+  }
+});

@@ -1,0 +1,169 @@
+// What the browser tests share: the built site served on a free port, one
+// headless Chromium (Debian's, driven by playwright-core; it downloads no
+// browser), phone and tablet contexts with touch, and a page of the game
+// whose console is kept.
+//
+// The site, the node harness and the native harness come from run.mjs's
+// options (bash scripts/web.sh test passes them); CHROMIUM names another
+// browser than the chromium on PATH.
+import { execFileSync, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { chromium } from 'playwright-core';
+
+import { serve } from '../../engine/web/tools/serve.mjs';
+
+export const paths = {};
+let server = null;
+let browser = null;
+let origin = null;
+
+export function configure(options) {
+  Object.assign(paths, options);
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':'))
+    for (const name of ['chromium', 'chromium-browser'])
+      if (fs.existsSync(path.join(dir, name))) return path.join(dir, name);
+  throw new Error('no chromium on PATH (apt-get install chromium, or set CHROMIUM)');
+}
+
+export async function site() {
+  if (!server) {
+    server = await serve(paths.site, 0, '127.0.0.1');
+    origin = `http://127.0.0.1:${server.address().port}/`;
+  }
+  return origin;
+}
+
+export async function theBrowser() {
+  if (!browser) {
+    browser = await chromium.launch({
+      executablePath: findChromium(),
+      headless: true,
+      // Off the network and without a GPU, as on a build machine.
+      args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync'],
+    });
+  }
+  return browser;
+}
+
+export async function closeAll() {
+  if (browser) await browser.close();
+  if (server) await new Promise((resolve) => server.close(resolve));
+  browser = server = null;
+}
+
+// Devices as a child holds them: a phone and a tablet in landscape, with
+// touch, at pixel ratios 3 and 2.
+export const devices = {
+  phone: { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  tablet: { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+};
+
+export async function newContext(device, extra = {}) {
+  return (await theBrowser()).newContext({ ...devices[device], ...extra });
+}
+
+// A page of the game with its console kept: `messages` holds every console
+// message's type and text, `errors` the errors and uncaught exceptions.
+export async function openGame(context, query = '') {
+  const page = await context.newPage();
+  const messages = [];
+  const errors = [];
+  page.on('console', (m) => {
+    messages.push({ type: m.type(), text: m.text() });
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  page.on('pageerror', (e) => errors.push('uncaught: ' + e.message));
+  await page.goto((await site()) + (query ? '?' + query : ''));
+  return { page, messages, errors };
+}
+
+export async function waitFor(page, predicate, arg, timeout = 60000) {
+  await page.waitForFunction(predicate, arg, { timeout, polling: 50 });
+}
+
+export function traceLines(messages) {
+  return messages.filter((m) => m.text.startsWith('{"t":')).map((m) => m.text);
+}
+
+// The canvas point (origin bottom-left, 1024 x 768) as a CSS pixel of the page.
+export function cssPoint(device, x, y) {
+  const { width, height } = devices[device].viewport;
+  return { x: (x * width) / 1024, y: ((768 - y) * height) / 768 };
+}
+
+// Plays a script in the native harness; its trace, line by line.
+export function nativeTrace(script, args = []) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'roomclean-web-'));
+  try {
+    const file = path.join(dir, 'script.txt');
+    fs.writeFileSync(file, script);
+    const out = execFileSync(paths.native, ['--headless', '--script', file, ...args], { encoding: 'utf8', maxBuffer: 1 << 28 });
+    return out.split('\n').filter((l) => l.length > 0);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+export function haveNative() {
+  return paths.native && spawnSync(paths.native, ['--version']).status === 0;
+}
+
+// A PNG's pixels (8-bit RGB or RGBA, as browsers write them): {width, height, at(x, y) -> [r, g, b]}.
+export function decodePNG(bytes) {
+  let at = 8;
+  let width = 0, height = 0, type = 0;
+  const data = [];
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at);
+    const name = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (name === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0) throw new Error('a PNG this reader does not read');
+      type = body[9];
+    } else if (name === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const channels = type === 6 ? 4 : 3;
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? pixels[y * stride + i - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + i] : 0;
+      const c = y > 0 && i >= channels ? pixels[(y - 1) * stride + i - channels] : 0;
+      let v = line[i];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      pixels[y * stride + i] = v & 255;
+    }
+  }
+  return {
+    width,
+    height,
+    at(x, y) {
+      const i = y * stride + x * channels;
+      return [pixels[i], pixels[i + 1], pixels[i + 2]];
+    },
+  };
+}
