@@ -49,7 +49,7 @@ protected:
 
 // The piece's place: the entry of the stage's place array with its tag.
 const eng::Node* placeFor(const eng::Node* layer, const StagePlan& stage, const eng::Node& piece) {
-    for (int i = 1; i < kit::kSlots; ++i) {
+    for (int i = 1; i < kit::kArrayCapacity; ++i) {
         const eng::Node* place = players::findBelow(layer, entryName(stage.dropOn.c_str(), i));
         if (place != nullptr && place->getTag() == piece.getTag()) return place;
     }
