@@ -243,6 +243,9 @@ int runHarness(const LaunchOptions& options, const GameHooks& hooks) {
 
     setTraceSink(nullptr);
     sink.close();
+    // What the run still holds (a scene request superseded in the last
+    // frame, the scenes) goes now, untraced, rather than with the process.
+    resetProcess(hooks);
     return failures.exitStatus(status);
 }
 

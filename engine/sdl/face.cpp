@@ -220,6 +220,8 @@ int Desktop::run(const GameHooks& hooks) {
         trace_->close();
         trace_.reset();
     }
+    // What the game still holds goes now, while the devices it ran with are open.
+    resetProcess(hooks);
     return failures_.exitStatus(status_);
 }
 
