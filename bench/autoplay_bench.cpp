@@ -436,7 +436,7 @@ private:
 };
 
 void peakMemory(const std::vector<std::string>& env) {
-    std::printf("Peak memory of the window through all four rooms (target: under 120 MB)\n");
+    std::printf("Peak memory of the window through all four rooms (target: under 64 MB)\n");
     const fs::path dir = fs::temp_directory_path() / ("autoplay_bench_window_" + std::to_string(getpid()));
     fs::create_directories(dir);
     const Outcome o = spawnAndWait({ROOMCLEAN_BIN, "--autoplay", "--settings", (dir / "settings").string(),
