@@ -451,6 +451,27 @@ void peakMemory(const std::vector<std::string>& env) {
                 static_cast<double>(o.maxRssKb) / 1024, o.wallSeconds);
 }
 
+// A script is checked whole before it runs, then read again as it plays:
+// its cost in memory is the text, not a record per line.
+void scriptMemory() {
+    constexpr std::size_t kScriptBytes = std::size_t{64} << 20;
+    std::printf(
+        "Peak memory of the harness on a 64 MiB script of `back` lines (target: under 3 times the file)\n");
+    const fs::path file = fs::temp_directory_path() / ("autoplay_bench_script_" + std::to_string(getpid()));
+    {
+        std::ofstream out(file, std::ios::binary);
+        const std::string line = "back\n";
+        for (std::size_t n = 0; n + line.size() <= kScriptBytes; n += line.size()) out << line;
+    }
+    const Outcome o =
+        spawnAndWait({ROOMCLEAN_BIN, "--headless", "--script", file.string(), "--trace", "/dev/null"});
+    const double fileMb = static_cast<double>(fs::file_size(file)) / (1 << 20);
+    fs::remove(file);
+    std::printf("  %.0f MB resident at most for %.0f MB of script (%.1f times), %.1f s, status %d\n\n",
+                static_cast<double>(o.maxRssKb) / 1024, fileMb,
+                static_cast<double>(o.maxRssKb) / 1024 / fileMb, o.wallSeconds, o.status);
+}
+
 // Per frame: the cheapest of the runs, frame by frame (the runs are the same
 // game, frame for frame).
 std::vector<FrameSample> frameSamples() {
@@ -577,6 +598,7 @@ int main(int argc, char** argv) {
 
     speedFigures();
     frameFigures();
+    scriptMemory();
 
     std::printf("Cold start to the first frame, %d starts each, from just before the process starts\n",
                 kColdRuns);

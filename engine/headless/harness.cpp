@@ -45,13 +45,22 @@ public:
 
     // Plays the commands until the end, quit or the game's own end.
     void play(const std::vector<run::ScriptCommand>& commands) {
-        for (const run::ScriptCommand& cmd : commands) {
-            if (Director::instance().hasEnded() || !run(cmd)) return;
-            if (Director::instance().hasEnded()) return;
-        }
+        for (const run::ScriptCommand& cmd : commands)
+            if (!playOne(cmd)) return;
+    }
+    // The same, reading each command as it comes to it.
+    void play(run::ScriptReader& script) {
+        run::ScriptCommand cmd;
+        while (script.next(cmd, nullptr))
+            if (!playOne(cmd)) return;
     }
 
 private:
+    // False once the script or the game has stopped.
+    bool playOne(const run::ScriptCommand& cmd) {
+        return !Director::instance().hasEnded() && run(cmd) && !Director::instance().hasEnded();
+    }
+
     // False when the script asks to stop.
     bool run(const run::ScriptCommand& cmd) {
         using Kind = run::ScriptCommand::Kind;
@@ -199,8 +208,9 @@ int runHarness(const LaunchOptions& options, const GameHooks& hooks) {
         std::fprintf(stderr, "%s: %s\n", hooks.name.c_str(), error.c_str());
         return 2;
     }
-    std::vector<run::ScriptCommand> commands;
-    if (!run::parseScript(text, commands, &error)) {
+    // Checked whole before anything runs; then read again as it plays, so
+    // that a long script costs its text and no more.
+    if (!run::checkScript(text, &error)) {
         const std::string where = options.script == "-" ? "standard input" : options.script;
         std::fprintf(stderr, "%s (in %s)\n", error.c_str(), where.c_str());
         return 2;
@@ -225,10 +235,11 @@ int runHarness(const LaunchOptions& options, const GameHooks& hooks) {
     platform.assets = options.assets;
     if (!launchGame(std::move(platform), hooks)) log("harness", "the game created no application");
     int status = 0;
+    run::ScriptReader script(text);
     if (alone)
         status = playAlone(options, hooks, host, failures);
     else
-        playScript(commands, hooks, &sink, &failures);
+        ScriptPlayer(&sink, hooks, &failures).play(script);
 
     setTraceSink(nullptr);
     sink.close();

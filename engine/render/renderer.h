@@ -87,6 +87,7 @@ private:
     SoftwareRenderer renderer_;
     DrawList shown_;
     CanvasMapping shownMapping_;
+    int shownDensity_ = 0;
     bool stale_ = true;
     std::vector<PixelRect> redrawn_;
 };

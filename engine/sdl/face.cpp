@@ -37,6 +37,7 @@
 #include "engine/run/grown_up_check.h"
 #include "engine/run/input_recorder.h"
 #include "engine/run/json_lines.h"
+#include "engine/scene_changes.h"
 #include "engine/sdl/desktop_host.h"
 #include "engine/sdl/event_wait.h"
 #include "engine/sdl/mixer_audio.h"
@@ -72,6 +73,7 @@ private:
     void sendTouches(TouchPhase phase, const Touches& touches);
     void askPlayer();
     void holdBackInput();
+    void showFrame();
     void readEvents();
     void waitUntil(Uint64 due);
     void enterBackground();
@@ -86,6 +88,10 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<WindowScreen> screen_;
     std::unique_ptr<EventWait> events_;
+    // The scene changes counted when the frame on screen was gathered, and
+    // whether the next frame must be gathered whatever the count says.
+    uint64_t shownChanges_ = 0;
+    bool frameDue_ = true;
     DrawList frame_;
     standin::CardStack cards_;
     // A new question at every grown-up check, different from one launch to the next.
@@ -237,12 +243,7 @@ void Desktop::loop() {
             if (director.isAnimating()) director.stepFrame(dt);
             cards_.update(dt);
             holdBackInput();
-            frame_.clear();
-            const Size canvas = render::currentCanvasSize();
-            appendFrame(frame_, canvas);
-            standin::appendCards(cards_, frame_, canvas);
-            if (screenshotDue_) saveWindowScreenshot(frame_);
-            if (screen_->show(frame_)) events_->displayUsed();
+            showFrame();
         }
         reapBrowsers();
         if (trace_) trace_->flush();
@@ -252,6 +253,23 @@ void Desktop::loop() {
             director.getAnimationInterval() > 0 ? director.getAnimationInterval() : 1.0 / 60;
         waitUntil(turnStart + static_cast<Uint64>(interval * ticksPerSecond));
     }
+}
+
+// Gathers the frame only when something in it may have changed (the scene's
+// count moved, a card is or was up, the window lost its pixels); the screen
+// then draws only what did change.
+void Desktop::showFrame() {
+    const uint64_t changes = sceneChanges();
+    if (frameDue_ || cards_.active() || changes != shownChanges_) {
+        frame_.clear();
+        const Size canvas = render::currentCanvasSize();
+        appendFrame(frame_, canvas);
+        standin::appendCards(cards_, frame_, canvas);
+        if (screen_->show(frame_)) events_->displayUsed();
+        shownChanges_ = changes;
+        frameDue_ = cards_.active();  // the frame after a card's last one shows the game again
+    }
+    if (screenshotDue_) saveWindowScreenshot(frame_);
 }
 
 void Desktop::readEvents() {
@@ -348,9 +366,11 @@ void Desktop::handleWindow(const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_EXPOSED:
             if (screen_) screen_->invalidate();
+            frameDue_ = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (screen_) screen_->invalidate();
+            frameDue_ = true;
             followWindowSize();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
