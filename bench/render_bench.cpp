@@ -27,11 +27,8 @@ const char* const kProps[] = {"wash_obj_1.png",   "wash_obj_2.png",       "wash_
 const char* const kEmitters[] = {"starParticle.plist", "fruit.plist", "spaSelectionStarsTitle.plist"};
 
 void buildBusyScene() {
-    resetProcess();
+    resetForScenes(ROOMCLEAN_RESOURCES);
     Director& director = Director::instance();
-    setAssetRoot(ROOMCLEAN_RESOURCES);
-    director.setView(View::create("bench"));
-    director.getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
 
     Scene* scene = Scene::create();
     Layer* layer = Layer::create();
@@ -86,11 +83,8 @@ BENCHMARK(BM_DrawBusyFrame)->Unit(benchmark::kMillisecond);
 // The game's own screens, two seconds in: every emitter running.
 template <Scene* (*createScene)()>
 void BM_DrawScreen(benchmark::State& state) {
-    resetProcess();
+    resetForScenes(ROOMCLEAN_RESOURCES);
     Director& director = Director::instance();
-    setAssetRoot(ROOMCLEAN_RESOURCES);
-    director.setView(View::create("bench"));
-    director.getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
     director.runWithScene(createScene());
     for (int i = 0; i < 120; ++i) director.stepFrame(1.0 / 60);
     drawRepeatedly(state);
@@ -101,11 +95,8 @@ BENCHMARK(BM_DrawScreen<WashRoomView::createScene>)->Name("BM_DrawWashroom")->Un
 // Gathering what the washroom shows (the window does it every frame to learn
 // whether anything changed), and comparing it with the frame before.
 void BM_GatherWashroomFrame(benchmark::State& state) {
-    resetProcess();
+    resetForScenes(ROOMCLEAN_RESOURCES);
     Director& director = Director::instance();
-    setAssetRoot(ROOMCLEAN_RESOURCES);
-    director.setView(View::create("bench"));
-    director.getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
     director.runWithScene(WashRoomView::createScene());
     for (int i = 0; i < 120; ++i) director.stepFrame(1.0 / 60);
     DrawList before, now;

@@ -39,6 +39,25 @@ constexpr float kPlaceDelay = 0.3f;
 constexpr float kPlaceSeconds = 0.4f;
 constexpr float kArrowBackScale = 0.5f;  // a plain scale, as the arrows were first shown
 
+// How far a box from lo to hi must move to lie within 0..size (centred
+// when it is larger).
+float shiftInto(float lo, float hi, float size) {
+    if (hi - lo > size) return size / 2 - (lo + hi) / 2;
+    if (lo < 0) return -lo;
+    if (hi > size) return size - hi;
+    return 0;
+}
+
+// A tool let go past the edge of the canvas (a mouse dragged out of the
+// window) comes back inside at once, where a finger can reach it again.
+void bringWithinCanvas(eng::Sprite& tool) {
+    const eng::Rect box = tool.getBoundingBox();
+    const eng::Size canvas = eng::Director::instance().getWinSize();
+    const eng::Vec2 shift{shiftInto(box.minX(), box.maxX(), canvas.width),
+                          shiftInto(box.minY(), box.maxY(), canvas.height)};
+    if (shift.x != 0 || shift.y != 0) tool.setPosition(tool.getPosition() + shift);
+}
+
 std::string fileFor(const char* format, int index) {
     std::string file = format;
     const std::size_t at = file.find("%d");
@@ -459,6 +478,7 @@ void Room::returnTool(const Stage& stage) {
             stage.tool->runAction(slideTo(kToolInDelay, at(kToolRest)));
             break;
         case Release::Stay:
+            bringWithinCanvas(*stage.tool);
             break;
     }
 }

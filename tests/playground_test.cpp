@@ -275,6 +275,35 @@ TEST(PlayGround, WallCleanerStaysWhereItIsLetGo) {
     EXPECT_EQ(count(soundFiles(run.trace), "tool_pick_up.mp3"), 2);
 }
 
+// A mouse dragged out of the window lets the cleaner go off the canvas;
+// it comes back within it, where the child can take it up again.
+TEST(PlayGround, WallCleanerLetGoPastTheEdgeComesBackWhereItCanBeReached) {
+    const char* const pastTheEdge[] = {"1302 -206", "-500 400", "512 2000", "-3000 -3000", "1023 767"};
+    for (const char* at : pastTheEdge) {
+        SCOPED_TRACE(at);
+        const std::string letGo =
+            upTo("stage 0") + "down 563 428\nmove " + at + "\nup " + at + "\nframes 1\n";
+        const auto d = dumps(play(letGo + "dump wallCleaner\n").trace);
+        ASSERT_EQ(d.size(), 1u);
+        const std::vector<double> box = d[0][0].list("wbox");
+        ASSERT_EQ(box.size(), 4u);
+        EXPECT_GE(box[0], 0);
+        EXPECT_GE(box[1], 0);
+        EXPECT_LE(box[0] + box[2], 1024);
+        EXPECT_LE(box[1] + box[3], 768);
+        // Taken up again where it lies now, it follows the finger.
+        const std::string centre =
+            std::to_string(box[0] + box[2] / 2) + " " + std::to_string(box[1] + box[3] / 2);
+        const harness::Run again =
+            play(letGo + "down " + centre + "\nmove 300 300\nframes 1\ndump wallCleaner\n");
+        const auto moved = dumps(again.trace);
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(moved[0][0].num("x"), 300);
+        EXPECT_EQ(moved[0][0].num("y"), 300);
+        EXPECT_EQ(count(soundFiles(again.trace), "tool_pick_up.mp3"), 2);
+    }
+}
+
 TEST(PlayGround, JunkLetGoOutsideTheBinGlidesHomeAndCanBePickedAgain) {
     const harness::Run run = play(
         upTo("stage 1") + kCallIn +
