@@ -49,6 +49,7 @@
 #include <vector>
 
 #include "app/game_hooks.h"
+#include "app/rooms.h"
 #include "engine/engine.h"
 #include "engine/native/run_engine.h"
 #include "engine/run/launcher.h"
@@ -436,7 +437,7 @@ private:
 };
 
 void peakMemory(const std::vector<std::string>& env) {
-    std::printf("Peak memory of the window through all four rooms (target: under 120 MB)\n");
+    std::printf("Peak memory of the window through all four rooms (target: under 64 MB)\n");
     const fs::path dir = fs::temp_directory_path() / ("autoplay_bench_window_" + std::to_string(getpid()));
     fs::create_directories(dir);
     const Outcome o = spawnAndWait({ROOMCLEAN_BIN, "--autoplay", "--settings", (dir / "settings").string(),
@@ -504,8 +505,8 @@ void frameFigures() {
     }
     std::printf("  %-14s %9s %13s %26s %11s\n", "room", "mean", "busiest 0.5 s", "(actions, particles then)",
                 "worst frame");
-    const char* rooms[] = {"WashRoomView", "PlayGround", "ClassRoomView", "BedRoomview"};
-    for (const char* room : rooms) {
+    for (const RoomInfo& info : gameRooms()) {
+        const char* room = info.className;
         std::vector<const FrameSample*> in;
         for (const FrameSample& f : frames)
             if (f.screen == room) in.push_back(&f);
@@ -569,7 +570,8 @@ void frameFigures() {
         std::printf("  %ld-%ld: %.1f us (%d frames)", from, from + 19, v.first / v.second / 1e3, v.second);
     std::printf("\n");
     std::printf("  with extra running actions at each room's end (one endless tween per extra node):\n");
-    for (const char* room : rooms) {
+    for (const RoomInfo& info : gameRooms()) {
+        const char* room = info.className;
         const Outcome o = spawnAndWait({self, "--child", "growth", room});
         std::printf("    %-14s", room);
         std::istringstream lines(o.out);

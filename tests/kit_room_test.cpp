@@ -107,11 +107,7 @@ public:
 class KitRoomTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::resetProcess(gameHooks());
-        eng::setAssetRoot(ROOMCLEAN_RESOURCES);
-        eng::Director::instance().setView(eng::View::create("kit test"));
-        eng::Director::instance().getView()->setDesignResolutionSize(1024, 768,
-                                                                     eng::ResolutionPolicy::ExactFit);
+        eng::resetForScenes(ROOMCLEAN_RESOURCES, gameHooks());
         eng::setTraceSink(&sounds);
         eng::Scene* scene = eng::Scene::create();
         room = TestRoom::create();

@@ -43,12 +43,9 @@ constexpr SDL_Color kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetProcess();
         folder = fs::temp_directory_path() / ("render_test_" + std::to_string(getpid()));
         fs::create_directories(folder);
-        setAssetRoot(folder.string());
-        Director::instance().setView(View::create("render test"));
-        Director::instance().getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
+        resetForScenes(folder.string());
     }
     void TearDown() override {
         resetProcess();
@@ -661,14 +658,10 @@ TEST(RenderLook, TheGameScreensLookAsSdlDrawsThem) {
         {"title", Mainscreen::createScene, 2.0},
         {"washroom", WashRoomView::createScene, 1.0},
     };
-    resetProcess();
-    setAssetRoot(ROOMCLEAN_RESOURCES);
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.what);
+        resetForScenes(ROOMCLEAN_RESOURCES);
         Director& director = Director::instance();
-        director.reset();
-        director.setView(View::create("look"));
-        director.getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
         director.runWithScene(screen.create());
         for (int i = 0; i < screen.seconds * 60; ++i) director.stepFrame(1.0 / 60);
         DrawList frame;

@@ -26,11 +26,7 @@ using players::Task;
 class RoomPlanTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::resetProcess(gameHooks());
-        eng::setAssetRoot(ROOMCLEAN_RESOURCES);
-        eng::Director::instance().setView(eng::View::create("plans"));
-        eng::Director::instance().getView()->setDesignResolutionSize(1024, 768,
-                                                                     eng::ResolutionPolicy::ExactFit);
+        eng::resetForScenes(ROOMCLEAN_RESOURCES, gameHooks());
         registerRooms(gameRooms());
     }
     void TearDown() override {

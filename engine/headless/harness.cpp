@@ -1,13 +1,6 @@
 #include "engine/headless/harness.h"
 
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <cstdio>
 #include <utility>
 
 #include "engine/application.h"

@@ -81,7 +81,6 @@ public:
     // The target no longer holds the last frame (a new surface, uncovered):
     // the next update draws it whole.
     void invalidate() { stale_ = true; }
-    SoftwareRenderer& renderer() { return renderer_; }
 
 private:
     SoftwareRenderer renderer_;
