@@ -59,7 +59,9 @@ TEST(Layout, IncludesPointOneWay) {
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const std::string rel = fs::relative(entry.path(), root).generic_string();
-        if (!entry.is_regular_file() || rel.rfind("build", 0) == 0 || rel.rfind(".git", 0) == 0) continue;
+        if (!entry.is_regular_file() || rel.rfind("build", 0) == 0 || rel.rfind(".git", 0) == 0 ||
+            rel.find("node_modules/") != std::string::npos)
+            continue;
         const std::string ext = entry.path().extension().string();
         if (ext != ".h" && ext != ".cpp") continue;
         const std::string from = folderOf(rel);
@@ -80,7 +82,9 @@ TEST(Layout, IncludesPointOneWay) {
                 continue;
             }
             const std::string to = folderOf(what);
-            if (to.empty() || to == from) continue;
+            const bool ours = allowed().count(to) != 0 || to == "app" || to == "tests" || to == "bench" ||
+                              to.rfind("tools/", 0) == 0;
+            if (!ours || to == from) continue;  // a header beside the file, or not ours
             EXPECT_TRUE(rule->second.count(to) != 0) << where;
         }
     }
