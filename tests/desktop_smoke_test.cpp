@@ -776,6 +776,30 @@ TEST(DesktopSmokeTest, ClicksLeadFromTheTitleThroughTheRewardVideoToTheWashroomW
     fs::remove_all(out);
 }
 
+// Hidden with the mouse button still down, the window ends that touch as a
+// phone does: the game hears it cancelled before the background, and the
+// pointer's later motion and release drag nothing.
+TEST(DesktopSmokeTest, GoingToTheBackgroundCancelsATouchInProgress) {
+    if (!onPath("xvfb-run") || !onPath("Xvfb") || !onPath("xdotool"))
+        GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps.sh installs them)";
+    const fs::path out = fs::temp_directory_path() / ("desktop_background_" + std::to_string(getpid()));
+    fs::remove_all(out);
+    const int status =
+        runAndWait({"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "bash",
+                    std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/desktop/background_ends_touches.sh",
+                    ROOMCLEAN_BIN, out.string()});
+    ASSERT_EQ(status, 0) << readFile(out / "game.log");
+    std::vector<std::string> commands;
+    std::istringstream record(readFile(out / "record.txt"));
+    for (std::string line; std::getline(record, line);) {
+        const std::string word = line.substr(0, line.find(' '));
+        if (word != "wait" && word.rfind('#', 0) != 0) commands.push_back(word);
+    }
+    EXPECT_EQ(commands, (std::vector<std::string>{"down", "cancel", "background", "foreground", "quit"}))
+        << readFile(out / "record.txt");
+    fs::remove_all(out);
+}
+
 // Where there is no sound device the window plays silently, says so once,
 // and the audio library's probing leaves nothing on standard error.
 TEST(DesktopSmokeTest, WithoutASoundDeviceTheWindowPlaysSilentlyAndQuietly) {

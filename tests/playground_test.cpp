@@ -304,6 +304,31 @@ TEST(PlayGround, WallCleanerLetGoPastTheEdgeComesBackWhereItCanBeReached) {
     }
 }
 
+// Going to the background ends a drag in progress, as a phone cancels its
+// touches: after foreground, the finger's later moves carry nothing.
+TEST(PlayGround, GoingToTheBackgroundMidDragLetsTheHeldThingGo) {
+    struct Case {
+        const char* name;
+        std::string upTo;
+        const char* grab;  // touch down there and drag to 300 300
+        const char* held;
+        double x, y;  // where the held thing is once let go
+    } cases[] = {
+        {"the wall cleaner (it stays)", upTo("stage 0"), "563 428", "wallCleaner", 300, 300},
+        {"a junk item (it glides home)", upTo("stage 1") + kCallIn, "341 552", "junkItem[1]", 341, 552},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const harness::Run run =
+            play(c.upTo + "down " + c.grab + "\nmove 300 300\nbackground\nwait 1\nforeground\n" +
+                 "move 200 200\nwait 1\nup 200 200\nwait 1\ndump " + c.held + "\n");
+        const auto d = dumps(run.trace);
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_NEAR(d[0][0].num("x"), c.x, 1e-3);
+        EXPECT_NEAR(d[0][0].num("y"), c.y, 1e-3);
+    }
+}
+
 TEST(PlayGround, JunkLetGoOutsideTheBinGlidesHomeAndCanBePickedAgain) {
     const harness::Run run = play(
         upTo("stage 1") + kCallIn +

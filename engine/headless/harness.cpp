@@ -75,10 +75,13 @@ private:
                         "line " + std::to_string(cmd.line) + ": input in the background is dropped");
                     break;
                 }
-                if (cmd.kind == Kind::Back || cmd.kind == Kind::Key)
+                if (cmd.kind == Kind::Back || cmd.kind == Kind::Key) {
                     pressKey(cmd.kind == Kind::Back ? kKeyBack : static_cast<int>(cmd.number));
-                else
-                    input.dispatchTouches(phase(cmd.kind), touches(cmd));
+                } else {
+                    const Touches list = touches(cmd);
+                    follow(phase(cmd.kind), list);
+                    input.dispatchTouches(phase(cmd.kind), list);
+                }
                 break;
             case Kind::Reward:
                 grantRewardVideo();
@@ -87,6 +90,7 @@ private:
             case Kind::Background:
                 if (background_) break;
                 background_ = true;
+                cancelHeldTouches();
                 if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
                 break;
             case Kind::Foreground:
@@ -142,6 +146,26 @@ private:
         return list;
     }
 
+    // The fingers on the screen, as the script has put them there.
+    void follow(TouchPhase phase, const Touches& list) {
+        for (const Touch& t : list) {
+            if (phase == TouchPhase::Began || (phase == TouchPhase::Moved && held_.count(t.id) != 0))
+                held_[t.id] = t.location;
+            else if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
+                held_.erase(t.id);
+        }
+    }
+
+    // Going to the background ends every touch in progress, as a phone does:
+    // the game hears them cancelled, and no drag lives on after foreground.
+    void cancelHeldTouches() {
+        if (held_.empty()) return;
+        Touches list;
+        for (const auto& [id, at] : held_) list.push_back({id, at});
+        held_.clear();
+        EventDispatcher::instance().dispatchTouches(TouchPhase::Cancelled, list);
+    }
+
     static void pressKey(int code) {
         EventDispatcher::instance().dispatchKey(code, true);
         EventDispatcher::instance().dispatchKey(code, false);
@@ -151,6 +175,7 @@ private:
     const GameHooks& hooks_;
     run::FailedWrites* failures_;
     bool background_ = false;
+    std::map<int, Vec2> held_;
 };
 
 // The game's own player stands in for the script: before every frame its

@@ -73,6 +73,7 @@ private:
     void sendTouches(TouchPhase phase, const Touches& touches);
     void askPlayer();
     void holdBackInput();
+    void cancelTouches();
     void showFrame();
     void readEvents();
     void waitUntil(Uint64 due);
@@ -458,7 +459,10 @@ void Desktop::sendTouches(TouchPhase phase, const Touches& touches) {
 // A card came up under a finger that is still down: the game sees that
 // touch cancelled instead of waiting for an end that the card takes.
 void Desktop::holdBackInput() {
-    if (!cards_.active()) return;
+    if (cards_.active()) cancelTouches();
+}
+
+void Desktop::cancelTouches() {
     if (mouseDown_) {
         mouseDown_ = false;
         sendTouches(TouchPhase::Cancelled, {{kMouseTouchId, mouseAt_}});
@@ -467,9 +471,12 @@ void Desktop::holdBackInput() {
     fingers_.clear();
 }
 
+// Hidden or minimised: every touch in progress ends, as on a phone, so no
+// drag follows the pointer after the window comes back.
 void Desktop::enterBackground() {
     if (background_) return;
     background_ = true;
+    cancelTouches();
     recorder_.background();
     if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
 }
