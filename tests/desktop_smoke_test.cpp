@@ -776,10 +776,12 @@ TEST(DesktopSmokeTest, ClicksLeadFromTheTitleThroughTheRewardVideoToTheWashroomW
     fs::remove_all(out);
 }
 
-// Hidden with the mouse button still down, the window ends that touch as a
-// phone does: the game hears it cancelled before the background, and the
-// pointer's later motion and release drag nothing.
-TEST(DesktopSmokeTest, GoingToTheBackgroundCancelsATouchInProgress) {
+// A mouse held down and dragged out of the window is a finger at the
+// canvas's edge, so the recording replays. Hidden with the button still
+// down, the window ends that touch as a phone does: the game hears it
+// cancelled before the background, and the pointer's later motion and
+// release drag nothing.
+TEST(DesktopSmokeTest, ATouchStaysOnTheCanvasAndGoingToTheBackgroundCancelsIt) {
     if (!onPath("xvfb-run") || !onPath("Xvfb") || !onPath("xdotool"))
         GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps.sh installs them)";
     const fs::path out = fs::temp_directory_path() / ("desktop_background_" + std::to_string(getpid()));
@@ -792,11 +794,21 @@ TEST(DesktopSmokeTest, GoingToTheBackgroundCancelsATouchInProgress) {
     std::vector<std::string> commands;
     std::istringstream record(readFile(out / "record.txt"));
     for (std::string line; std::getline(record, line);) {
-        const std::string word = line.substr(0, line.find(' '));
-        if (word != "wait" && word.rfind('#', 0) != 0) commands.push_back(word);
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word == "wait" || word.rfind('#', 0) == 0) continue;
+        commands.push_back(word);
+        for (float x = 0, y = 0; words >> x >> y;) {
+            EXPECT_TRUE(x >= 0 && x <= 1024 && y >= 0 && y <= 768) << line;
+        }
     }
-    EXPECT_EQ(commands, (std::vector<std::string>{"down", "cancel", "background", "foreground", "quit"}))
+    EXPECT_EQ(commands,
+              (std::vector<std::string>{"down", "move", "cancel", "background", "foreground", "quit"}))
         << readFile(out / "record.txt");
+    // The recording replays.
+    const harness::Run replay = harness::runArgs({"--headless", "--script", (out / "record.txt").string()});
+    EXPECT_EQ(replay.status, 0) << replay.err;
     fs::remove_all(out);
 }
 

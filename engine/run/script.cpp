@@ -21,12 +21,6 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
-// Limits that no real script reaches; beyond them a line is a typo.
-constexpr double kMaxWaitSeconds = 1e5;
-constexpr long long kMaxFrames = 6'000'000;
-constexpr double kMaxCoordinate = 1e6;
-constexpr long long kMaxKeyCode = 65535;
-
 enum class Args { None, Seconds, Count, Points, Code, OptionalText, Text };
 
 struct Syntax {

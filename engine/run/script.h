@@ -10,6 +10,13 @@
 
 namespace eng::run {
 
+// Limits that no real script reaches; beyond them a line is a typo. A
+// recording (input_recorder.h) never writes past them.
+inline constexpr double kMaxWaitSeconds = 1e5;
+inline constexpr long long kMaxFrames = 6'000'000;
+inline constexpr double kMaxCoordinate = 1e6;
+inline constexpr long long kMaxKeyCode = 65535;
+
 struct ScriptCommand {
     enum class Kind {
         Wait,

@@ -520,13 +520,24 @@ render::CanvasMapping Desktop::windowMapping(bool sheet) const {
     return m;
 }
 
+// A finger cannot leave the screen, but a mouse held down can leave the
+// window (and a tiny window makes each pixel past its edge worth hundreds
+// of points): touches stop at the canvas's edges.
+Vec2 onCanvas(Vec2 p, Size canvas) {
+    const auto within = [](float v, float size) {
+        return std::isfinite(v) ? std::clamp(v, 0.0f, size) : 0.0f;
+    };
+    return {within(p.x, canvas.width), within(p.y, canvas.height)};
+}
+
 Vec2 Desktop::fromWindow(int x, int y, bool sheet) const {
-    return windowMapping(sheet).toCanvas(static_cast<float>(x), static_cast<float>(y));
+    const render::CanvasMapping m = windowMapping(sheet);
+    return onCanvas(m.toCanvas(static_cast<float>(x), static_cast<float>(y)), m.canvas);
 }
 
 Vec2 Desktop::fromFinger(float x, float y, bool sheet) const {
     const Size c = sheet ? Size(1024, 768) : render::currentCanvasSize();
-    return {x * c.width, (1 - y) * c.height};
+    return onCanvas({x * c.width, (1 - y) * c.height}, c);
 }
 
 }  // namespace

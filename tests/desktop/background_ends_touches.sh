@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Presses the mouse on the title and, with the button still down, hides the
-# window and shows it again; then moves and lifts the mouse. The window
+# Presses the mouse on the title, drags it out of the window and, with the
+# button still down, hides the window and shows it again; then moves and
+# lifts the mouse. The window
 # writes its input as a script (--record), which shows what the game heard.
 # Run it under xvfb-run.
 # Usage: background_ends_touches.sh GAME_BINARY OUT_DIR
@@ -33,6 +34,9 @@ window="$(timeout 60 xdotool search --sync --name '^Brimwell$' | head -n 1)"
 xdotool mousemove --window "$window" 100 100
 xdotool mousedown 1
 await record.txt '^down ' 30
+# Held down, the mouse leaves the window for the far corner of the screen.
+xdotool mousemove 1279 1023
+await record.txt '^move ' 30
 xdotool windowunmap --sync "$window"
 await trace.jsonl '"ev":"stopAnimation"' 30
 xdotool windowmap --sync "$window"
