@@ -49,6 +49,7 @@
 #include <vector>
 
 #include "app/game_hooks.h"
+#include "app/rooms.h"
 #include "engine/engine.h"
 #include "engine/native/run_engine.h"
 #include "engine/run/launcher.h"
@@ -436,7 +437,7 @@ private:
 };
 
 void peakMemory(const std::vector<std::string>& env) {
-    std::printf("Peak memory of the window through all four rooms (target: under 120 MB)\n");
+    std::printf("Peak memory of the window through all four rooms (target: under 64 MB)\n");
     const fs::path dir = fs::temp_directory_path() / ("autoplay_bench_window_" + std::to_string(getpid()));
     fs::create_directories(dir);
     const Outcome o = spawnAndWait({ROOMCLEAN_BIN, "--autoplay", "--settings", (dir / "settings").string(),
@@ -449,6 +450,27 @@ void peakMemory(const std::vector<std::string>& env) {
     }
     std::printf("  %.1f MB resident at most, over %.0f s of real time (all four rooms cleaned)\n\n",
                 static_cast<double>(o.maxRssKb) / 1024, o.wallSeconds);
+}
+
+// A script is checked whole before it runs, then read again as it plays:
+// its cost in memory is the text, not a record per line.
+void scriptMemory() {
+    constexpr std::size_t kScriptBytes = std::size_t{64} << 20;
+    std::printf(
+        "Peak memory of the harness on a 64 MiB script of `back` lines (target: under 3 times the file)\n");
+    const fs::path file = fs::temp_directory_path() / ("autoplay_bench_script_" + std::to_string(getpid()));
+    {
+        std::ofstream out(file, std::ios::binary);
+        const std::string line = "back\n";
+        for (std::size_t n = 0; n + line.size() <= kScriptBytes; n += line.size()) out << line;
+    }
+    const Outcome o =
+        spawnAndWait({ROOMCLEAN_BIN, "--headless", "--script", file.string(), "--trace", "/dev/null"});
+    const double fileMb = static_cast<double>(fs::file_size(file)) / (1 << 20);
+    fs::remove(file);
+    std::printf("  %.0f MB resident at most for %.0f MB of script (%.1f times), %.1f s, status %d\n\n",
+                static_cast<double>(o.maxRssKb) / 1024, fileMb,
+                static_cast<double>(o.maxRssKb) / 1024 / fileMb, o.wallSeconds, o.status);
 }
 
 // Per frame: the cheapest of the runs, frame by frame (the runs are the same
@@ -483,8 +505,8 @@ void frameFigures() {
     }
     std::printf("  %-14s %9s %13s %26s %11s\n", "room", "mean", "busiest 0.5 s", "(actions, particles then)",
                 "worst frame");
-    const char* rooms[] = {"WashRoomView", "PlayGround", "ClassRoomView", "BedRoomview"};
-    for (const char* room : rooms) {
+    for (const RoomInfo& info : gameRooms()) {
+        const char* room = info.className;
         std::vector<const FrameSample*> in;
         for (const FrameSample& f : frames)
             if (f.screen == room) in.push_back(&f);
@@ -548,7 +570,8 @@ void frameFigures() {
         std::printf("  %ld-%ld: %.1f us (%d frames)", from, from + 19, v.first / v.second / 1e3, v.second);
     std::printf("\n");
     std::printf("  with extra running actions at each room's end (one endless tween per extra node):\n");
-    for (const char* room : rooms) {
+    for (const RoomInfo& info : gameRooms()) {
+        const char* room = info.className;
         const Outcome o = spawnAndWait({self, "--child", "growth", room});
         std::printf("    %-14s", room);
         std::istringstream lines(o.out);
@@ -577,6 +600,7 @@ int main(int argc, char** argv) {
 
     speedFigures();
     frameFigures();
+    scriptMemory();
 
     std::printf("Cold start to the first frame, %d starts each, from just before the process starts\n",
                 kColdRuns);

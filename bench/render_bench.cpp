@@ -3,6 +3,8 @@
 // progress bars and three live emitters. Target: under 4 ms a frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,11 +29,8 @@ const char* const kProps[] = {"wash_obj_1.png",   "wash_obj_2.png",       "wash_
 const char* const kEmitters[] = {"starParticle.plist", "fruit.plist", "spaSelectionStarsTitle.plist"};
 
 void buildBusyScene() {
-    resetProcess();
+    resetForScenes(ROOMCLEAN_RESOURCES);
     Director& director = Director::instance();
-    setAssetRoot(ROOMCLEAN_RESOURCES);
-    director.setView(View::create("bench"));
-    director.getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
 
     Scene* scene = Scene::create();
     Layer* layer = Layer::create();
@@ -86,11 +85,8 @@ BENCHMARK(BM_DrawBusyFrame)->Unit(benchmark::kMillisecond);
 // The game's own screens, two seconds in: every emitter running.
 template <Scene* (*createScene)()>
 void BM_DrawScreen(benchmark::State& state) {
-    resetProcess();
+    resetForScenes(ROOMCLEAN_RESOURCES);
     Director& director = Director::instance();
-    setAssetRoot(ROOMCLEAN_RESOURCES);
-    director.setView(View::create("bench"));
-    director.getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
     director.runWithScene(createScene());
     for (int i = 0; i < 120; ++i) director.stepFrame(1.0 / 60);
     drawRepeatedly(state);
@@ -101,11 +97,8 @@ BENCHMARK(BM_DrawScreen<WashRoomView::createScene>)->Name("BM_DrawWashroom")->Un
 // Gathering what the washroom shows (the window does it every frame to learn
 // whether anything changed), and comparing it with the frame before.
 void BM_GatherWashroomFrame(benchmark::State& state) {
-    resetProcess();
+    resetForScenes(ROOMCLEAN_RESOURCES);
     Director& director = Director::instance();
-    setAssetRoot(ROOMCLEAN_RESOURCES);
-    director.setView(View::create("bench"));
-    director.getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
     director.runWithScene(WashRoomView::createScene());
     for (int i = 0; i < 120; ++i) director.stepFrame(1.0 / 60);
     DrawList before, now;
@@ -153,11 +146,29 @@ void BM_DrawRoomAtItsEnd(benchmark::State& state, const char* script) {
     state.counters["particles"] = static_cast<double>(liveParticles(Director::instance().getRunningScene()));
     drawRepeatedly(state);
 }
-BENCHMARK_CAPTURE(BM_DrawRoomAtItsEnd, washroom, "washroom/full.txt")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawRoomAtItsEnd, playground, "playground/full.txt")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawRoomAtItsEnd, classroom, "classroom/full.txt")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawRoomAtItsEnd, bedroom, "bedroom/full.txt")->Unit(benchmark::kMillisecond);
+// One per room: every scripted playthrough, tests/scripts/<room>/full.txt.
+void registerRoomsAtTheirEnd() {
+    std::vector<std::string> rooms;
+    const std::filesystem::path scripts = std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/scripts";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(scripts, ec))
+        if (std::filesystem::exists(entry.path() / "full.txt"))
+            rooms.push_back(entry.path().filename().string());
+    std::sort(rooms.begin(), rooms.end());
+    for (const std::string& room : rooms)
+        benchmark::RegisterBenchmark(("BM_DrawRoomAtItsEnd/" + room).c_str(), [room](
+                                                                                  benchmark::State& state) {
+            BM_DrawRoomAtItsEnd(state, (room + "/full.txt").c_str());
+        })->Unit(benchmark::kMillisecond);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    registerRoomsAtTheirEnd();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

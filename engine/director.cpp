@@ -41,12 +41,14 @@ void View::setCreatedHook(std::function<void(View&)> hook) { viewCreatedHook = s
 
 void View::setFrameSize(Size s) {
     frame_ = s;
+    countSceneChange();
     pickPictureDensity(*this);
 }
 
 void View::setDesignResolutionSize(float w, float h, ResolutionPolicy) {
     design_ = {w, h};
     hasDesign_ = true;
+    countSceneChange();
     pickPictureDensity(*this);
 }
 
@@ -77,6 +79,7 @@ Director& Director::instance() {
 
 void Director::setView(std::unique_ptr<View> view) {
     view_ = std::move(view);
+    countSceneChange();
     if (view_) pickPictureDensity(*view_);
 }
 
@@ -109,6 +112,7 @@ void Director::leave(Scene* s) {
 
 void Director::applyPendingSwitch() {
     if (pending_ == nullptr) return;
+    countSceneChange();
     Scene* next = pending_;
     pending_ = nullptr;
     EventDispatcher& dispatcher = EventDispatcher::instance();
@@ -171,6 +175,7 @@ void Director::stepFrame(double dt) {
     time_ += dt;
     applyPendingSwitch();
     if (fade_.active && frames_ > fadeStartFrame_) {
+        countSceneChange();  // the veil darkens or lifts
         fade_.elapsed += dt;
         if (fade_.elapsed + kEpsilon >= fade_.duration) finishFade();
     }
@@ -181,6 +186,7 @@ void Director::stepFrame(double dt) {
 }
 
 void Director::reset() {
+    countSceneChange();
     if (pending_ != nullptr) pending_->release();
     pending_ = nullptr;
     if (fade_.active) {

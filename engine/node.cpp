@@ -61,6 +61,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->arrival_ = ++nextArrival;
     children_.push_back(child);
     childrenDirty_ = true;
+    countSceneChange();
     if (running_) child->onEnter();
 }
 
@@ -72,6 +73,7 @@ void Node::removeChild(Node* child) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
     children_.erase(it);
+    countSceneChange();
     if (child->running_) child->onExit();
     child->cleanup();
     child->parent_ = nullptr;
@@ -101,6 +103,7 @@ Node* Node::getChildByName(const std::string& name) const {
 
 void Node::setLocalZOrder(int z) {
     z_ = z;
+    countSceneChange();
     arrival_ = ++nextArrival;
     if (parent_ != nullptr) parent_->childrenDirty_ = true;
 }

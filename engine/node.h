@@ -11,6 +11,9 @@
 //   behind the parent's own picture.
 // - A node's actions, timers and listeners work only while the node is part
 //   of a running scene; removing it stops all of them for its whole subtree.
+// - Every setter of something drawn, and every change of children, counts a
+//   scene change (engine/scene_changes.h): a face draws nothing anew until
+//   one is counted.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +26,7 @@
 #include "engine/action.h"
 #include "engine/geometry.h"
 #include "engine/ref.h"
+#include "engine/scene_changes.h"
 
 namespace eng {
 
@@ -48,29 +52,45 @@ public:
     Node* getChildByName(const std::string& name) const;
 
     // Properties.
-    void setPosition(Vec2 p) { position_ = p; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
+    void setPosition(Vec2 p) {
+        position_ = p;
+        countSceneChange();
+    }
+    void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     Vec2 getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
-    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    void setAnchorPoint(Vec2 a) {
+        anchor_ = a;
+        countSceneChange();
+    }
     Vec2 getAnchorPoint() const { return anchor_; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; }
+    void setScale(float s) { setScale(s, s); }
     void setScale(float sx, float sy) {
         scaleX_ = sx;
         scaleY_ = sy;
+        countSceneChange();
     }
-    void setScaleX(float s) { scaleX_ = s; }
-    void setScaleY(float s) { scaleY_ = s; }
+    void setScaleX(float s) { setScale(s, scaleY_); }
+    void setScaleY(float s) { setScale(scaleX_, s); }
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     // Degrees; positive turns clockwise on screen.
-    void setRotation(float degrees) { rotation_ = degrees; }
+    void setRotation(float degrees) {
+        rotation_ = degrees;
+        countSceneChange();
+    }
     float getRotation() const { return rotation_; }
-    void setOpacity(uint8_t o) { opacity_ = o; }
+    void setOpacity(uint8_t o) {
+        opacity_ = o;
+        countSceneChange();
+    }
     uint8_t getOpacity() const { return opacity_; }
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v) {
+        visible_ = v;
+        countSceneChange();
+    }
     bool isVisible() const { return visible_; }
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return z_; }
@@ -78,10 +98,16 @@ public:
     int getTag() const { return tag_; }
     void setName(const std::string& name) { name_ = name; }
     const std::string& getName() const { return name_; }
-    void setContentSize(Size s) { contentSize_ = s; }
+    void setContentSize(Size s) {
+        contentSize_ = s;
+        countSceneChange();
+    }
     Size getContentSize() const { return contentSize_; }
     // Layers and scenes: placed by their origin, not their anchor.
-    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; }
+    void setIgnoreAnchorPointForPosition(bool ignore) {
+        ignoreAnchorForPosition_ = ignore;
+        countSceneChange();
+    }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
 
     Transform nodeToParentTransform() const;
@@ -190,7 +216,10 @@ class ProgressBar : public Node {
 public:
     static ProgressBar* create(Sprite* sprite);
     const char* kind() const override { return "progress"; }
-    void setPercentage(float p) { percent_ = p < 0 ? 0 : (p > 100 ? 100 : p); }
+    void setPercentage(float p) {
+        percent_ = p < 0 ? 0 : (p > 100 ? 100 : p);
+        countSceneChange();
+    }
     float getPercentage() const { return percent_; }
     // Kept for completeness of a bar's description; only a left-to-right
     // horizontal bar is drawn.

@@ -181,6 +181,7 @@ void ParticleEmitter::onEnter() {
 }
 
 void ParticleEmitter::restart() {
+    if (!particles_.empty()) countSceneChange();
     particles_.clear();
     active_ = desc_.valid;
     elapsed_ = 0;
@@ -239,6 +240,8 @@ void ParticleEmitter::emitOne() {
 
 void ParticleEmitter::update(float dt) {
     if (!desc_.valid) return;
+    // Live particles move every frame; an emitter with none shows nothing new.
+    if (!particles_.empty()) countSceneChange();
     const ParticleDescription& d = desc_;
     const std::size_t capacity = static_cast<std::size_t>(d.maxParticles);
 
@@ -278,6 +281,7 @@ void ParticleEmitter::update(float dt) {
         for (int i = 0; i < 4; ++i) p.color[i] = clamp01(p.color[i] + p.deltaColor[i] * dt);
     }
     std::erase_if(particles_, [](const Particle& p) { return p.timeToLive <= 0; });
+    if (!particles_.empty()) countSceneChange();
 }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/files.h"
+#include "engine/scene_changes.h"
 #include "engine/services.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -195,11 +196,15 @@ const Texture* TextureCache::get(const std::string& file) {
 }
 
 void TextureCache::clear() {
+    countSceneChange();
     textures_.clear();
     density_ = 1;
 }
 
-void TextureCache::setDensity(int pixelsPerPoint) { density_ = std::clamp(pixelsPerPoint, 1, 2); }
+void TextureCache::setDensity(int pixelsPerPoint) {
+    density_ = std::clamp(pixelsPerPoint, 1, 2);
+    countSceneChange();  // the same frame, other pixels
+}
 
 int TextureCache::densityFor(float pixelsPerPoint) { return pixelsPerPoint >= 1.5f ? 2 : 1; }
 

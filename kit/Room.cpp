@@ -20,9 +20,9 @@ constexpr float kPanelOutDelay = 0.1f;
 constexpr float kToolInDelay = 0.3f;
 constexpr float kSlideSeconds = 0.3f;
 constexpr float kJunkReturnSeconds = 0.3f;
-constexpr int kRespondsAbove = 49;  // a rubbed target responds while its opacity is above this
-constexpr int kClearedBelow = 80;   // and is cleared once a step leaves it below this
-constexpr uint8_t kBinnedOpacity = 250;
+constexpr int kRespondsAbove = 49;       // a rubbed target responds while its opacity is above this
+constexpr int kClearedBelow = 80;        // and is cleared once a step leaves it below this
+constexpr uint8_t kMarkedOpacity = 250;  // binned, sprayed or placed: done, never taken again
 constexpr uint8_t kUntouchedOpacity = 255;
 constexpr float kBinLift = 160;
 constexpr float kBinSpin = 720;
@@ -38,6 +38,25 @@ constexpr uint8_t kOutlineOpacity = 180;
 constexpr float kPlaceDelay = 0.3f;
 constexpr float kPlaceSeconds = 0.4f;
 constexpr float kArrowBackScale = 0.5f;  // a plain scale, as the arrows were first shown
+
+// How far a box from lo to hi must move to lie within 0..size (centred
+// when it is larger).
+float shiftInto(float lo, float hi, float size) {
+    if (hi - lo > size) return size / 2 - (lo + hi) / 2;
+    if (lo < 0) return -lo;
+    if (hi > size) return size - hi;
+    return 0;
+}
+
+// A tool let go past the edge of the canvas (a mouse dragged out of the
+// window) comes back inside at once, where a finger can reach it again.
+void bringWithinCanvas(eng::Sprite& tool) {
+    const eng::Rect box = tool.getBoundingBox();
+    const eng::Size canvas = eng::Director::instance().getWinSize();
+    const eng::Vec2 shift{shiftInto(box.minX(), box.maxX(), canvas.width),
+                          shiftInto(box.minY(), box.maxY(), canvas.height)};
+    if (shift.x != 0 || shift.y != 0) tool.setPosition(tool.getPosition() + shift);
+}
 
 std::string fileFor(const char* format, int index) {
     std::string file = format;
@@ -76,8 +95,8 @@ void Room::endSetUp() {
 }
 
 eng::Sprite* Room::placeSprite(const SpriteRow& row) {
-    eng::Sprite* sprite = eng::Sprite::create(fileFor(row.file, row.slot.index));
-    sprite->setName(entryName(row.slot.name, row.slot.index));
+    eng::Sprite* sprite = eng::Sprite::create(fileFor(row.file, row.field.index));
+    sprite->setName(entryName(row.field.name, row.field.index));
     sprite->setPosition(at(row.at));
     switch (row.scale) {
         case Scale::Canvas:
@@ -94,7 +113,7 @@ eng::Sprite* Room::placeSprite(const SpriteRow& row) {
     sprite->setOpacity(row.opacity);
     sprite->setRotation(row.rotation);
     addChild(sprite, row.z, row.tag);
-    *row.slot.field = sprite;
+    *row.field.into = sprite;
     return sprite;
 }
 
@@ -124,7 +143,7 @@ void Room::placeArrows(SpriteArray arrows, eng::Sprite* const* over, int first, 
 }
 
 void Room::recordJunkHomes(int count) {
-    for (int i = 1; i <= count && i < kSlots; ++i)
+    for (int i = 1; i <= count && i < kArrayCapacity; ++i)
         if (junkItem[i] != nullptr) junkHomePos[i] = junkItem[i]->getPosition();
 }
 
@@ -135,7 +154,7 @@ const Stage* Room::stageFor(int number) const {
 }
 
 eng::Sprite* Room::junkAt(int index) const {
-    return index >= 1 && index < kSlots ? junkItem[index] : nullptr;
+    return index >= 1 && index < kArrayCapacity ? junkItem[index] : nullptr;
 }
 
 // ---- touches ----
@@ -212,7 +231,7 @@ bool Room::pickUp(const Stage& stage, eng::Vec2 point) {
         case Work::Bin:
             // Lowest index first, so the lower of two overlapping items wins;
             // binned items (250) are never picked again.
-            for (int i = 1; i <= stage.goal && i < kSlots; ++i) {
+            for (int i = 1; i <= stage.goal && i < kArrayCapacity; ++i) {
                 eng::Sprite* item = junkItem[i];
                 if (item == nullptr || item->getOpacity() != kUntouchedOpacity) continue;
                 if (!item->getBoundingBox().containsPoint(point)) continue;
@@ -298,7 +317,7 @@ void Room::sprayTargets(const Stage& stage, eng::Vec2 point) {
         if (!hits(stage, target, point) || target.sprite->getOpacity() != kUntouchedOpacity) continue;
         onTargetHit(stage, target);
         rubSoundGate(stage.sound, stage.gate);
-        target.sprite->setOpacity(kBinnedOpacity);
+        target.sprite->setOpacity(kMarkedOpacity);
         finishTarget(stage, target);
     }
 }
@@ -343,7 +362,7 @@ void Room::dropInBin(const Stage& stage, int index) {
     eng::Sprite* item = junkAt(index);
     if (item == nullptr) return;
     isToolPicked = false;
-    item->setOpacity(kBinnedOpacity);
+    item->setOpacity(kMarkedOpacity);
     hideArrow(junkArrow[index]);
     dustbin->setTexture(kBinOpenImage);
     ++cleanedCount;
@@ -416,7 +435,7 @@ void Room::dragPiece(const Stage& stage, eng::Vec2 point) {
 void Room::placePiece(const Stage& stage, const Target& piece, const Target& place) {
     if (stage.clearSound) playEffect(kCompletionSound);
     ++cleanedCount;
-    piece.sprite->setOpacity(kBinnedOpacity);
+    piece.sprite->setOpacity(kMarkedOpacity);
     isToolPicked = false;
     if (stage.slotOutline) place.slot->setScale(0);
     if (place.slotArrow != nullptr) place.slotArrow->setVisible(false);
@@ -459,6 +478,7 @@ void Room::returnTool(const Stage& stage) {
             stage.tool->runAction(slideTo(kToolInDelay, at(kToolRest)));
             break;
         case Release::Stay:
+            bringWithinCanvas(*stage.tool);
             break;
     }
 }

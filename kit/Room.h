@@ -64,24 +64,24 @@ inline constexpr const char* kPickUpSound = "tool_pick_up.mp3";
 inline constexpr const char* kCompletionSound = "completion.mp3";
 inline constexpr const char* kDustSound = "dust.mp3";
 
-// Capacity of a room's sprite and point arrays.
-inline constexpr int kSlots = 20;
+// Capacity of a room's sprite and point arrays (entries 1 .. 19 are used).
+inline constexpr int kArrayCapacity = 20;
 
 // Draw order inside a room: a dragged tool or item rises over the room.
 inline constexpr int kDragZ = 5;
 inline constexpr int kOverlayZ = 10;
 
-// Where a sprite of the layout table is kept, and the name it shows in dumps:
-// the field's name, with the index for array entries ("junkItem[3]").
-struct Slot {
-    eng::Sprite** field;
+// The field a sprite of the layout table is kept in, and the name it shows
+// in dumps: the field's name, with the index for array entries ("junkItem[3]").
+struct FieldRef {
+    eng::Sprite** into;
     const char* name;
     int index;  // 0 for a plain field
 };
 #define KIT_FIELD(f) \
-    ::kit::Slot { &(f), #f, 0 }
+    ::kit::FieldRef { &(f), #f, 0 }
 #define KIT_ENTRY(a, i) \
-    ::kit::Slot { &(a)[i], #a, (i) }
+    ::kit::FieldRef { &(a)[i], #a, (i) }
 
 // A room's sprite array with its field name, for the arrow rows.
 struct SpriteArray {
@@ -103,7 +103,7 @@ enum class Shown { Yes, No };
 // One row of a room's layout: created in table order (which is also the
 // drawing order among equal z). A "%d" in the file takes the entry's index.
 struct SpriteRow {
-    Slot slot;
+    FieldRef field;
     const char* file;
     Point at;
     int z = 0;
@@ -347,9 +347,9 @@ protected:
     eng::Sprite* toolIcon = nullptr;
     eng::Sprite* dustbin = nullptr;
     eng::Sprite* dustbinFront = nullptr;
-    eng::Sprite* junkItem[kSlots] = {};
-    eng::Vec2 junkHomePos[kSlots];
-    eng::Sprite* junkArrow[kSlots] = {};
+    eng::Sprite* junkItem[kArrayCapacity] = {};
+    eng::Vec2 junkHomePos[kArrayCapacity];
+    eng::Sprite* junkArrow[kArrayCapacity] = {};
     bool isToolPicked = false;
     int pickedItemIndex = 0;
     int cleanedCount = 0;

@@ -25,16 +25,16 @@ private:
     void buildStages();
 
     eng::ParticleEmitter* sprayEmitter = nullptr;
-    eng::Sprite* wallDirt[kit::kSlots] = {};
-    eng::Sprite* sprayDirt[kit::kSlots] = {};
+    eng::Sprite* wallDirt[kit::kArrayCapacity] = {};
+    eng::Sprite* sprayDirt[kit::kArrayCapacity] = {};
     eng::Sprite* windowCleaner = nullptr;
     eng::Sprite* vacuumTool = nullptr;
-    eng::Sprite* setPiece[kit::kSlots] = {};
-    eng::Sprite* wallDirtArrow[kit::kSlots] = {};
-    eng::Sprite* sprayDirtArrow[kit::kSlots] = {};
-    eng::Sprite* setArrow[kit::kSlots] = {};
-    eng::Vec2 setHomePos[kit::kSlots];
-    eng::Sprite* setSlot[kit::kSlots] = {};
+    eng::Sprite* setPiece[kit::kArrayCapacity] = {};
+    eng::Sprite* wallDirtArrow[kit::kArrayCapacity] = {};
+    eng::Sprite* sprayDirtArrow[kit::kArrayCapacity] = {};
+    eng::Sprite* setArrow[kit::kArrayCapacity] = {};
+    eng::Vec2 setHomePos[kit::kArrayCapacity];
+    eng::Sprite* setSlot[kit::kArrayCapacity] = {};
 
     // The stage whose tool was last called in from the panel.
     int calledInStage = 0;

@@ -23,9 +23,9 @@ private:
     void buildStages();
 
     Hint* hintLayer = nullptr;
-    eng::Sprite* playEquipment[kit::kSlots] = {};
-    eng::Sprite* wallDirt[kit::kSlots] = {};
-    eng::Sprite* wallDirtArrow[kit::kSlots] = {};
+    eng::Sprite* playEquipment[kit::kArrayCapacity] = {};
+    eng::Sprite* wallDirt[kit::kArrayCapacity] = {};
+    eng::Sprite* wallDirtArrow[kit::kArrayCapacity] = {};
     eng::Sprite* wallCleaner = nullptr;
     eng::Sprite* wallStain = nullptr;
     eng::Sprite* floorTool = nullptr;

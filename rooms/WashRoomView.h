@@ -24,19 +24,19 @@ private:
     void buildStages();
     void startIconPulse();
 
-    eng::Sprite* wallDirt[kit::kSlots] = {};
-    eng::Sprite* brushDirt[kit::kSlots] = {};
+    eng::Sprite* wallDirt[kit::kArrayCapacity] = {};
+    eng::Sprite* brushDirt[kit::kArrayCapacity] = {};
     eng::Sprite* windowCleaner = nullptr;
-    eng::Sprite* setPiece[kit::kSlots] = {};
-    eng::Sprite* wallDirtArrow[kit::kSlots] = {};
+    eng::Sprite* setPiece[kit::kArrayCapacity] = {};
+    eng::Sprite* wallDirtArrow[kit::kArrayCapacity] = {};
     eng::Sprite* weldingTool = nullptr;
-    eng::Sprite* brushDirtArrow[kit::kSlots] = {};
-    eng::Sprite* setArrow[kit::kSlots] = {};
+    eng::Sprite* brushDirtArrow[kit::kArrayCapacity] = {};
+    eng::Sprite* setArrow[kit::kArrayCapacity] = {};
     eng::Sprite* waterDirt = nullptr;
     eng::Sprite* waterTool = nullptr;
     eng::Sprite* waterDirtArrow = nullptr;
     eng::Sprite* floorTool = nullptr;
-    eng::Sprite* crackSprite[kit::kSlots] = {};
-    eng::Vec2 setHomePos[kit::kSlots];
-    eng::Sprite* setSlot[kit::kSlots] = {};
+    eng::Sprite* crackSprite[kit::kArrayCapacity] = {};
+    eng::Vec2 setHomePos[kit::kArrayCapacity];
+    eng::Sprite* setSlot[kit::kArrayCapacity] = {};
 };

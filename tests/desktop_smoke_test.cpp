@@ -776,6 +776,42 @@ TEST(DesktopSmokeTest, ClicksLeadFromTheTitleThroughTheRewardVideoToTheWashroomW
     fs::remove_all(out);
 }
 
+// A mouse held down and dragged out of the window is a finger at the
+// canvas's edge, so the recording replays. Hidden with the button still
+// down, the window ends that touch as a phone does: the game hears it
+// cancelled before the background, and the pointer's later motion and
+// release drag nothing.
+TEST(DesktopSmokeTest, ATouchStaysOnTheCanvasAndGoingToTheBackgroundCancelsIt) {
+    if (!onPath("xvfb-run") || !onPath("Xvfb") || !onPath("xdotool"))
+        GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps.sh installs them)";
+    const fs::path out = fs::temp_directory_path() / ("desktop_background_" + std::to_string(getpid()));
+    fs::remove_all(out);
+    const int status =
+        runAndWait({"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "bash",
+                    std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/desktop/background_ends_touches.sh",
+                    ROOMCLEAN_BIN, out.string()});
+    ASSERT_EQ(status, 0) << readFile(out / "game.log");
+    std::vector<std::string> commands;
+    std::istringstream record(readFile(out / "record.txt"));
+    for (std::string line; std::getline(record, line);) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word == "wait" || word.rfind('#', 0) == 0) continue;
+        commands.push_back(word);
+        for (float x = 0, y = 0; words >> x >> y;) {
+            EXPECT_TRUE(x >= 0 && x <= 1024 && y >= 0 && y <= 768) << line;
+        }
+    }
+    EXPECT_EQ(commands,
+              (std::vector<std::string>{"down", "move", "cancel", "background", "foreground", "quit"}))
+        << readFile(out / "record.txt");
+    // The recording replays.
+    const harness::Run replay = harness::runArgs({"--headless", "--script", (out / "record.txt").string()});
+    EXPECT_EQ(replay.status, 0) << replay.err;
+    fs::remove_all(out);
+}
+
 // Where there is no sound device the window plays silently, says so once,
 // and the audio library's probing leaves nothing on standard error.
 TEST(DesktopSmokeTest, WithoutASoundDeviceTheWindowPlaysSilentlyAndQuietly) {

@@ -314,6 +314,22 @@ TEST(HarnessTrace, EveryRoomTracesTheSameAtEitherPictureDensity) {
     }
 }
 
+// A script may end in the very frame where a scene request was superseded
+// (or any request is still pending): what the run holds is let go at exit,
+// so the sanitizer build's leak check passes (elsewhere this runs plainly).
+TEST(HarnessExit, WhatIsPendingAtTheEndIsReleased) {
+    const char* const endings[] = {"back\n", "back\nback\n", "back\nback\nback\nwait 0.1\nback\nback\n"};
+    for (const char* ending : endings) {
+        SCOPED_TRACE(ending);
+        harness::TempDir dir;
+        const std::string script = dir.file("script.txt").string();
+        harness::detail::spit(script, std::string("wait 1\ndown 539 427\nup 539 427\nwait 1\n") + ending);
+        const harness::Run run = harness::runArgs({"--headless", "--script", script}, "", harness::binary(),
+                                                  {"ASAN_OPTIONS=detect_leaks=1"});
+        EXPECT_EQ(run.status, 0) << run.err.substr(0, 2000);
+    }
+}
+
 TEST(HarnessTrace, TheGamesEndIsTheLastLine) {
     // The title screen's back key ends the app.
     const harness::Run run = harness::runScript("wait 0.5\nback\nwait 1\ndump\n");

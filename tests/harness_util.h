@@ -322,10 +322,11 @@ inline void logRun(const std::vector<std::string>& args, const std::string& inpu
 }  // namespace detail
 
 // Runs the binary (or another copy of it) with exactly these arguments,
-// standard input from `input`. Unless the arguments name a --trace file, the
-// trace is standard output.
+// standard input from `input`, and the environment with `env` ("NAME=value")
+// put over it. Unless the arguments name a --trace file, the trace is
+// standard output.
 inline Run runArgs(const std::vector<std::string>& args, const std::string& input = "",
-                   const std::string& program = binary()) {
+                   const std::string& program = binary(), const std::vector<std::string>& env = {}) {
     TempDir dir;
     Run run;
     const fs::path in = dir.file("stdin"), out = dir.file("stdout"), err = dir.file("stderr");
@@ -339,6 +340,16 @@ inline Run runArgs(const std::vector<std::string>& args, const std::string& inpu
     std::vector<char*> cargv;
     for (std::string& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);
+    std::vector<std::string> envText = env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e, name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& given : env) replaced |= given.rfind(name, 0) == 0;
+        if (!replaced) envText.push_back(entry);
+    }
+    std::vector<char*> cenv;
+    for (std::string& e : envText) cenv.push_back(e.data());
+    cenv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -346,7 +357,7 @@ inline Run runArgs(const std::vector<std::string>& args, const std::string& inpu
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ);
+    const int spawned = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         run.err = "cannot start " + argv[0];

@@ -96,22 +96,18 @@ public:
     using kit::Room::junkItem;
     using kit::Room::pickedItemIndex;
     using kit::Room::stages;
-    eng::Sprite* stain[kit::kSlots] = {};
-    eng::Sprite* piece[kit::kSlots] = {};
-    eng::Sprite* slot[kit::kSlots] = {};
-    eng::Sprite* pieceArrow[kit::kSlots] = {};
-    eng::Vec2 pieceHome[kit::kSlots];
+    eng::Sprite* stain[kit::kArrayCapacity] = {};
+    eng::Sprite* piece[kit::kArrayCapacity] = {};
+    eng::Sprite* slot[kit::kArrayCapacity] = {};
+    eng::Sprite* pieceArrow[kit::kArrayCapacity] = {};
+    eng::Vec2 pieceHome[kit::kArrayCapacity];
     eng::Sprite* sprayer = nullptr;
 };
 
 class KitRoomTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::resetProcess(gameHooks());
-        eng::setAssetRoot(ROOMCLEAN_RESOURCES);
-        eng::Director::instance().setView(eng::View::create("kit test"));
-        eng::Director::instance().getView()->setDesignResolutionSize(1024, 768,
-                                                                     eng::ResolutionPolicy::ExactFit);
+        eng::resetForScenes(ROOMCLEAN_RESOURCES, gameHooks());
         eng::setTraceSink(&sounds);
         eng::Scene* scene = eng::Scene::create();
         room = TestRoom::create();
@@ -213,7 +209,7 @@ TEST_F(KitRoomTest, LastPieceEndsTheRoom) {
 TEST_F(KitRoomTest, HeldIndexThatNamesNoEntryTouchesNothing) {
     struct Case {
         int stage, index;
-    } cases[] = {{1, 0}, {1, -1}, {1, kit::kSlots}, {1, 99}, {3, 0}, {3, 3}, {3, -5}};
+    } cases[] = {{1, 0}, {1, -1}, {1, kit::kArrayCapacity}, {1, 99}, {3, 0}, {3, 3}, {3, -5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stage " << c.stage << " index " << c.index);
         SetUp();

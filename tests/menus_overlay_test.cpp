@@ -63,11 +63,8 @@ public:
 class OverlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::resetProcess(gameHooks());
+        eng::resetForScenes(ROOMCLEAN_RESOURCES, gameHooks());
         eng::Director& director = eng::Director::instance();
-        director.setView(eng::View::create("test"));
-        director.getView()->setDesignResolutionSize(1024, 768, eng::ResolutionPolicy::ExactFit);
-        eng::setAssetRoot(ROOMCLEAN_RESOURCES);
         eng::setTraceSink(&trace);
         scene = eng::Scene::create();
         room = eng::Layer::create();

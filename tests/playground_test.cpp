@@ -275,6 +275,60 @@ TEST(PlayGround, WallCleanerStaysWhereItIsLetGo) {
     EXPECT_EQ(count(soundFiles(run.trace), "tool_pick_up.mp3"), 2);
 }
 
+// A mouse dragged out of the window lets the cleaner go off the canvas;
+// it comes back within it, where the child can take it up again.
+TEST(PlayGround, WallCleanerLetGoPastTheEdgeComesBackWhereItCanBeReached) {
+    const char* const pastTheEdge[] = {"1302 -206", "-500 400", "512 2000", "-3000 -3000", "1023 767"};
+    for (const char* at : pastTheEdge) {
+        SCOPED_TRACE(at);
+        const std::string letGo =
+            upTo("stage 0") + "down 563 428\nmove " + at + "\nup " + at + "\nframes 1\n";
+        const auto d = dumps(play(letGo + "dump wallCleaner\n").trace);
+        ASSERT_EQ(d.size(), 1u);
+        const std::vector<double> box = d[0][0].list("wbox");
+        ASSERT_EQ(box.size(), 4u);
+        EXPECT_GE(box[0], 0);
+        EXPECT_GE(box[1], 0);
+        EXPECT_LE(box[0] + box[2], 1024);
+        EXPECT_LE(box[1] + box[3], 768);
+        // Taken up again where it lies now, it follows the finger.
+        const std::string centre =
+            std::to_string(box[0] + box[2] / 2) + " " + std::to_string(box[1] + box[3] / 2);
+        const harness::Run again =
+            play(letGo + "down " + centre + "\nmove 300 300\nframes 1\ndump wallCleaner\n");
+        const auto moved = dumps(again.trace);
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(moved[0][0].num("x"), 300);
+        EXPECT_EQ(moved[0][0].num("y"), 300);
+        EXPECT_EQ(count(soundFiles(again.trace), "tool_pick_up.mp3"), 2);
+    }
+}
+
+// Going to the background ends a drag in progress, as a phone cancels its
+// touches: after foreground, the finger's later moves carry nothing.
+TEST(PlayGround, GoingToTheBackgroundMidDragLetsTheHeldThingGo) {
+    struct Case {
+        const char* name;
+        std::string upTo;
+        const char* grab;  // touch down there and drag to 300 300
+        const char* held;
+        double x, y;  // where the held thing is once let go
+    } cases[] = {
+        {"the wall cleaner (it stays)", upTo("stage 0"), "563 428", "wallCleaner", 300, 300},
+        {"a junk item (it glides home)", upTo("stage 1") + kCallIn, "341 552", "junkItem[1]", 341, 552},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const harness::Run run =
+            play(c.upTo + "down " + c.grab + "\nmove 300 300\nbackground\nwait 1\nforeground\n" +
+                 "move 200 200\nwait 1\nup 200 200\nwait 1\ndump " + c.held + "\n");
+        const auto d = dumps(run.trace);
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_NEAR(d[0][0].num("x"), c.x, 1e-3);
+        EXPECT_NEAR(d[0][0].num("y"), c.y, 1e-3);
+    }
+}
+
 TEST(PlayGround, JunkLetGoOutsideTheBinGlidesHomeAndCanBePickedAgain) {
     const harness::Run run = play(
         upTo("stage 1") + kCallIn +

@@ -102,10 +102,7 @@ TEST(RandomPlay, ItsScriptReplaysTheRunInTheHarness) {
 // The playground's plan, learnt from the real room; the fixture plants a
 // scene of plain nodes with its targets' names to fault them one by one.
 players::RoomPlan playgroundPlan() {
-    eng::resetProcess(gameHooks());
-    eng::setAssetRoot(ROOMCLEAN_RESOURCES);
-    eng::Director::instance().setView(eng::View::create("plan"));
-    eng::Director::instance().getView()->setDesignResolutionSize(1024, 768, eng::ResolutionPolicy::ExactFit);
+    eng::resetForScenes(ROOMCLEAN_RESOURCES, gameHooks());
     registerRooms(gameRooms());
     eng::Scene* real = createRoomScene(findRoom("PlayGround")->number);
     real->retain();

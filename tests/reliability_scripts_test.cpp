@@ -6,9 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/director.h"
+#include "engine/run/input_recorder.h"
+#include "engine/run/launcher.h"
+#include "engine/run/script.h"
 #include "harness_util.h"
 
 namespace {
@@ -105,6 +110,37 @@ TEST(HostileScripts, AnEndlessScriptIsRefusedInsteadOfReadForEver) {
         EXPECT_NE(run.err.find("line "), std::string::npos) << run.err.substr(0, 200);
         EXPECT_TRUE(run.trace.empty());
     }
+}
+
+// Whatever a face hands the recorder (a point thousands of canvases away
+// from a one-pixel window, a point that is no number, a session left open
+// for days), what it writes is a script the harness takes, and it runs the
+// frames that were played.
+TEST(Recordings, AlwaysReplay) {
+    harness::TempDir dir;
+    const std::string file = dir.file("recording.txt").string();
+    eng::resetProcess();
+    eng::run::InputRecorder recorder;
+    ASSERT_TRUE(recorder.open(file));
+    constexpr double kDaysOpen = 3;
+    eng::Director::instance().stepFrame(kDaysOpen * 24 * 3600);
+    recorder.touches(eng::TouchPhase::Began, {{0, {512, 384}}});
+    recorder.touches(eng::TouchPhase::Moved, {{0, {1333248, -747264}}});
+    recorder.touches(eng::TouchPhase::Moved, {{0, {NAN, INFINITY}}});
+    recorder.touches(eng::TouchPhase::Ended, {{0, {-1e30f, 1e30f}}});
+    recorder.close();
+    eng::resetProcess();
+
+    std::vector<eng::run::ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(eng::run::parseScript(harness::detail::slurp(file), commands, &error))
+        << error << "\n"
+        << harness::detail::slurp(file);
+    long long frames = 0;
+    for (const auto& cmd : commands)
+        if (cmd.kind == eng::run::ScriptCommand::Kind::Wait) frames += cmd.number;
+    EXPECT_EQ(frames, std::llround(kDaysOpen * 24 * 3600 * 60));
+    EXPECT_EQ(commands.back().kind, eng::run::ScriptCommand::Kind::Quit);
 }
 
 }  // namespace

@@ -14,9 +14,12 @@
 #include <functional>
 #include <string>
 
+#include "app/game_hooks.h"
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
 #include "engine/run/launcher.h"
+#include "engine/run/recording.h"
+#include "engine/scene_changes.h"
 #include "engine/texture.h"
 #include "menus/Mainscreen.h"
 #include "rooms/WashRoomView.h"
@@ -40,12 +43,9 @@ constexpr SDL_Color kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetProcess();
         folder = fs::temp_directory_path() / ("render_test_" + std::to_string(getpid()));
         fs::create_directories(folder);
-        setAssetRoot(folder.string());
-        Director::instance().setView(View::create("render test"));
-        Director::instance().getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
+        resetForScenes(folder.string());
     }
     void TearDown() override {
         resetProcess();
@@ -523,10 +523,15 @@ TEST_F(RenderTest, APictureKeptUpToDateByPartsEqualsOneDrawnWholeAfterEveryChang
     ASSERT_EQ(areaOf(parts.update(frame, target, mapping)), 1024LL * 768) << "the first frame is drawn whole";
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
+        const uint64_t counted = sceneChanges();
+        const DrawList before = frame;
         change.apply();
         Director::instance().stepFrame(1.0 / 60);
         frame.clear();
         appendFrame(frame, {1024, 768});
+        if (!(frame == before)) {
+            EXPECT_NE(sceneChanges(), counted) << "a change the window would not see";
+        }
         const long long area = areaOf(parts.update(frame, target, mapping));
         if (std::string(change.what) == "nothing") {
             EXPECT_EQ(area, 0) << "nothing changed, nothing drawn";
@@ -653,14 +658,10 @@ TEST(RenderLook, TheGameScreensLookAsSdlDrawsThem) {
         {"title", Mainscreen::createScene, 2.0},
         {"washroom", WashRoomView::createScene, 1.0},
     };
-    resetProcess();
-    setAssetRoot(ROOMCLEAN_RESOURCES);
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.what);
+        resetForScenes(ROOMCLEAN_RESOURCES);
         Director& director = Director::instance();
-        director.reset();
-        director.setView(View::create("look"));
-        director.getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
         director.runWithScene(screen.create());
         for (int i = 0; i < screen.seconds * 60; ++i) director.stepFrame(1.0 / 60);
         DrawList frame;
@@ -689,4 +690,48 @@ TEST(RenderLook, TheGameScreensLookAsSdlDrawsThem) {
         SDL_FreeSurface(theirs);
     }
     resetProcess();
+}
+
+// The window gathers a frame only when the scene's count of changes moved:
+// through the game's whole autoplay (menus, fades, every room, the star
+// showers), each frame with an unchanged count draws what the frame before
+// it drew.
+TEST(SceneChanges, AFrameWithNoChangeCountedDrawsWhatTheLastOneDrew) {
+    static run::RecordingAudio audio;
+    static run::RecordingHost recordingHost;
+    static run::RewardingHost host(recordingHost);
+    Platform platform;
+    platform.audio = &audio;
+    platform.host = &host;
+    platform.assets = ROOMCLEAN_RESOURCES;
+    const GameHooks hooks = gameHooks();
+    ASSERT_TRUE(launchGame(std::move(platform), hooks));
+    LaunchOptions options;
+    options.headless = options.autoplay = true;
+    FramePlayer player = hooks.autoplay(options);
+    Director& director = Director::instance();
+    DrawList last, now;
+    uint64_t counted = sceneChanges();
+    long unchanged = 0, frames = 0;
+    std::vector<PlayerInput> in;
+    int status = kKeepPlaying;
+    while (!director.hasEnded() && status == kKeepPlaying) {
+        if (host.takeReward()) grantRewardVideo();
+        in.clear();
+        status = player(in);
+        for (const PlayerInput& p : in) deliverPlayerInput(p, nullptr, {});
+        director.stepFrame(1.0 / 60);
+        now.clear();
+        appendFrame(now, render::currentCanvasSize());
+        ++frames;
+        if (sceneChanges() == counted) {
+            ++unchanged;
+            ASSERT_TRUE(now == last) << "frame " << frames << ": drawn differently with no change counted";
+        }
+        counted = sceneChanges();
+        std::swap(last, now);
+    }
+    EXPECT_EQ(status, 0) << "the autoplay cleaned every room";
+    EXPECT_GT(unchanged, 0) << "some frames rest";
+    resetProcess(hooks);
 }

@@ -26,11 +26,7 @@ using players::Task;
 class RoomPlanTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::resetProcess(gameHooks());
-        eng::setAssetRoot(ROOMCLEAN_RESOURCES);
-        eng::Director::instance().setView(eng::View::create("plans"));
-        eng::Director::instance().getView()->setDesignResolutionSize(1024, 768,
-                                                                     eng::ResolutionPolicy::ExactFit);
+        eng::resetForScenes(ROOMCLEAN_RESOURCES, gameHooks());
         registerRooms(gameRooms());
     }
     void TearDown() override {
@@ -49,7 +45,7 @@ protected:
 
 // The piece's place: the entry of the stage's place array with its tag.
 const eng::Node* placeFor(const eng::Node* layer, const StagePlan& stage, const eng::Node& piece) {
-    for (int i = 1; i < kit::kSlots; ++i) {
+    for (int i = 1; i < kit::kArrayCapacity; ++i) {
         const eng::Node* place = players::findBelow(layer, entryName(stage.dropOn.c_str(), i));
         if (place != nullptr && place->getTag() == piece.getTag()) return place;
     }

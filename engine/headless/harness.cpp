@@ -1,13 +1,6 @@
 #include "engine/headless/harness.h"
 
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <cstdio>
 #include <utility>
 
 #include "engine/application.h"
@@ -45,13 +38,22 @@ public:
 
     // Plays the commands until the end, quit or the game's own end.
     void play(const std::vector<run::ScriptCommand>& commands) {
-        for (const run::ScriptCommand& cmd : commands) {
-            if (Director::instance().hasEnded() || !run(cmd)) return;
-            if (Director::instance().hasEnded()) return;
-        }
+        for (const run::ScriptCommand& cmd : commands)
+            if (!playOne(cmd)) return;
+    }
+    // The same, reading each command as it comes to it.
+    void play(run::ScriptReader& script) {
+        run::ScriptCommand cmd;
+        while (script.next(cmd, nullptr))
+            if (!playOne(cmd)) return;
     }
 
 private:
+    // False once the script or the game has stopped.
+    bool playOne(const run::ScriptCommand& cmd) {
+        return !Director::instance().hasEnded() && run(cmd) && !Director::instance().hasEnded();
+    }
+
     // False when the script asks to stop.
     bool run(const run::ScriptCommand& cmd) {
         using Kind = run::ScriptCommand::Kind;
@@ -73,10 +75,13 @@ private:
                         "line " + std::to_string(cmd.line) + ": input in the background is dropped");
                     break;
                 }
-                if (cmd.kind == Kind::Back || cmd.kind == Kind::Key)
+                if (cmd.kind == Kind::Back || cmd.kind == Kind::Key) {
                     pressKey(cmd.kind == Kind::Back ? kKeyBack : static_cast<int>(cmd.number));
-                else
-                    input.dispatchTouches(phase(cmd.kind), touches(cmd));
+                } else {
+                    const Touches list = touches(cmd);
+                    follow(phase(cmd.kind), list);
+                    input.dispatchTouches(phase(cmd.kind), list);
+                }
                 break;
             case Kind::Reward:
                 grantRewardVideo();
@@ -85,6 +90,7 @@ private:
             case Kind::Background:
                 if (background_) break;
                 background_ = true;
+                cancelHeldTouches();
                 if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
                 break;
             case Kind::Foreground:
@@ -140,6 +146,26 @@ private:
         return list;
     }
 
+    // The fingers on the screen, as the script has put them there.
+    void follow(TouchPhase phase, const Touches& list) {
+        for (const Touch& t : list) {
+            if (phase == TouchPhase::Began || (phase == TouchPhase::Moved && held_.count(t.id) != 0))
+                held_[t.id] = t.location;
+            else if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
+                held_.erase(t.id);
+        }
+    }
+
+    // Going to the background ends every touch in progress, as a phone does:
+    // the game hears them cancelled, and no drag lives on after foreground.
+    void cancelHeldTouches() {
+        if (held_.empty()) return;
+        Touches list;
+        for (const auto& [id, at] : held_) list.push_back({id, at});
+        held_.clear();
+        EventDispatcher::instance().dispatchTouches(TouchPhase::Cancelled, list);
+    }
+
     static void pressKey(int code) {
         EventDispatcher::instance().dispatchKey(code, true);
         EventDispatcher::instance().dispatchKey(code, false);
@@ -149,6 +175,7 @@ private:
     const GameHooks& hooks_;
     run::FailedWrites* failures_;
     bool background_ = false;
+    std::map<int, Vec2> held_;
 };
 
 // The game's own player stands in for the script: before every frame its
@@ -199,8 +226,9 @@ int runHarness(const LaunchOptions& options, const GameHooks& hooks) {
         std::fprintf(stderr, "%s: %s\n", hooks.name.c_str(), error.c_str());
         return 2;
     }
-    std::vector<run::ScriptCommand> commands;
-    if (!run::parseScript(text, commands, &error)) {
+    // Checked whole before anything runs; then read again as it plays, so
+    // that a long script costs its text and no more.
+    if (!run::checkScript(text, &error)) {
         const std::string where = options.script == "-" ? "standard input" : options.script;
         std::fprintf(stderr, "%s (in %s)\n", error.c_str(), where.c_str());
         return 2;
@@ -225,13 +253,17 @@ int runHarness(const LaunchOptions& options, const GameHooks& hooks) {
     platform.assets = options.assets;
     if (!launchGame(std::move(platform), hooks)) log("harness", "the game created no application");
     int status = 0;
+    run::ScriptReader script(text);
     if (alone)
         status = playAlone(options, hooks, host, failures);
     else
-        playScript(commands, hooks, &sink, &failures);
+        ScriptPlayer(&sink, hooks, &failures).play(script);
 
     setTraceSink(nullptr);
     sink.close();
+    // What the run still holds (a scene request superseded in the last
+    // frame, the scenes) goes now, untraced, rather than with the process.
+    resetProcess(hooks);
     return failures.exitStatus(status);
 }
 

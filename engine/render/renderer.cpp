@@ -137,7 +137,9 @@ const std::vector<PixelRect>& IncrementalRenderer::update(const DrawList& frame,
                                                           const CanvasMapping& mapping) {
     redrawn_.clear();
     const PixelRect whole{0, 0, target.width, target.height};
-    if (stale_ || !(mapping == shownMapping_)) {
+    // Pictures at another density: the same list, other pixels.
+    const int density = TextureCache::instance().density();
+    if (stale_ || !(mapping == shownMapping_) || density != shownDensity_) {
         redrawn_.push_back(whole);
     } else {
         long long area = 0;
@@ -151,8 +153,9 @@ const std::vector<PixelRect>& IncrementalRenderer::update(const DrawList& frame,
         if (2 * area > static_cast<long long>(target.width) * target.height) redrawn_.assign(1, whole);
     }
     for (const PixelRect& r : redrawn_) renderer_.draw(frame, target, mapping, r);
-    shown_ = frame;
+    if (!redrawn_.empty()) shown_ = frame;
     shownMapping_ = mapping;
+    shownDensity_ = density;
     stale_ = false;
     return redrawn_;
 }

@@ -81,12 +81,12 @@ public:
     // The target no longer holds the last frame (a new surface, uncovered):
     // the next update draws it whole.
     void invalidate() { stale_ = true; }
-    SoftwareRenderer& renderer() { return renderer_; }
 
 private:
     SoftwareRenderer renderer_;
     DrawList shown_;
     CanvasMapping shownMapping_;
+    int shownDensity_ = 0;
     bool stale_ = true;
     std::vector<PixelRect> redrawn_;
 };

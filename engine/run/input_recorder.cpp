@@ -1,10 +1,12 @@
 #include "engine/run/input_recorder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 
 #include "engine/director.h"
+#include "engine/run/script.h"
 
 namespace eng::run {
 
@@ -22,6 +24,13 @@ const char* commandFor(TouchPhase phase) {
             return "cancel";
     }
     return "up";
+}
+
+// A coordinate as a script may hold it. The window hands on points on the
+// canvas; this keeps a recording replayable whatever a face hands on.
+double replayable(float v) {
+    if (!std::isfinite(v)) return 0;
+    return std::clamp(static_cast<double>(v), -kMaxCoordinate, kMaxCoordinate);
 }
 
 }  // namespace
@@ -63,11 +72,14 @@ void InputRecorder::fail() {
 void InputRecorder::line(const std::string& text) {
     if (out_ == nullptr || failed_) return;
     const auto due = static_cast<int64_t>(std::llround(Director::instance().getTotalTime() * 60));
-    if (due > framesWritten_) {
-        // Seconds with six decimals: `wait` runs round(S x 60) frames, so
-        // the replay runs exactly the frames that were played.
-        if (std::fprintf(out_, "wait %.6f\n", static_cast<double>(due - framesWritten_) / 60.0) < 0) fail();
-        framesWritten_ = due;
+    // Seconds with six decimals: `wait` runs round(S x 60) frames, so the
+    // replay runs exactly the frames that were played; a window left open
+    // for days takes several waits, each one a script may hold.
+    constexpr auto kLongestWaitFrames = static_cast<int64_t>(kMaxWaitSeconds * 60);
+    while (due > framesWritten_) {
+        const int64_t frames = std::min(due - framesWritten_, kLongestWaitFrames);
+        if (std::fprintf(out_, "wait %.6f\n", static_cast<double>(frames) / 60.0) < 0) fail();
+        framesWritten_ += frames;
     }
     if (std::fprintf(out_, "%s\n", text.c_str()) < 0 || std::fflush(out_) != 0) fail();
 }
@@ -77,7 +89,8 @@ void InputRecorder::touches(TouchPhase phase, const Touches& touches) {
     std::string text = commandFor(phase);
     char number[32];
     for (const Touch& t : touches) {
-        std::snprintf(number, sizeof number, " %.2f %.2f", t.location.x, t.location.y);
+        std::snprintf(number, sizeof number, " %.2f %.2f", replayable(t.location.x),
+                      replayable(t.location.y));
         text += number;
     }
     line(text);

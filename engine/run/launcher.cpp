@@ -14,6 +14,13 @@ void resetProcess(const GameHooks& hooks) {
     if (hooks.reset) hooks.reset();
 }
 
+void resetForScenes(const std::string& assets, const GameHooks& hooks) {
+    resetProcess(hooks);
+    setAssetRoot(assets);
+    Director::instance().setView(View::create("scenes"));
+    Director::instance().getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
+}
+
 bool launchGame(Platform platform, const GameHooks& hooks) {
     resetProcess(hooks);
     setTraceSink(platform.trace);

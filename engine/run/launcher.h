@@ -65,6 +65,11 @@ struct GameHooks {
 // to their launch values: see engine/reset.h.
 void resetProcess(const GameHooks& hooks = {});
 
+// For scenes built by hand (fixtures, benchmarks): resetProcess, then the
+// asset folder and a view with the 1024 x 768 design canvas, as a launched
+// game has them; nothing of the game is launched.
+void resetForScenes(const std::string& assets, const GameHooks& hooks = {});
+
 // The devices and settings a launch plugs in.
 struct Platform {
     std::unique_ptr<SettingsStorage> storage;         // null: in memory, empty

@@ -21,12 +21,6 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
-// Limits that no real script reaches; beyond them a line is a typo.
-constexpr double kMaxWaitSeconds = 1e5;
-constexpr long long kMaxFrames = 6'000'000;
-constexpr double kMaxCoordinate = 1e6;
-constexpr long long kMaxKeyCode = 65535;
-
 enum class Args { None, Seconds, Count, Points, Code, OptionalText, Text };
 
 struct Syntax {
@@ -151,11 +145,13 @@ std::string readArgs(const std::string& name, const Syntax& syntax, const std::v
 
 }  // namespace
 
-bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string* error) {
-    out.clear();
-    std::istringstream in(text);
-    std::string raw;
-    for (int lineNo = 1; std::getline(in, raw); ++lineNo) {
+bool ScriptReader::next(ScriptCommand& cmd, std::string* error) {
+    while (at_ < text_.size()) {
+        std::size_t end = text_.find('\n', at_);
+        if (end == std::string::npos) end = text_.size();
+        std::string raw = text_.substr(at_, end - at_);
+        at_ = end + 1;
+        const int lineNo = ++lineNo_;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         const std::size_t hash = raw.find('#');
         const std::string line = trim(hash == std::string::npos ? raw : raw.substr(0, hash));
@@ -171,19 +167,41 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
 
         auto fail = [&](const std::string& what) {
             if (error) *error = "line " + std::to_string(lineNo) + ": " + printable(what);
-            out.clear();
+            at_ = text_.size();
             return false;
         };
         auto syntax = commands().find(name);
         if (syntax == commands().end()) return fail("unknown command '" + name + "'");
-        ScriptCommand cmd;
+        cmd = ScriptCommand{};
         cmd.kind = syntax->second.kind;
         cmd.line = lineNo;
         const std::string wrong = readArgs(name, syntax->second, args, rest, cmd);
         if (!wrong.empty()) return fail(wrong);
-        out.push_back(std::move(cmd));
+        return true;
     }
-    return true;
+    if (error) error->clear();
+    return false;
+}
+
+bool checkScript(const std::string& text, std::string* error) {
+    ScriptReader reader(text);
+    ScriptCommand cmd;
+    std::string why;
+    while (reader.next(cmd, &why)) {
+    }
+    if (error) *error = why;
+    return why.empty();
+}
+
+bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string* error) {
+    out.clear();
+    ScriptReader reader(text);
+    ScriptCommand cmd;
+    std::string why;
+    while (reader.next(cmd, &why)) out.push_back(std::move(cmd));
+    if (error) *error = why;
+    if (!why.empty()) out.clear();
+    return why.empty();
 }
 
 namespace {

@@ -2,12 +2,20 @@
 // anything runs, so a bad line costs nothing but its message.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "engine/geometry.h"
 
 namespace eng::run {
+
+// Limits that no real script reaches; beyond them a line is a typo. A
+// recording (input_recorder.h) never writes past them.
+inline constexpr double kMaxWaitSeconds = 1e5;
+inline constexpr long long kMaxFrames = 6'000'000;
+inline constexpr double kMaxCoordinate = 1e6;
+inline constexpr long long kMaxKeyCode = 65535;
 
 struct ScriptCommand {
     enum class Kind {
@@ -35,7 +43,27 @@ struct ScriptCommand {
     std::string text;          // dump's node name, setting's key, screenshot's file
 };
 
-// On the first bad line: false, and *error reads "line N: what is wrong".
+// Reads the commands one at a time from the script's text, which it keeps
+// no copy of: playing a script costs the text and one command, however
+// long it is.
+class ScriptReader {
+public:
+    explicit ScriptReader(const std::string& text) : text_(text) {}
+    // The next command. False at the end, or at a bad line, where *error
+    // reads "line N: what is wrong" (and is empty at the end).
+    bool next(ScriptCommand& cmd, std::string* error);
+
+private:
+    const std::string& text_;
+    std::size_t at_ = 0;
+    int lineNo_ = 0;
+};
+
+// Every line checked, nothing kept. On the first bad line: false, and
+// *error reads "line N: what is wrong".
+bool checkScript(const std::string& text, std::string* error);
+
+// Every command, for a caller that wants them all at hand.
 bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string* error);
 
 // Reads the whole script from a file, or standard input for "-". On failure

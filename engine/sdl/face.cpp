@@ -37,6 +37,7 @@
 #include "engine/run/grown_up_check.h"
 #include "engine/run/input_recorder.h"
 #include "engine/run/json_lines.h"
+#include "engine/scene_changes.h"
 #include "engine/sdl/desktop_host.h"
 #include "engine/sdl/event_wait.h"
 #include "engine/sdl/mixer_audio.h"
@@ -72,6 +73,8 @@ private:
     void sendTouches(TouchPhase phase, const Touches& touches);
     void askPlayer();
     void holdBackInput();
+    void cancelTouches();
+    void showFrame();
     void readEvents();
     void waitUntil(Uint64 due);
     void enterBackground();
@@ -86,6 +89,10 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<WindowScreen> screen_;
     std::unique_ptr<EventWait> events_;
+    // The scene changes counted when the frame on screen was gathered, and
+    // whether the next frame must be gathered whatever the count says.
+    uint64_t shownChanges_ = 0;
+    bool frameDue_ = true;
     DrawList frame_;
     standin::CardStack cards_;
     // A new question at every grown-up check, different from one launch to the next.
@@ -214,6 +221,8 @@ int Desktop::run(const GameHooks& hooks) {
         trace_->close();
         trace_.reset();
     }
+    // What the game still holds goes now, while the devices it ran with are open.
+    resetProcess(hooks);
     return failures_.exitStatus(status_);
 }
 
@@ -237,12 +246,7 @@ void Desktop::loop() {
             if (director.isAnimating()) director.stepFrame(dt);
             cards_.update(dt);
             holdBackInput();
-            frame_.clear();
-            const Size canvas = render::currentCanvasSize();
-            appendFrame(frame_, canvas);
-            standin::appendCards(cards_, frame_, canvas);
-            if (screenshotDue_) saveWindowScreenshot(frame_);
-            if (screen_->show(frame_)) events_->displayUsed();
+            showFrame();
         }
         reapBrowsers();
         if (trace_) trace_->flush();
@@ -252,6 +256,23 @@ void Desktop::loop() {
             director.getAnimationInterval() > 0 ? director.getAnimationInterval() : 1.0 / 60;
         waitUntil(turnStart + static_cast<Uint64>(interval * ticksPerSecond));
     }
+}
+
+// Gathers the frame only when something in it may have changed (the scene's
+// count moved, a card is or was up, the window lost its pixels); the screen
+// then draws only what did change.
+void Desktop::showFrame() {
+    const uint64_t changes = sceneChanges();
+    if (frameDue_ || cards_.active() || changes != shownChanges_) {
+        frame_.clear();
+        const Size canvas = render::currentCanvasSize();
+        appendFrame(frame_, canvas);
+        standin::appendCards(cards_, frame_, canvas);
+        if (screen_->show(frame_)) events_->displayUsed();
+        shownChanges_ = changes;
+        frameDue_ = cards_.active();  // the frame after a card's last one shows the game again
+    }
+    if (screenshotDue_) saveWindowScreenshot(frame_);
 }
 
 void Desktop::readEvents() {
@@ -348,9 +369,11 @@ void Desktop::handleWindow(const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_EXPOSED:
             if (screen_) screen_->invalidate();
+            frameDue_ = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (screen_) screen_->invalidate();
+            frameDue_ = true;
             followWindowSize();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -436,7 +459,10 @@ void Desktop::sendTouches(TouchPhase phase, const Touches& touches) {
 // A card came up under a finger that is still down: the game sees that
 // touch cancelled instead of waiting for an end that the card takes.
 void Desktop::holdBackInput() {
-    if (!cards_.active()) return;
+    if (cards_.active()) cancelTouches();
+}
+
+void Desktop::cancelTouches() {
     if (mouseDown_) {
         mouseDown_ = false;
         sendTouches(TouchPhase::Cancelled, {{kMouseTouchId, mouseAt_}});
@@ -445,9 +471,12 @@ void Desktop::holdBackInput() {
     fingers_.clear();
 }
 
+// Hidden or minimised: every touch in progress ends, as on a phone, so no
+// drag follows the pointer after the window comes back.
 void Desktop::enterBackground() {
     if (background_) return;
     background_ = true;
+    cancelTouches();
     recorder_.background();
     if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
 }
@@ -491,13 +520,24 @@ render::CanvasMapping Desktop::windowMapping(bool sheet) const {
     return m;
 }
 
+// A finger cannot leave the screen, but a mouse held down can leave the
+// window (and a tiny window makes each pixel past its edge worth hundreds
+// of points): touches stop at the canvas's edges.
+Vec2 onCanvas(Vec2 p, Size canvas) {
+    const auto within = [](float v, float size) {
+        return std::isfinite(v) ? std::clamp(v, 0.0f, size) : 0.0f;
+    };
+    return {within(p.x, canvas.width), within(p.y, canvas.height)};
+}
+
 Vec2 Desktop::fromWindow(int x, int y, bool sheet) const {
-    return windowMapping(sheet).toCanvas(static_cast<float>(x), static_cast<float>(y));
+    const render::CanvasMapping m = windowMapping(sheet);
+    return onCanvas(m.toCanvas(static_cast<float>(x), static_cast<float>(y)), m.canvas);
 }
 
 Vec2 Desktop::fromFinger(float x, float y, bool sheet) const {
     const Size c = sheet ? Size(1024, 768) : render::currentCanvasSize();
-    return {x * c.width, (1 - y) * c.height};
+    return onCanvas({x * c.width, (1 - y) * c.height}, c);
 }
 
 }  // namespace

@@ -23,50 +23,67 @@ export XDG_DATA_HOME="$PWD/data"
 pid=$!
 trap 'kill -TERM "$pid" 2>/dev/null || true' EXIT
 
+# A busy machine can hold the window's frames back for seconds, so nothing
+# here trusts a sleep: every step waits for what the game wrote, and an
+# action that the game may have dropped (a click during a fade, before a
+# pop-up has grown) is repeated until its effect shows. Each repeat only
+# happens when the earlier try left no trace at all, so no step acts twice.
+count() { grep -c -E -- "$1" trace.jsonl 2>/dev/null || true; }
+
 # Waits up to $2 seconds for the trace to hold $3 (default 1) lines
 # matching the pattern $1.
 await() {
   for _ in $(seq 1 $(($2 * 10))); do
-    [ "$(grep -c -E -- "$1" trace.jsonl 2>/dev/null)" -ge "${3:-1}" ] && return 0
+    [ "$(count "$1")" -ge "${3:-1}" ] && return 0
     sleep 0.1
   done
   echo "smoke: fewer than ${3:-1} lines like '$1' in the trace after $2 s" >&2
   return 1
 }
 
-window="$(timeout 20 xdotool search --sync --name '^Brimwell$' | head -n 1)"
+# Repeats the command after "--" until one more line matching $1 is in the
+# trace, giving each try 3 s, for at most 60 s in all.
+until_seen() {
+  local pattern="$1" want
+  shift 2
+  want=$(($(count "$pattern") + 1))
+  for _ in $(seq 1 20); do
+    "$@"
+    await "$pattern" 3 "$want" 2>/dev/null && return 0
+  done
+  echo "smoke: no line like '$pattern' in the trace after 60 s of: $*" >&2
+  return 1
+}
+
+window="$(timeout 60 xdotool search --sync --name '^Brimwell$' | head -n 1)"
 # The window is 1024 x 768, so a design point (x, y) is the pixel (x, 768 - y).
 click() { xdotool mousemove --window "$window" "$1" "$((768 - $2))" click 1; }
 key() { xdotool key --window "$window" "$1"; }
 
-await '"to":"Mainscreen"' 20
-sleep 1
-click 539 427   # the play button
-await '"to":"LevelScreen"' 10
-sleep 1.5       # the fade ends and the screen takes touches
-click 749 545   # room 2 is locked: the watch-video pop-up opens
-sleep 1
-click 645 294   # watch: the stand-in reward video plays
-await '"method":"ApplovinInterstitial"' 5
-sleep 0.5
+await '"to":"Mainscreen"' 60
+# The play button; the room selection fades in.
+until_seen '"to":"LevelScreen"' -- click 539 427
+# Room 2 is locked: the watch-video pop-up opens (clicks in the fade are dropped).
+until_seen 'levelButtonClick' -- click 749 545
+# Watch: the stand-in reward video plays. Before the pop-up has grown, the
+# click lands on the locked bedroom's icon and only opens the pop-up again.
+until_seen '"method":"ApplovinInterstitial"' -- click 645 294
 key F12
-await 'saved screenshot-1.png' 5
+await 'saved screenshot-1.png' 30
 key Escape      # the video takes it; the room selection must not hear it
-await '"key":"AllowApplovin","value":true' 10
-sleep 0.5
-click 291 524   # room 1: the washroom; no advert on the first room entry
-await '"to":"WashRoomView"' 10
-sleep 1         # past the fade
+await '"key":"AllowApplovin","value":true' 60
+# Room 1: the washroom; no advert on the first room entry.
+until_seen '"to":"WashRoomView"' -- click 291 524
+# The room opens its exit pop-up on the back key once its fade has ended;
+# the picture comes first, so it shows the room (or its fade) and no card.
 key F12
-await 'saved screenshot-2.png' 5
-key Escape      # the room opens its exit pop-up at once
-await '"key":"rectads","value":true' 5
+await 'saved screenshot-2.png' 30
+until_seen '"key":"rectads","value":true' -- key Escape
 
 xdotool windowunmap --sync "$window"
-await '"ev":"stopAnimation"' 5
+await '"ev":"stopAnimation"' 30
 xdotool windowmap --sync "$window"
-await '"ev":"startAnimation"' 5
-sleep 0.5
+await '"ev":"startAnimation"' 30
 
 kill -TERM "$pid"
 status=0
