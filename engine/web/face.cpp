@@ -405,6 +405,10 @@ EMSCRIPTEN_KEEPALIVE int roomclean_frame(int steps, const double* records, int c
     return eng::web::browser ? eng::web::browser->frame(steps, records, count) : eng::web::kEnded;
 }
 
+EMSCRIPTEN_KEEPALIVE double roomclean_frames() {
+    return static_cast<double>(eng::Director::instance().getFrameCount());
+}
+
 EMSCRIPTEN_KEEPALIVE int roomclean_exit_status() {
     return eng::web::browser ? eng::web::browser->exitStatus() : 1;
 }

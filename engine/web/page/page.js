@@ -11,8 +11,8 @@
 //
 // Options (query parameters): ?autoplay, ?speed=K, ?seed=N, ?no-ads,
 // ?trace (the harness's trace lines on the console), ?record (the input as
-// a harness script, offered for download), ?script=URL (play a harness
-// script, for tests).
+// a harness script, offered for download), ?frames=N (run N frames as fast
+// as they go, then hold still: a picture of that moment, for tests).
 'use strict';
 
 (() => {
@@ -21,7 +21,7 @@
   const Kind = { Touch: 1, Back: 2, Background: 3, Foreground: 4, Resize: 5, ContextLost: 6, ContextRestored: 7 };
   const Phase = { Began: 0, Moved: 1, Ended: 2, Cancelled: 3 };
   // What roomclean_frame answers.
-  const Status = { Playing: 0, Ended: 1, ScriptDone: 2 };
+  const Status = { Playing: 0, Ended: 1 };
   const kFrameSeconds = 1 / 60;
   const kAssets = '/assets/';
 
@@ -48,7 +48,7 @@
     noAds: query.has('no-ads'),
     trace: query.has('trace'),
     record: query.has('record'),
-    script: query.get('script'),
+    hold: /^\d{1,9}$/.test(query.get('frames') || '') ? Number(query.get('frames')) : null,
   };
   if (query.has('speed') && options.speed !== positive(query.get('speed'), -1)) console.warn('roomclean: ?speed wants a number above 0 (up to 1000); playing at 1');
   if (query.has('seed') && options.seed === null) console.warn('roomclean: ?seed wants a whole number from 0 to 4294967295; ignored');
@@ -505,13 +505,13 @@
     } finally {
       inFrame = false;
     }
-    page.framesStepped += steps;
+    // The game's own count of frames, the trace's "f".
+    page.framesStepped = engine.ccall('roomclean_frames', 'number', [], []);
     for (const waiter of frameWaiters.splice(0)) {
       if (page.framesStepped >= waiter.at || status === Status.Ended) waiter.resolve(page.framesStepped);
       else frameWaiters.push(waiter);
     }
     if (status === Status.Ended) finish();
-    if (status === Status.ScriptDone && page.status !== 'script done') page.status = 'script done';
     return status;
   }
 
@@ -535,6 +535,14 @@
     let steps = Math.floor(owed);
     owed -= steps;
     if (steps > most) steps = most;
+    if (options.hold !== null) {
+      // As fast as the frames go, up to the moment asked for.
+      steps = Math.min(options.hold - page.framesStepped, 120);
+      if (steps <= 0) {
+        page.status = 'held';
+        return;
+      }
+    }
     if (steps === 0 && queue.length === 0) return;
     runFrame(steps).catch((error) => {
       console.error(error);
@@ -549,7 +557,7 @@
     offerRecording();
     // The back key closed the game: leave the page as an app would close,
     // when there is a page to go back to; else offer to play again.
-    if (!options.autoplay && !options.script && history.length > 2) {
+    if (!options.autoplay && history.length > 2) {
       history.go(-2);
       return;
     }
@@ -619,7 +627,6 @@
     if (options.autoplay) args.push('--autoplay');
     if (options.trace) args.push('--trace', 'console');
     if (options.record) args.push('--record', '/recording.txt');
-    if (options.script) args.push('--script', '/script.txt');
     return args;
   }
 
@@ -643,7 +650,6 @@
     holdHistory();
     showLoading(0);
     catalogue = JSON.parse(new TextDecoder().decode(await fetchBytes('files.json')));
-    const script = options.script ? fetchBytes(options.script) : null;
     const frame = launchFrame();
     dense = Math.max(frame.width / 1024, frame.height / 768) >= 1.5;
     const menusTotal = bytesOf(wanted('menus'));
@@ -666,7 +672,7 @@
       menusReceived += n;
       progress();
     });
-    const [wasmBinary, scriptBytes] = await Promise.all([wasm, script, glue, menus]).then((r) => [r[0], r[1]]);
+    const [wasmBinary] = await Promise.all([wasm, glue, menus]);
 
     const module = {
       arguments: launchArguments(),
@@ -679,7 +685,6 @@
         (m) => {
           engine = m;
           for (const [name, bytes] of waiting.splice(0)) store(name, bytes);
-          if (scriptBytes) m.FS.writeFile('/script.txt', scriptBytes);
         },
       ],
     };
