@@ -206,6 +206,11 @@ void TextureCache::setDensity(int pixelsPerPoint) {
     countSceneChange();  // the same frame, other pixels
 }
 
+void TextureCache::lookForTwinsAgain() {
+    for (auto& [name, tex] : textures_)
+        if (tex) tex->noTwin = false;
+}
+
 int TextureCache::densityFor(float pixelsPerPoint) { return pixelsPerPoint >= 1.5f ? 2 : 1; }
 
 }  // namespace eng

@@ -75,6 +75,10 @@ public:
     // The density for a screen showing this many pixels per design point:
     // the nearest of the two there are.
     static int densityFor(float pixelsPerPoint);
+    // Twins that were missing may have arrived since (a face whose files
+    // come over the network): pictures drawn at 1x for want of one look for
+    // it again when next drawn.
+    void lookForTwinsAgain();
     template <class F>
     void forEach(F f) const {
         for (auto& [name, tex] : textures_)

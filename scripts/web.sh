@@ -56,7 +56,8 @@ export NODE_PATH=/usr/share/nodejs
 pugixml_src="$(ls -d "$root/$build"/src/pugixml-*/src | head -n 1)"
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
-emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DROOMCLEAN_WERROR="$werror" \
+# Small over fast: the engine does little per frame, and every byte is a wait on a slow network.
+emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DROOMCLEAN_WERROR="$werror" \
   -DROOMCLEAN_PUGIXML_SOURCE="$pugixml_src" "${@:2}" >/dev/null
 cmake --build "$build" -j"${WEB_JOBS:-$(nproc)}"
 # The browser tests' packages, exactly as locked.

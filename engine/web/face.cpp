@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -17,6 +18,7 @@
 #include "engine/draw_list.h"
 #include "engine/host.h"
 #include "engine/input.h"
+#include "engine/node.h"
 #include "engine/run/card_host.h"
 #include "engine/run/card_painter.h"
 #include "engine/run/cards.h"
@@ -25,6 +27,7 @@
 #include "engine/run/json_lines.h"
 #include "engine/services.h"
 #include "engine/settings.h"
+#include "engine/texture.h"
 #include "engine/trace.h"
 #include "engine/web/gl_renderer.h"
 #include "engine/web/local_storage.h"
@@ -57,7 +60,9 @@ enum class Record {
     Foreground = 4,
     Resize = 5,
     ContextLost = 6,
-    ContextRestored = 7
+    ContextRestored = 7,
+    FilesArrived = 8,  // pictures' 2x twins came after the pictures
+    HoldInput = 9,     // a = 1: files the next touch may need are still coming
 };
 // What roomclean_frame answers.
 enum FrameStatus { kPlaying = 0, kEnded = 1 };
@@ -96,12 +101,28 @@ TouchPhase phaseOf(double a) {
     }
 }
 
+// What the engine's frames cost in the browser, screen by screen: the
+// frame's step (actions, updates, timers) and its drawing (the draw list
+// built, compared and handed to WebGL), in milliseconds of the page's clock.
+struct ScreenCost {
+    long long frames = 0, draws = 0;
+    double stepMs = 0, worstStepMs = 0, drawMs = 0, worstDrawMs = 0;
+};
+
+std::string screenNow() {
+    const Scene* scene = Director::instance().getRunningScene();
+    if (scene == nullptr || scene->getChildren().empty()) return "none";
+    return scene->getChildren().front()->getName();
+}
+
 class Browser {
 public:
     Browser(const LaunchOptions& options, const GameHooks& hooks) : options_(options), hooks_(hooks) {}
     bool launch();
     int frame(int steps, const double* records, int count);
     int exitStatus() const { return status_; }
+    std::string costs() const;
+    std::size_t pictureBytes() const { return renderer_.bytesHeld(); }
 
 private:
     Platform platform();
@@ -137,7 +158,9 @@ private:
     std::unique_ptr<run::JsonTraceSink> trace_;
     ConsoleLog consoleLog_;
     std::map<int, Vec2> fingers_;  // touches down on the game, by id
+    std::map<std::string, ScreenCost> costs_;
     bool background_ = false;
+    bool inputHeld_ = false;  // the player waits too
     bool ended_ = false;
     int status_ = 0;
 };
@@ -249,6 +272,13 @@ void Browser::deliver(const double* r) {
             contextLost_ = true;
             renderer_.forgetContext();
             break;
+        case Record::HoldInput:
+            inputHeld_ = r[1] != 0;
+            break;
+        case Record::FilesArrived:
+            TextureCache::instance().lookForTwinsAgain();
+            redraw_ = true;
+            break;
         case Record::ContextRestored:
             emscripten_webgl_make_context_current(context_);
             contextLost_ = !renderer_.init();
@@ -315,16 +345,22 @@ bool Browser::stepOnce() {
     if (ended_ || background_ || director.hasEnded() || !director.isAnimating()) return false;
     askPlayer();
     if (ended_) return false;
+    ScreenCost& cost = costs_[screenNow()];
+    const double start = emscripten_get_now();
     director.stepFrame(kFrameSeconds);
+    const double spent = emscripten_get_now() - start;
+    ++cost.frames;
+    cost.stepMs += spent;
+    cost.worstStepMs = std::max(cost.worstStepMs, spent);
     cards_.update(kFrameSeconds);
     holdBackInput();
     return !director.hasEnded();
 }
 
 // The game's own player plays like a person with one finger, and like a
-// person it waits while a card is up.
+// person it waits while a card is up, or while the page holds the input.
 void Browser::askPlayer() {
-    if (!player_ || cards_.active()) return;
+    if (!player_ || cards_.active() || inputHeld_) return;
     playerInput_.clear();
     const int status = player_(playerInput_);
     for (const PlayerInput& in : playerInput_) {
@@ -351,6 +387,7 @@ void Browser::holdBackInput() {
 // Drawn only when the picture changes: a still title costs nothing.
 void Browser::draw() {
     if (contextLost_) return;
+    const double start = emscripten_get_now();
     const Size canvas = canvasSize();
     frame_.clear();
     appendFrame(frame_, canvas);
@@ -360,6 +397,25 @@ void Browser::draw() {
     renderer_.draw(frame_, width_, height_, canvas);
     std::swap(frame_, shown_);
     redraw_ = false;
+    ScreenCost& cost = costs_[screenNow()];
+    const double spent = emscripten_get_now() - start;
+    ++cost.draws;
+    cost.drawMs += spent;
+    cost.worstDrawMs = std::max(cost.worstDrawMs, spent);
+}
+
+std::string Browser::costs() const {
+    std::string out = "{";
+    for (const auto& [screen, c] : costs_) {
+        if (out.size() > 1) out += ",";
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "\"frames\":%lld,\"stepMs\":%.4f,\"worstStepMs\":%.4f,\"draws\":%lld,\"drawMs\":%.4f,"
+                      "\"worstDrawMs\":%.4f",
+                      c.frames, c.stepMs, c.worstStepMs, c.draws, c.drawMs, c.worstDrawMs);
+        out += run::quoteJSON(screen) + ":{" + line + "}";
+    }
+    return out + "}";
 }
 
 // Exact fit: each axis stretched on its own, as the canvas is drawn.
@@ -407,6 +463,16 @@ EMSCRIPTEN_KEEPALIVE int roomclean_frame(int steps, const double* records, int c
 
 EMSCRIPTEN_KEEPALIVE double roomclean_frames() {
     return static_cast<double>(eng::Director::instance().getFrameCount());
+}
+
+// The frames' costs by screen, as JSON (the figures benchmark reads them);
+// the caller frees the text.
+EMSCRIPTEN_KEEPALIVE char* roomclean_costs() {
+    return strdup(eng::web::browser ? eng::web::browser->costs().c_str() : "{}");
+}
+
+EMSCRIPTEN_KEEPALIVE double roomclean_picture_bytes() {
+    return eng::web::browser ? static_cast<double>(eng::web::browser->pictureBytes()) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int roomclean_exit_status() {

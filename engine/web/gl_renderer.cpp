@@ -123,6 +123,7 @@ void GlRenderer::forgetContext() {
     program_ = vertexBuffer_ = indexBuffer_ = white_ = 0;
     boundTexture_ = 0;
     uploaded_.clear();
+    bytesHeld_ = 0;
     vertices_.clear();
 }
 
@@ -144,7 +145,7 @@ void GlRenderer::forgetUnused() {
             ++it;
             continue;
         }
-        if (it->second.texture != 0) glDeleteTextures(1, &it->second.texture);
+        release(it->second);
         it = uploaded_.erase(it);
     }
     boundTexture_ = 0;
@@ -199,21 +200,24 @@ void GlRenderer::flush() {
     vertices_.clear();
 }
 
+// Uploaded once per picture and density; the engine's copy of the pixels
+// is let go once WebGL has them (it decodes them again if ever asked).
 unsigned GlRenderer::upload(const Texture* texture) {
     usedThisFrame_.insert(texture);
     Uploaded& up = uploaded_[texture];
-    // The cache may have dropped and reloaded a picture at the same address.
+    const int density = texture->densityNow();
+    if (up.serial == texture->serial && up.density == density && (up.texture != 0 || up.broken))
+        return up.texture;
+    release(up);
+    up = Uploaded{0, texture->serial, density, true, 0};
     const std::vector<uint8_t>& rgba = texture->pixels();
     // Pixels, not points: on a dense screen the picture's 2x twin is decoded.
     const int w = texture->pixelWidth(), h = texture->pixelHeight();
-    if (up.texture != 0 && up.pixels == rgba.data() && up.width == w && up.height == h) return up.texture;
-    if (up.texture != 0) {
-        flush();
-        glDeleteTextures(1, &up.texture);
-        if (boundTexture_ == up.texture) boundTexture_ = 0;
+    up.density = texture->density();
+    if (w <= 0 || h <= 0 || rgba.size() < static_cast<std::size_t>(w) * h * 4) {
+        texture->releasePixels();
+        return 0;
     }
-    up = Uploaded{};
-    if (w <= 0 || h <= 0 || rgba.size() < static_cast<std::size_t>(w) * h * 4) return 0;
     flush();
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -226,8 +230,22 @@ unsigned GlRenderer::upload(const Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    up = {name, rgba.data(), w, h};
+    texture->releasePixels();
+    up.texture = name;
+    up.broken = false;
+    up.bytes = static_cast<std::size_t>(w) * h * 4;
+    bytesHeld_ += up.bytes;
     return name;
+}
+
+void GlRenderer::release(Uploaded& up) {
+    if (up.texture == 0) return;
+    flush();
+    glDeleteTextures(1, &up.texture);
+    if (boundTexture_ == up.texture) boundTexture_ = 0;
+    bytesHeld_ -= up.bytes;
+    up.texture = 0;
+    up.bytes = 0;
 }
 
 }  // namespace eng::web

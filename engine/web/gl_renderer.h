@@ -9,6 +9,7 @@
 // uploaded once, and again after the context is lost and given back.
 #pragma once
 
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -30,7 +31,9 @@ public:
     // showing a canvas of `canvas` points.
     void draw(const DrawList& frame, int pixelWidth, int pixelHeight, Size canvas);
 
-    std::size_t picturesUploaded() const { return uploaded_.size(); }
+    std::size_t picturesHeld() const { return uploaded_.size(); }
+    // Bytes of the pictures WebGL holds now (their memory on the graphics side).
+    std::size_t bytesHeld() const { return bytesHeld_; }
 
 private:
     struct Vertex {
@@ -39,9 +42,12 @@ private:
     };
     struct Uploaded {
         unsigned texture = 0;
-        const uint8_t* pixels = nullptr;
-        int width = 0, height = 0;
+        uint64_t serial = 0;
+        int density = 0;
+        bool broken = false;  // no pixels to upload: not tried again
+        std::size_t bytes = 0;
     };
+    void release(Uploaded& up);
 
     void quad(const DrawQuad& q);
     void forgetUnused();
@@ -60,6 +66,7 @@ private:
     // uploads are deleted (one screen's pictures at a time).
     std::unordered_set<const Texture*> usedThisFrame_;
     ScreenSweep sweep_;
+    std::size_t bytesHeld_ = 0;
 };
 
 }  // namespace eng::web

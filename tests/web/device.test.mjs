@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { cssPoint, newContext, openGame, traceLines, waitFor } from './fixture.mjs';
+import { cssPoint, newContext, openGame, setVisibility, traceLines, waitFor } from './fixture.mjs';
 
 const kPlay = [539, 427]; // the title's play button
 
@@ -138,13 +138,8 @@ test('the back gesture and Escape are the back key; a hidden page is the game in
 
     // The page hidden (another app in front), then shown again: the game
     // goes to the background and comes back.
-    const show = (state) =>
-      game.page.evaluate((s) => {
-        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
-        document.dispatchEvent(new Event('visibilitychange'));
-      }, state);
-    await show('hidden');
-    await show('visible');
+    await setVisibility(game, 'hidden');
+    await setVisibility(game, 'visible');
     await frames(game, 10);
     const events = traceLines(game.messages).map((l) => JSON.parse(l).ev);
     assert.ok(events.includes('stopAnimation') && events.includes('startAnimation'), events.join(' '));

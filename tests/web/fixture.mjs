@@ -224,3 +224,20 @@ export function whatHappened(lines) {
   }
   return { order, sounds };
 }
+
+// Puts the page in the background (as when another app comes in front), so
+// that no frame runs after this: a trace read afterwards is the whole of it.
+// The recording (with ?record) ends with the same `background`.
+export async function freeze(game) {
+  await setVisibility(game, 'hidden');
+  await waitFor(game.page, () => window.roomclean.recording().trimEnd().endsWith('background'));
+}
+
+// The page shown or hidden, as the browser tells it when another tab or
+// app comes in front.
+export function setVisibility(game, state) {
+  return game.page.evaluate((s) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+}

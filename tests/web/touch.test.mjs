@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { nativeTrace, newContext, openGame, paths, scriptSections, touchScript, traceLines, waitFor, whatHappened } from './fixture.mjs';
+import { freeze, nativeTrace, newContext, openGame, paths, scriptSections, touchScript, traceLines, waitFor, whatHappened } from './fixture.mjs';
 
 // The washroom from the title through its first stage and the first rub of
 // its second (two spots of brush dirt), that rub done with two fingers: the
@@ -34,6 +34,7 @@ test('touches, a two-finger rub among them, play the washroom as the harness pla
     await waitFor(game.page, () => window.roomclean.status === 'playing');
     await touchScript(game, 'tablet', script);
     await game.page.evaluate(() => window.roomclean.afterFrames(30));
+    await freeze(game);
     assert.deepEqual(game.errors, []);
 
     const browser = traceLines(game.messages);

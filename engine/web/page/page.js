@@ -18,7 +18,7 @@
 (() => {
   // Input records handed to the engine: [kind, a, b, n] then n (id, x, y).
   // The same numbers are in engine/web/face.cpp.
-  const Kind = { Touch: 1, Back: 2, Background: 3, Foreground: 4, Resize: 5, ContextLost: 6, ContextRestored: 7 };
+  const Kind = { Touch: 1, Back: 2, Background: 3, Foreground: 4, Resize: 5, ContextLost: 6, ContextRestored: 7, FilesArrived: 8, HoldInput: 9 };
   const Phase = { Began: 0, Moved: 1, Ended: 2, Cancelled: 3 };
   // What roomclean_frame answers.
   const Status = { Playing: 0, Ended: 1 };
@@ -64,14 +64,10 @@
 
   // ---- files ----
 
-  let catalogue = null; // files.json: sizes and groups
+  let catalogue = null; // files.json: the groups of files and their packs
   const present = new Set(); // names written into the engine's file system
   let engine = null; // the emscripten module once it runs
   const waiting = []; // files fetched before the engine's file system exists
-
-  function assetURL(name) {
-    return 'assets/' + name.split('/').map(encodeURIComponent).join('/');
-  }
 
   function showLoading(fraction) {
     loading.hidden = false;
@@ -121,49 +117,64 @@
     engine.FS.writeFile(path, bytes);
   }
 
-  // The pictures at twice the size (2x/) come only to a screen dense enough
-  // to show them, as the engine picks them (two pixels a point or more).
-  let dense = false;
-  function wanted(group) {
-    const names = (catalogue && catalogue.groups[group]) || [];
-    return names.filter((n) => !present.has(n) && (dense || !n.startsWith('2x/')));
-  }
-  function bytesOf(names) {
-    return names.reduce((sum, n) => sum + (catalogue.files[n] || 0), 0);
-  }
-
-  // A few at a time; a file that cannot be had is left to the engine, which
-  // reports it as it reports any missing file.
-  async function fetchFiles(names, onProgress) {
-    const queue = names.slice();
-    const worker = async () => {
-      while (queue.length > 0) {
-        const name = queue.shift();
-        try {
-          store(name, await fetchBytes(assetURL(name), onProgress));
-          present.add(name);
-          page.filesLoaded += 1;
-        } catch (error) {
-          console.warn('roomclean: could not fetch ' + name + ' (' + error.message + ')');
-        }
+  // A pack is a group's files one after the other (files.json says which
+  // and how long): one answer from the network for the whole group. The
+  // files already here are kept as they are.
+  const missing = (pack) => pack && pack.files.some(([name]) => !present.has(name));
+  async function loadPack(pack, onProgress) {
+    if (!missing(pack)) return;
+    let bytes;
+    try {
+      bytes = await fetchBytes(pack.url, onProgress);
+    } catch (error) {
+      // The engine reports each missing file the way it reports any other.
+      console.warn('roomclean: could not fetch ' + pack.url + ' (' + error.message + ')');
+      return;
+    }
+    let at = 0;
+    for (const [name, size] of pack.files) {
+      if (!present.has(name)) {
+        store(name, bytes.subarray(at, at + size));
+        present.add(name);
+        page.filesLoaded += 1;
       }
-    };
-    await Promise.all([worker(), worker(), worker(), worker(), worker(), worker()]);
+      at += size;
+    }
   }
 
-  // A room's files, with the loading picture up when they take more than a moment.
-  async function loadGroup(group) {
-    const names = wanted(group);
-    if (names.length === 0) return;
-    const total = bytesOf(names) || 1;
-    let received = 0;
-    const timer = setTimeout(() => showLoading(received / total), 150);
-    await fetchFiles(names, (n) => {
-      received += n;
-      if (!loading.hidden) showLoading(received / total);
+  // The pictures at twice the size (2x/) come only to a screen dense enough
+  // to show them, as the engine picks them (two pixels a point or more), and
+  // after the pictures themselves: the screen shows at once, sharpening when
+  // the twins are in.
+  let dense = false;
+  const group = (name) => (catalogue && catalogue.groups[name]) || {};
+  let twinsComing = Promise.resolve();
+  function twinsAfter(names) {
+    if (!dense) return;
+    twinsComing = twinsComing.then(async () => {
+      const packs = names.map((n) => group(n).twins).filter(missing);
+      for (const pack of packs) await loadPack(pack, () => {});
+      if (packs.length > 0) queue.push([Kind.FilesArrived, 0, 0, 0]);
     });
-    clearTimeout(timer);
-    loading.hidden = true;
+  }
+
+  // A room's files, with the loading picture up when they take more than a
+  // moment; their twins follow.
+  async function loadGroup(name) {
+    const pack = group(name).pack;
+    if (missing(pack)) {
+      let received = 0;
+      const timer = setTimeout(() => showLoading(received / pack.bytes), 150);
+      await loadPack(pack, (n) => {
+        received += n;
+        if (!loading.hidden) showLoading(received / pack.bytes);
+      });
+      clearTimeout(timer);
+      loading.hidden = true;
+    }
+    twinsAfter([name]);
+    // A picture of a moment is the same however fast the files came.
+    if (options.hold !== null) await twinsComing;
   }
 
   // ---- sound ----
@@ -495,9 +506,15 @@
     for (const r of records) for (const v of r) heap[at++] = v;
   }
 
+  // While the menus' files are still coming (just after the first picture
+  // on a slow network), touches and keys wait for them, and are not lost.
+  let holdInput = false;
+  const isInput = (r) => r[0] === Kind.Touch || r[0] === Kind.Back;
+
   async function runFrame(steps) {
     inFrame = true;
-    const records = queue.splice(0);
+    const records = holdInput ? queue.filter((r) => !isInput(r)) : queue.splice(0);
+    if (holdInput) queue.splice(0, queue.length, ...queue.filter(isInput));
     writeEvents(records);
     let status = Status.Playing;
     try {
@@ -543,7 +560,7 @@
         return;
       }
     }
-    if (steps === 0 && queue.length === 0) return;
+    if (steps === 0 && (queue.length === 0 || (holdInput && queue.every(isInput)))) return;
     runFrame(steps).catch((error) => {
       console.error(error);
       page.status = 'ended';
@@ -576,6 +593,15 @@
     }
   }
   page.recording = recordingText;
+  page.engineMemory = () => (engine ? engine.HEAPU8.length : 0);
+  page.pictureBytes = () => (engine ? engine.ccall('roomclean_picture_bytes', 'number', [], []) : 0);
+  // What the engine's frames cost, screen by screen (bench/web/figures.mjs).
+  page.costs = () => {
+    const text = engine.ccall('roomclean_costs', 'number', [], []);
+    const out = JSON.parse(engine.UTF8ToString(text));
+    engine._free(text);
+    return out;
+  };
   function offerRecording() {
     if (!options.record) return;
     const text = recordingText();
@@ -651,15 +677,30 @@
     showLoading(0);
     catalogue = JSON.parse(new TextDecoder().decode(await fetchBytes('files.json')));
     const frame = launchFrame();
-    dense = Math.max(frame.width / 1024, frame.height / 768) >= 1.5;
-    const menusTotal = bytesOf(wanted('menus'));
+    dense = page.dense = Math.max(frame.width / 1024, frame.height / 768) >= 1.5;
+    const titlePack = group('title').pack;
     const engineTotal = catalogue.engineBytes || 1;
     let engineReceived = 0;
     let menusReceived = 0;
-    const progress = () => showLoading((engineReceived + menusReceived) / (engineTotal + menusTotal || 1));
-    const wasm = fetchBytes('roomclean.wasm', (n) => {
-      engineReceived += n;
-      progress();
+    const progress = () => showLoading((engineReceived + menusReceived) / (engineTotal + (titlePack ? titlePack.bytes : 0)));
+    // The engine compiles as it arrives; the game starts once the title's
+    // files are in as well.
+    const wasm = fetch('roomclean.wasm').then((response) => {
+      if (!response.ok || !response.body) throw new Error('roomclean.wasm: ' + response.status);
+      const reader = response.body.getReader();
+      const counted = new ReadableStream({
+        async pull(controller) {
+          const { done, value } = await reader.read();
+          if (done) {
+            controller.close();
+            return;
+          }
+          engineReceived += value.length;
+          progress();
+          controller.enqueue(value);
+        },
+      });
+      return new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
     });
     const glue = new Promise((resolve, reject) => {
       const tag = document.createElement('script');
@@ -668,23 +709,41 @@
       tag.onerror = () => reject(new Error('roomclean.js did not load'));
       document.head.appendChild(tag);
     });
-    const menus = fetchFiles(wanted('menus'), (n) => {
+    let title = loadPack(titlePack, (n) => {
       menusReceived += n;
       progress();
     });
-    const [wasmBinary] = await Promise.all([wasm, glue, menus]);
+    // A picture of a moment (?frames) is the same picture however fast the
+    // files came: everything the menus show is in before the first frame.
+    if (options.hold !== null) {
+      title = title.then(() => loadPack(group('menus').pack, () => {}));
+      twinsAfter(['title', 'menus']);
+      title = title.then(() => twinsComing);
+    }
+    await glue;
 
     const module = {
       arguments: launchArguments(),
-      wasmBinary,
       canvas,
       bridge,
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
+      instantiateWasm(imports, receive) {
+        wasm
+          .then((response) => WebAssembly.instantiateStreaming(response, imports))
+          .then((result) => receive(result.instance, result.module))
+          .catch((error) => {
+            page.status = 'ended';
+            console.warn('roomclean: the engine did not start (' + error.message + ')');
+          });
+        return {};
+      },
       preRun: [
         (m) => {
           engine = m;
           for (const [name, bytes] of waiting.splice(0)) store(name, bytes);
+          m.addRunDependency('the title\'s files');
+          title.then(() => m.removeRunDependency('the title\'s files'));
         },
       ],
     };
@@ -697,10 +756,20 @@
     }
     page.status = 'playing';
     lastTime = performance.now();
+    // The rest of the menus come after the first picture; until they are
+    // in, touches wait, and so does the game's own player.
+    holdInput = missing(group('menus').pack);
+    if (holdInput) queue.push([Kind.HoldInput, 1, 0, 0]);
     await runFrame(0); // the first picture
     loading.hidden = true;
     page.firstFrameAt = performance.now();
     requestAnimationFrame(tick);
+    await loadPack(group('menus').pack, () => {});
+    if (holdInput) queue.push([Kind.HoldInput, 0, 0, 0]);
+    holdInput = false;
+    page.menusAt = performance.now();
+    twinsAfter(['title', 'menus']);
+    await twinsComing;
     registerServiceWorker();
   }
 

@@ -1,7 +1,7 @@
 // Keeps the game playable offline after the first visit: the page and the
-// engine are cached when the worker installs, every file the game fetches is
-// kept as it passes, and once the page has its first picture it asks for the
-// rest of the files in the background. A new build (another version below)
+// engine are cached when the worker installs, every pack of files the game
+// fetches is kept as it passes, and once the page has its first picture it
+// asks for the other packs in the background. A new build (another version below)
 // gets a new cache and the old one is dropped.
 'use strict';
 
@@ -48,24 +48,17 @@ self.addEventListener('fetch', (event) => {
 
 async function cacheEverything() {
   const cache = await caches.open(kCache);
-  const listed = await (await cache.match('files.json') || await fetch('files.json')).json();
-  const missing = [];
-  for (const name of Object.keys(listed.files)) {
-    const url = 'assets/' + name.split('/').map(encodeURIComponent).join('/');
-    if (!(await cache.match(url))) missing.push(url);
-  }
-  const worker = async () => {
-    while (missing.length > 0) {
-      const url = missing.shift();
-      try {
-        const response = await fetch(url);
-        if (response.ok) await cache.put(url, response);
-      } catch (error) {
-        // Offline already: what is cached stays, the rest comes another time.
-      }
+  const listed = await ((await cache.match('files.json')) || (await fetch('files.json'))).json();
+  const packs = Object.values(listed.groups).flatMap((g) => [g.pack, g.twins]).filter((p) => p);
+  for (const pack of packs) {
+    if (await cache.match(pack.url)) continue;
+    try {
+      const response = await fetch(pack.url);
+      if (response.ok) await cache.put(pack.url, response);
+    } catch (error) {
+      // Offline already: what is cached stays, the rest comes another time.
     }
-  };
-  await Promise.all([worker(), worker(), worker(), worker()]);
+  }
 }
 
 self.addEventListener('message', (event) => {

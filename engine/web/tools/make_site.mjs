@@ -5,8 +5,9 @@
 // and files.json: every file's size and the groups the page fetches them in.
 //
 // The groups come from playing the autoplay through the node harness and
-// noting which files are opened where: a room's group is every file opened
-// while it was being made or played, "menus" everything
+// noting which files are opened where: "title" is what the first picture
+// and the title need until the child's first touch, a room's group every
+// file opened while it was being made or played, "menus" everything
 // else (the page fetches it before the first frame). A picture's 2x twin
 // goes with its picture (the page fetches twins only for a screen dense
 // enough to show them); any other file the autoplay never opens goes with
@@ -59,14 +60,17 @@ function listFiles(dir, prefix = '') {
 // until the next screen's does. Everything else is the menus'.
 function groups(all) {
   const rooms = roomNames();
-  const result = { menus: new Set() };
+  const result = { title: new Set(), menus: new Set() };
   for (const room of rooms) result[room] = new Set();
   for (const frame of ['1024x768', '2048x1536']) {
     const out = execFileSync(process.execPath, ['--no-experimental-fetch', '--require', path.join(here, 'track_opens.cjs'), harness,
       '--headless', '--autoplay', '--seed', '1', '--frame-size', frame, '--assets', resources], { maxBuffer: 1 << 28, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
-    let owner = result.menus;
+    // The title's first picture and all it needs until the child's first
+    // touch: what is opened before anything happens after frame 0.
+    let owner = result.title;
     let making = false; // between a room's "@room" and its scene switch
     for (const line of out.split('\n')) {
+      if (owner === result.title && line.startsWith('{') && !line.includes('"f":0,')) owner = result.menus;
       if (line.startsWith('@room ')) {
         owner = result[line.slice(6)] || result.menus;
         making = true;
@@ -76,7 +80,7 @@ function groups(all) {
       } else if (line.includes('"ev":"scene"')) {
         // A menu screen's switch: what follows is the menus' (a room's own
         // switch ends its making and what follows is still the room's).
-        if (!making) owner = result.menus;
+        if (!making && owner !== result.title) owner = result.menus;
         making = false;
       }
     }
@@ -89,7 +93,8 @@ function groups(all) {
     const homes = Object.keys(result).filter((g) => twinOf !== null && result[g].has(twinOf));
     for (const g of homes.length > 0 ? homes : rooms) result[g].add(f);
   }
-  for (const room of rooms) for (const f of result.menus) result[room].delete(f);
+  for (const f of result.title) result.menus.delete(f);
+  for (const room of rooms) for (const f of [...result.title, ...result.menus]) result[room].delete(f);
   return Object.fromEntries(Object.entries(result).map(([k, v]) => [k, [...v].sort()]));
 }
 
@@ -99,18 +104,31 @@ function copy(from, to) {
 }
 
 const assets = listFiles(resources);
-fs.rmSync(path.join(site, 'assets'), { recursive: true, force: true });
-for (const f of assets) copy(path.join(resources, f), path.join(site, 'assets', f));
+for (const old of ['assets', 'packs']) fs.rmSync(path.join(site, old), { recursive: true, force: true });
 for (const f of ['index.html', 'page.js', 'page.css', 'manifest.webmanifest']) copy(path.join(page, f), path.join(site, f));
 copy(path.join(icons, 'scalable/apps/com.brimwellstudio.roomclean.svg'), path.join(site, 'icon.svg'));
 copy(path.join(icons, '192x192/apps/com.brimwellstudio.roomclean.png'), path.join(site, 'icon-192.png'));
 copy(path.join(icons, '512x512/apps/com.brimwellstudio.roomclean.png'), path.join(site, 'icon-512.png'));
 
-const catalogue = {
-  engineBytes: fs.statSync(engine).size,
-  files: Object.fromEntries(assets.map((f) => [f, fs.statSync(path.join(resources, f)).size])),
-  groups: groups(assets),
-};
+// Each group comes as one file (a pack: its files one after the other), so
+// a phone on a slow network waits for one answer, not for dozens; the 2x
+// twins come in a pack of their own, after.
+function pack(name, files) {
+  if (files.length === 0) return null;
+  const url = `packs/${name}.pack`;
+  const parts = files.map((f) => fs.readFileSync(path.join(resources, f)));
+  fs.mkdirSync(path.join(site, 'packs'), { recursive: true });
+  fs.writeFileSync(path.join(site, url), Buffer.concat(parts));
+  return { url, bytes: parts.reduce((n, p) => n + p.length, 0), files: files.map((f, i) => [f, parts[i].length]) };
+}
+const catalogue = { engineBytes: fs.statSync(engine).size, groups: {} };
+for (const [group, files] of Object.entries(groups(assets))) {
+  const safe = group.replace(/[^A-Za-z0-9_-]/g, '_');
+  catalogue.groups[group] = {
+    pack: pack(safe, files.filter((f) => !f.startsWith('2x/'))),
+    twins: pack(safe + '-2x', files.filter((f) => f.startsWith('2x/'))),
+  };
+}
 fs.writeFileSync(path.join(site, 'files.json'), JSON.stringify(catalogue));
 
 // The version changes whenever any file of the site does.
@@ -122,5 +140,7 @@ for (const f of listFiles(site).filter((f) => f !== 'sw.js')) {
 const version = hash.digest('hex').slice(0, 16);
 fs.writeFileSync(path.join(site, 'sw.js'), fs.readFileSync(path.join(page, 'sw.js'), 'utf8').replace('@VERSION@', version));
 
-const sizes = Object.entries(catalogue.groups).map(([k, v]) => `${k} ${v.length}`).join(', ');
-console.log(`site ${version} in ${site}: ${assets.length} files (${sizes})`);
+const sizes = Object.entries(catalogue.groups)
+  .map(([k, g]) => `${k} ${g.pack ? g.pack.files.length : 0}+${g.twins ? g.twins.files.length : 0}`)
+  .join(', ');
+console.log(`site ${version} in ${site}: ${assets.length} files in packs (${sizes})`);

@@ -25,8 +25,8 @@ const kTypes = {
   '.plist': 'application/xml',
   '.txt': 'text/plain; charset=utf-8',
 };
-// Already compressed: sent as they are.
-const kCompressed = new Set(['.png', '.mp3']);
+// Already compressed (packs hold the game's pictures and sounds): sent as they are.
+const kCompressed = new Set(['.png', '.mp3', '.pack']);
 
 export function serve(site, port = 8080, host = '127.0.0.1') {
   const root = path.resolve(site);
