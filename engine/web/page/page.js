@@ -30,7 +30,6 @@
     exitStatus: null,
     framesStepped: 0,
     filesLoaded: 0,
-    screenshots: {},
     offlineReady: false,
   });
 
@@ -602,39 +601,28 @@
     engine._free(text);
     return out;
   };
+  // The button at the bottom right gives the recording as it is when pressed.
   function offerRecording() {
     if (!options.record) return;
-    const text = recordingText();
-    recordingLink.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
-    recordingLink.hidden = false;
+    if (recordingLink.href) URL.revokeObjectURL(recordingLink.href);
+    recordingLink.href = URL.createObjectURL(new Blob([recordingText()], { type: 'text/plain' }));
   }
-  recordingLink.addEventListener('click', () => {
-    if (page.status !== 'ended') offerRecording();
-  });
+  recordingLink.hidden = !options.record;
+  recordingLink.addEventListener('click', offerRecording);
 
   // ---- what the engine asks of the page (engine/web/*.cpp) ----
 
   const bridge = {
     sound,
     settings,
-    // Only a plain web address opens, in a new tab that cannot reach back.
+    // Only a plain web address opens, in a new tab that cannot reach back
+    // (the grown-up's answer was a touch a moment ago: the browser allows it).
     openURL(url) {
       if (!/^https?:\/\/[^\s]+$/.test(url)) return false;
-      const opened = window.open(url, '_blank', 'noopener,noreferrer');
-      return opened !== undefined;
+      window.open(url, '_blank', 'noopener,noreferrer');
+      return true;
     },
     loadGroup,
-    screenshot(name, width, height, pixels) {
-      // Rows come bottom first from the drawing buffer.
-      const shot = document.createElement('canvas');
-      shot.width = width;
-      shot.height = height;
-      const g = shot.getContext('2d');
-      const image = g.createImageData(width, height);
-      for (let y = 0; y < height; ++y) image.data.set(pixels.subarray((height - 1 - y) * width * 4, (height - y) * width * 4), y * width * 4);
-      g.putImageData(image, 0, 0);
-      page.screenshots[name] = shot.toDataURL('image/png');
-    },
   };
 
   // ---- start ----

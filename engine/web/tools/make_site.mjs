@@ -1,17 +1,18 @@
 #!/usr/bin/env node
 // Lays out the browser site in one folder: the page (index.html and what it
-// loads), the engine (roomclean.js/.wasm, linked there), the resources under
-// assets/, the icons, the service worker stamped with this build's version,
-// and files.json: every file's size and the groups the page fetches them in.
+// loads), the engine (roomclean.js/.wasm, linked there), the resources in
+// one pack per group under packs/, the icons, the service worker stamped
+// with this build's version, and files.json: the groups, their packs and
+// the files in each.
 //
 // The groups come from playing the autoplay through the node harness and
 // noting which files are opened where: "title" is what the first picture
 // and the title need until the child's first touch, a room's group every
 // file opened while it was being made or played, "menus" everything
-// else (the page fetches it before the first frame). A picture's 2x twin
-// goes with its picture (the page fetches twins only for a screen dense
-// enough to show them); any other file the autoplay never opens goes with
-// every room, so it is there whichever is picked.
+// else (the page fetches it right after the first frame). A picture's 2x
+// twin goes with its picture (the page fetches twins only for a screen
+// dense enough to show them); any other file the autoplay never opens
+// (the stand-in cards' pictures) goes with the menus.
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
@@ -62,9 +63,11 @@ function groups(all) {
   const rooms = roomNames();
   const result = { title: new Set(), menus: new Set() };
   for (const room of rooms) result[room] = new Set();
-  for (const frame of ['1024x768', '2048x1536']) {
+  // Several seeds: each plays other praise voices.
+  const runs = [1, 2, 3, 4, 5, 6].map((seed) => [String(seed), '1024x768']).concat([['1', '2048x1536']]);
+  for (const [seed, frame] of runs) {
     const out = execFileSync(process.execPath, ['--no-experimental-fetch', '--require', path.join(here, 'track_opens.cjs'), harness,
-      '--headless', '--autoplay', '--seed', '1', '--frame-size', frame, '--assets', resources], { maxBuffer: 1 << 28, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+      '--headless', '--autoplay', '--seed', seed, '--frame-size', frame, '--assets', resources], { maxBuffer: 1 << 28, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
     // The title's first picture and all it needs until the child's first
     // touch: what is opened before anything happens after frame 0.
     let owner = result.title;
@@ -87,11 +90,14 @@ function groups(all) {
   }
   // A picture's twin at twice the size (2x/) is read when it is first drawn,
   // which the harness never does: it goes where its picture goes.
+  // Anything else the autoplay never opens (the stand-in cards' pictures,
+  // which the harness never shows) may be wanted on any screen: it goes
+  // with the menus, which are in right after the first picture.
   const opened = new Set(Object.values(result).flatMap((s) => [...s]));
   for (const f of all.filter((f) => !opened.has(f))) {
     const twinOf = f.startsWith('2x/') ? f.slice(3) : null;
     const homes = Object.keys(result).filter((g) => twinOf !== null && result[g].has(twinOf));
-    for (const g of homes.length > 0 ? homes : rooms) result[g].add(f);
+    for (const g of homes.length > 0 ? homes : ['menus']) result[g].add(f);
   }
   for (const f of result.title) result.menus.delete(f);
   for (const room of rooms) for (const f of [...result.title, ...result.menus]) result[room].delete(f);
