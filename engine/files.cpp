@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace eng {
@@ -100,6 +101,21 @@ bool writeAll(int fd, const char* data, std::size_t size) {
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+std::string printable(const std::string& text, std::size_t longest) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (out.size() >= longest) return out + "...";
+        if (c < 0x20 || c == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 }  // namespace eng
