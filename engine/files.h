@@ -6,7 +6,7 @@
 //
 // Reading takes only a regular file (links are followed). The kind is
 // checked before the file is opened, so a device is never even opened, and
-// again on the open descriptor, so a file swapped in between is caught.
+// again on the open descriptor, so a pipe swapped in between is caught.
 #pragma once
 
 #include <cstddef>
