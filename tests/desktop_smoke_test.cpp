@@ -813,9 +813,9 @@ TEST(DesktopSmokeTest, ATouchStaysOnTheCanvasAndGoingToTheBackgroundCancelsIt) {
 }
 
 // Where no display can show a window (none named, or one named that is not
-// there), the window build says so and does what scripts/play.sh does
-// there: the game plays itself through every room headless, leaving its
-// trace and a picture of every stage in out/.
+// there), the window build says so and plays itself through every room
+// headless, leaving its trace and a picture of every stage in out/ (which is
+// all scripts/play.sh does there).
 TEST(DesktopSmokeTest, WithoutADisplayTheGameSaysSoAndPlaysItselfIntoOut) {
     const char* const displays[] = {"", ":4242"};
     for (const char* display : displays) {
