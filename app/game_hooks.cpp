@@ -22,6 +22,7 @@ eng::GameHooks gameHooks() {
                                                          {"isIphone5", isIphone5}};
     };
     hooks.autoplay = makeAutoplayer;
+    hooks.picturesInto = autoplayShotsInto;
     hooks.reset = [] {
         resetGlobals();
         clearRooms();

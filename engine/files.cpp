@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace eng {
@@ -34,9 +35,14 @@ FileRead readCheckedFile(const std::string& path, std::size_t maxBytes) {
     if (fd < 0) return failed(Status::Unreadable, std::strerror(errno));
     struct stat now {};
     FileRead r;
-    if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode) || now.st_dev != before.st_dev ||
-        now.st_ino != before.st_ino) {
+    // What was opened may be another file than the one measured: a writer
+    // that renames a new file over it (the settings of another window) is
+    // no fault, but what is opened must still be a regular file of no more
+    // than the cap.
+    if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
         r = failed(Status::NotRegular, "not a regular file");
+    } else if (static_cast<unsigned long long>(now.st_size) > maxBytes) {
+        r = failed(Status::TooLarge, "too large (" + std::to_string(now.st_size) + " bytes)");
     } else {
         r.status = Status::Read;
         r.bytes.reserve(static_cast<std::size_t>(now.st_size));
@@ -100,6 +106,21 @@ bool writeAll(int fd, const char* data, std::size_t size) {
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+std::string printable(const std::string& text, std::size_t longest) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (out.size() >= longest) return out + "...";
+        if (c < 0x20 || c == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 }  // namespace eng

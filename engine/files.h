@@ -6,7 +6,7 @@
 //
 // Reading takes only a regular file (links are followed). The kind is
 // checked before the file is opened, so a device is never even opened, and
-// again on the open descriptor, so a file swapped in between is caught.
+// again on the open descriptor, so a pipe swapped in between is caught.
 #pragma once
 
 #include <cstddef>
@@ -32,5 +32,10 @@ int openForReplacing(const std::string& path, const std::string& signature, std:
 
 // write() until done; false on any error (a full disk, a closed pipe).
 bool writeAll(int fd, const char* data, std::size_t size);
+
+// Outside text (a script's line, a settings file's) as a message quotes it:
+// at most `longest` bytes and then "...", control bytes written out as
+// \xNN, so that it can neither flood nor drive a terminal.
+std::string printable(const std::string& text, std::size_t longest);
 
 }  // namespace eng

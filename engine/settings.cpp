@@ -97,27 +97,10 @@ struct Contents {
     long long skippedCount = 0;
 };
 
-// A line quoted in a log message: short, control bytes written out.
-std::string quoteLine(const std::string& line) {
-    constexpr std::size_t kLongestQuote = 60;
-    std::string out;
-    for (unsigned char c : line) {
-        if (out.size() >= kLongestQuote) return "'" + out + "...'";
-        if (c < 0x20 || c == 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return "'" + out + "'";
-}
-
 // Every well-formed line counts; the others are noted and skipped, so one
 // damaged line costs only itself.
 void parseLines(const std::string& text, Contents& out) {
-    constexpr std::size_t kSkippedQuoted = 3;
+    constexpr std::size_t kSkippedQuoted = 3, kLongestQuote = 60;
     std::size_t start = 0;
     for (long long lineNo = 1; start < text.size(); ++lineNo) {
         std::size_t end = text.find('\n', start);
@@ -134,7 +117,8 @@ void parseLines(const std::string& text, Contents& out) {
             continue;
         }
         if (out.skipped.size() < kSkippedQuoted)
-            out.skipped.push_back("line " + std::to_string(lineNo) + ": " + quoteLine(line));
+            out.skipped.push_back("line " + std::to_string(lineNo) + ": '" + printable(line, kLongestQuote) +
+                                  "'");
         ++out.skippedCount;
     }
 }

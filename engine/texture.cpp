@@ -117,9 +117,17 @@ std::string twinPath(const std::string& path) {
     return path.substr(0, at) + "2x/" + path.substr(at);
 }
 
-// Decodes PNG bytes of exactly w x h into RGBA; false (and `why`) if not.
-bool decodePNG(const std::vector<uint8_t>& bytes, int w, int h, std::vector<uint8_t>& rgba, bool& opaque,
-               std::string& why) {
+// Decodes PNG bytes of exactly w x h into RGBA, within the picture budget;
+// false (and `why`) if not.
+bool decodePNG(const Texture& texture, const std::vector<uint8_t>& bytes, int w, int h,
+               std::vector<uint8_t>& rgba, bool& opaque, std::string& why) {
+    TextureCache& cache = TextureCache::instance();
+    if (!cache.takeBudget(texture, static_cast<std::size_t>(w) * h * 4)) {
+        why = "no room for its " + std::to_string(w) + " x " + std::to_string(h) +
+              " pixels within the budget of decoded pictures (" + std::to_string(cache.pixelBudget() >> 20) +
+              " MB)";
+        return false;
+    }
     int gotW = 0, gotH = 0, channels = 0;
     stbi_uc* data =
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &gotW, &gotH, &channels, 4);
@@ -131,6 +139,7 @@ bool decodePNG(const std::vector<uint8_t>& bytes, int w, int h, std::vector<uint
     } else {
         why =
             std::string("picture does not decode (") + (data ? "size changed" : stbi_failure_reason()) + ")";
+        cache.takeBudget(texture, 0);
     }
     stbi_image_free(data);
     return ok;
@@ -153,7 +162,7 @@ const std::vector<uint8_t>& Texture::pixels() const {
         if (!bytes.empty() && (w != 2 * width || h != 2 * height))
             problem = "is " + std::to_string(w) + " x " + std::to_string(h) + ", not twice " +
                       std::to_string(width) + " x " + std::to_string(height);
-        if (problem.empty() && !bytes.empty() && decodePNG(bytes, w, h, rgba, opaque, problem)) {
+        if (problem.empty() && !bytes.empty() && decodePNG(*this, bytes, w, h, rgba, opaque, problem)) {
             density_ = 2;
             std::vector<uint8_t>().swap(encoded);
             return rgba;
@@ -168,7 +177,7 @@ const std::vector<uint8_t>& Texture::pixels() const {
         encoded = readPNG(assetPath(file), w, h, problem);
         if (!encoded.empty() && (w != width || h != height)) std::vector<uint8_t>().swap(encoded);
     }
-    if (!decodePNG(encoded, width, height, rgba, opaque, why)) reportBrokenAsset(file, why);
+    if (!decodePNG(*this, encoded, width, height, rgba, opaque, why)) reportBrokenAsset(file, why);
     std::vector<uint8_t>().swap(encoded);
     return rgba;
 }
@@ -199,6 +208,16 @@ void TextureCache::clear() {
     countSceneChange();
     textures_.clear();
     density_ = 1;
+    budget_ = kPixelBudgetBytes;
+    pixelBytes_ = 0;
+}
+
+bool TextureCache::takeBudget(const Texture& texture, std::size_t bytes) {
+    const std::size_t others = pixelBytes_ - texture.budgeted;
+    if (bytes > budget_ - std::min(others, budget_)) return false;
+    pixelBytes_ = others + bytes;
+    texture.budgeted = bytes;
+    return true;
 }
 
 void TextureCache::setDensity(int pixelsPerPoint) {

@@ -14,8 +14,16 @@
 // own, 1x, size, so sprites, boxes, hit tests and traces are the same at
 // either density; a missing twin is no fault (the 1x pixels are drawn), a
 // twin of the wrong size or a broken one is refused with one log line.
+//
+// Budget: the pixels decoded for the pictures in the cache (each at the
+// density it was last decoded at, whether or not a renderer has taken them
+// over since) stay within a budget. A picture that would go past it is
+// broken like a damaged file: no pixels, one log line (a twin that would
+// go past it is refused and the 1x picture drawn). Memory never runs out
+// for pictures, however large the files claim to be.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -58,6 +66,7 @@ struct Texture {
     mutable int density_ = 1;
     mutable bool noTwin = false;  // the 2x twin is missing or refused: 1x only
     mutable bool opaque = false;
+    mutable std::size_t budgeted = 0;  // pixel bytes of the budget it holds
 };
 
 class TextureCache {
@@ -79,6 +88,16 @@ public:
     // come over the network): pictures drawn at 1x for want of one look for
     // it again when next drawn.
     void lookForTwinsAgain();
+
+    // The game's own pictures take about 40 MB at 1x and 155 MB at 2x.
+    static constexpr std::size_t kPixelBudgetBytes = std::size_t{256} << 20;
+    // Another budget (tests); clear() goes back to kPixelBudgetBytes.
+    void setPixelBudget(std::size_t bytes) { budget_ = bytes; }
+    std::size_t pixelBudget() const { return budget_; }
+    std::size_t pixelBytes() const { return pixelBytes_; }
+    // Takes `bytes` of the budget for `texture` in place of what it held;
+    // false, and nothing taken, when they do not fit.
+    bool takeBudget(const Texture& texture, std::size_t bytes);
     template <class F>
     void forEach(F f) const {
         for (auto& [name, tex] : textures_)
@@ -88,6 +107,8 @@ public:
 private:
     std::map<std::string, std::unique_ptr<Texture>> textures_;
     int density_ = 1;
+    std::size_t budget_ = kPixelBudgetBytes;
+    std::size_t pixelBytes_ = 0;
 };
 
 }  // namespace eng

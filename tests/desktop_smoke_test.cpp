@@ -812,6 +812,34 @@ TEST(DesktopSmokeTest, ATouchStaysOnTheCanvasAndGoingToTheBackgroundCancelsIt) {
     fs::remove_all(out);
 }
 
+// Where no display can show a window (none named, or one named that is not
+// there), the window build says so and plays itself through every room
+// headless, leaving its trace and a picture of every stage in out/ (which is
+// all scripts/play.sh does there).
+TEST(DesktopSmokeTest, WithoutADisplayTheGameSaysSoAndPlaysItselfIntoOut) {
+    const char* const displays[] = {"", ":4242"};
+    for (const char* display : displays) {
+        SCOPED_TRACE(std::string("DISPLAY=") + display);
+        const fs::path dir = fs::temp_directory_path() / ("no_display_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const int status =
+            runAndWait({"sh", "-c",
+                        "cd \"$1\" && exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=\"$2\" "
+                        "timeout 300 \"$3\" --no-ads >said.txt 2>&1",
+                        "sh", dir.string(), display, ROOMCLEAN_BIN});
+        const std::string said = readFile(dir / "said.txt");
+        EXPECT_EQ(status, 0) << said;
+        EXPECT_NE(said.find("No display here"), std::string::npos) << said;
+        EXPECT_NE(readFile(dir / "out" / "autoplay-trace.jsonl").find("\"to\":\"BedRoomview\""),
+                  std::string::npos);
+        for (const char* room : {"WashRoomView", "PlayGround", "ClassRoomView", "BedRoomview"}) {
+            EXPECT_TRUE(fs::exists(dir / "out" / (std::string(room) + "-99-clean.png"))) << room;
+        }
+        fs::remove_all(dir);
+    }
+}
+
 // Where there is no sound device the window plays silently, says so once,
 // and the audio library's probing leaves nothing on standard error.
 TEST(DesktopSmokeTest, WithoutASoundDeviceTheWindowPlaysSilentlyAndQuietly) {

@@ -221,6 +221,43 @@ TEST_F(ServicesTest, MissingOrBrokenImagesGiveNoTextureAndOneLogLineEach) {
     EXPECT_EQ(capture.count("log", "assets"), 3);
 }
 
+// Decoded pictures stay within the budget: one that would go past it is
+// broken (no pixels, one log line, never asked again), and a twin that
+// would go past it leaves its picture drawn at 1x. Pixels handed back to a
+// renderer's copy still count; a picture decoded again counts once.
+TEST_F(ServicesTest, PicturesPastThePixelBudgetAreBrokenOnceAndNeverAllocated) {
+    const fs::path res(ROOMCLEAN_RESOURCES);
+    constexpr std::size_t kPanelBytes = 120 * 150 * 4;  // panel.png
+    TextureCache& cache = TextureCache::instance();
+    cache.setPixelBudget(2 * kPanelBytes + kPanelBytes / 2);
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
+        fs::copy_file(res / "panel.png", dir.file(name));
+    Capture capture;
+    std::vector<std::size_t> decoded;
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png", "a.png", "c.png"}) {
+        const Texture* t = cache.get(name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_EQ(t->width, 120) << "its size in points stays, as for any broken picture";
+        decoded.push_back(t->pixels().size());
+        t->releasePixels();  // as a renderer does once it has its copy
+    }
+    EXPECT_EQ(decoded, (std::vector<std::size_t>{kPanelBytes, kPanelBytes, 0, 0, kPanelBytes, 0}));
+    EXPECT_LE(cache.pixelBytes(), 2 * kPanelBytes + kPanelBytes / 2);
+    EXPECT_EQ(capture.count("log", "assets"), 2);  // c and d, once each
+
+    // At 2x, a twin with no room falls back to its 1x picture.
+    cache.clear();
+    fs::create_directory(dir.file("2x"));
+    fs::copy_file(res / "2x" / "panel.png", dir.file("2x") / "e.png");
+    fs::copy_file(res / "panel.png", dir.file("e.png"));
+    cache.setPixelBudget(2 * kPanelBytes);
+    cache.setDensity(2);
+    const Texture* e = cache.get("e.png");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->pixels().size(), kPanelBytes);
+    EXPECT_EQ(e->density(), 1);
+}
+
 // ---- picture densities ----
 
 TEST(PictureDensity, TheNearestOfOneAndTwoForTheScreensPixelsPerPoint) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -381,6 +382,47 @@ inline Run runArgs(const std::vector<std::string>& args, const std::string& inpu
     run.traceText = traceFile.empty() ? run.out : detail::slurp(traceFile);
     run.trace = parseTrace(run.traceText);
     detail::logRun(args, input, run.status, run.err, run.traceText);
+    return run;
+}
+
+// What runLimited holds a run to.
+struct Limits {
+    unsigned seconds = 120;    // killed by its own alarm after this: a run that hangs must not hold the tests
+    long long diskBytes = -1;  // every regular file it writes stops growing here, as on a full disk
+    std::string input = "/dev/null";  // standard input
+};
+
+// Runs the binary with these arguments under `limits`; standard output is
+// the trace unless the arguments name a --trace file.
+inline Run runLimited(const std::vector<std::string>& args, const Limits& limits = {}) {
+    TempDir dir;
+    const std::string out = dir.file("stdout").string(), err = dir.file("stderr").string();
+    std::vector<std::string> argv{binary()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (std::string& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(open(limits.input.c_str(), O_RDONLY), 0);
+        dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        if (limits.diskBytes >= 0) {
+            signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing
+            const rlimit disk{static_cast<rlim_t>(limits.diskBytes), static_cast<rlim_t>(limits.diskBytes)};
+            setrlimit(RLIMIT_FSIZE, &disk);
+        }
+        alarm(limits.seconds);
+        execv(cargv[0], cargv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Run run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = run.traceText = detail::slurp(out);
+    run.err = detail::slurp(err);
+    run.trace = parseTrace(run.traceText);
     return run;
 }
 

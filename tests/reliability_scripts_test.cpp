@@ -18,36 +18,6 @@
 
 namespace {
 
-// Runs the game with these arguments, killed by its own alarm after
-// `seconds`: a harness that reads for ever must not eat the machine.
-harness::Run runAtMost(const std::vector<std::string>& args, unsigned seconds,
-                       const char* input = "/dev/null") {
-    harness::TempDir dir;
-    const std::string out = dir.file("stdout").string(), err = dir.file("stderr").string();
-    std::vector<std::string> argv{harness::binary()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (std::string& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        alarm(seconds);
-        dup2(open(input, O_RDONLY), 0);
-        dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-        dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        execv(cargv[0], cargv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    harness::Run run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = run.traceText = harness::detail::slurp(out);
-    run.err = harness::detail::slurp(err);
-    run.trace = harness::parseTrace(run.traceText);
-    return run;
-}
-
 // A harmless script with the bad line as its line 3.
 std::string around(const std::string& bad) { return "# hostile\nwait 0.1\n" + bad + "\nflags\n"; }
 
@@ -105,7 +75,8 @@ TEST(HostileScripts, AreRefusedWithTheirLineNumberBeforeAnythingRuns) {
 TEST(HostileScripts, AnEndlessScriptIsRefusedInsteadOfReadForEver) {
     for (const char* source : {"/dev/zero", "/dev/urandom", "-"}) {
         SCOPED_TRACE(source);
-        const harness::Run run = runAtMost({"--headless", "--script", source}, 20, "/dev/zero");
+        const harness::Run run =
+            harness::runLimited({"--headless", "--script", source}, {.seconds = 20, .input = "/dev/zero"});
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find("line "), std::string::npos) << run.err.substr(0, 200);
         EXPECT_TRUE(run.trace.empty());

@@ -4,7 +4,9 @@
 // line and never replaced; two windows saving at once lose nothing; a flush
 // killed at any moment leaves the old or the new file.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -286,9 +288,29 @@ int leftovers(const harness::TempDir& dir, const fs::path& file) {
     return left;
 }
 
+// Waits until a file appears in the folder watched by `watch` (an inotify
+// descriptor); false when none does for half a minute, however busy the
+// machine.
+bool awaitNewFile(int watch) {
+    pollfd ready{watch, POLLIN, 0};
+    if (poll(&ready, 1, 30000) != 1) return false;
+    alignas(inotify_event) char events[4096];
+    return read(watch, events, sizeof events) > 0;
+}
+
+// Forgets what the watch has seen so far.
+void drainWatch(int watch) {
+    alignas(inotify_event) char events[4096];
+    while (read(watch, events, sizeof events) > 0) {
+    }
+}
+
 // A child flushes for ever; at a random moment it is frozen, where it stands
 // is read (in the middle of a write, with its temporary file beside the
-// settings file, or between two writes), and it is killed. How fast the
+// settings file, or between two writes), and it is killed. Every other round
+// the moment is counted from when a temporary file appears, so kills land in
+// the middle of a write however short a write is against the rest of a
+// flush (the sanitizers slow reading far more than writing). How fast the
 // machine is decides only how many rounds it takes until enough kills have
 // landed in both places: what a round checks holds whenever the kill comes.
 TEST(SettingsFlush, KilledAtRandomMomentsLeavesTheOldOrTheNewFileNeverHalf) {
@@ -301,6 +323,9 @@ TEST(SettingsFlush, KilledAtRandomMomentsLeavesTheOldOrTheNewFileNeverHalf) {
     const std::string onTrue = text(allTrue), onFalse = text(allFalse);
     ASSERT_TRUE(eng::FileStorage(file.string()).save(content(true)));
     std::mt19937 rng(2024);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
     int midWrite = 0, betweenWrites = 0;
     for (int round = 0; round < kMostRounds &&
                         (round < kRounds || midWrite < kKillsEachWay || betweenWrites < kKillsEachWay);
@@ -329,8 +354,18 @@ TEST(SettingsFlush, KilledAtRandomMomentsLeavesTheOldOrTheNewFileNeverHalf) {
         char byte = 0;
         ASSERT_EQ(read(flushed[0], &byte, 1), 1) << "round " << round << ": the child never flushed";
         ASSERT_EQ(leftovers(dir, file), 0) << "round " << round;
+        drainWatch(watch);
         ASSERT_EQ(write(go[1], &byte, 1), 1);
-        usleep(std::uniform_int_distribution<unsigned>(0, 30000)(rng));
+        if (round % 2 == 1) {
+            if (!awaitNewFile(watch)) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+                FAIL() << "round " << round << ": no flush wrote a new file to rename over the old one";
+            }
+            usleep(std::uniform_int_distribution<unsigned>(0, 200)(rng));
+        } else {
+            usleep(std::uniform_int_distribution<unsigned>(0, 30000)(rng));
+        }
         kill(pid, SIGSTOP);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
@@ -348,6 +383,7 @@ TEST(SettingsFlush, KilledAtRandomMomentsLeavesTheOldOrTheNewFileNeverHalf) {
         EXPECT_LE(left, 1) << "round " << round;
         (left > 0 ? midWrite : betweenWrites) += 1;
     }
+    close(watch);
     EXPECT_GE(midWrite, kKillsEachWay);
     EXPECT_GE(betweenWrites, kKillsEachWay);
     // What a killed flush left half written is cleared by the next one.

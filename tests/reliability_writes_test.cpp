@@ -3,17 +3,11 @@
 // a write that fails is said on standard error and the run exits 2; a
 // script's screenshot writes only a new file or over an earlier picture,
 // and never waits on a pipe.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,37 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the game; with `diskBytes`, every regular file it writes stops
-// growing there, as on a disk that is full. A run that hangs is killed by
-// its own alarm instead of holding the test up.
-harness::Run runOnDisk(const std::vector<std::string>& args, std::optional<rlim_t> diskBytes = {}) {
-    harness::TempDir dir;
-    const std::string err = dir.file("stderr").string();
-    std::vector<std::string> argv{harness::binary()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (std::string& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(open("/dev/null", O_RDONLY), 0);
-        dup2(open("/dev/null", O_WRONLY), 1);
-        dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        if (diskBytes) {
-            signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing
-            const rlimit limit{*diskBytes, *diskBytes};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        alarm(120);
-        execv(cargv[0], cargv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    harness::Run run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.err = harness::detail::slurp(err);
-    return run;
+// A run on a disk that is full past `diskBytes` (none: not full).
+harness::Run runOnDisk(const std::vector<std::string>& args, long long diskBytes = -1) {
+    return harness::runLimited(args, {.diskBytes = diskBytes});
 }
 
 // Each script in a file of its own, so the cases of a table can be made first.
@@ -77,12 +43,11 @@ TEST(FailedWrites, AreSaidOnStandardErrorAndTheRunExitsTwo) {
     struct Case {
         const char* name;
         std::vector<std::string> args;
-        std::optional<rlim_t> diskBytes;
-        const char* said;  // on standard error; null: nothing, exit 0
+        long long diskBytes;  // -1: not full
+        const char* said;     // on standard error; null: nothing, exit 0
     } cases[] = {
         {"a trace into a full device",
-         script(dir, shortPlay) + std::vector<std::string>{"--trace", "/dev/full"},
-         {},
+         script(dir, shortPlay) + std::vector<std::string>{"--trace", "/dev/full"}, -1,
          "cannot write the trace to /dev/full: No space left"},
         {"a trace on a full disk", script(dir, shortPlay) + std::vector<std::string>{"--trace", trace}, 300,
          "cannot write the trace to"},
@@ -96,8 +61,7 @@ TEST(FailedWrites, AreSaidOnStandardErrorAndTheRunExitsTwo) {
          1000, "cannot write the screenshot to"},
         {"a clean run",
          script(dir, shortPlay + "screenshot " + shot + "\n") + std::vector<std::string>{"--trace", trace},
-         {},
-         nullptr},
+         -1, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include "engine/headless/harness.h"
@@ -21,6 +22,29 @@ namespace {
 bool isFolder(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// No display: the game plays itself through the harness, leaving what it
+// did where a person can look at it afterwards.
+int playUnseen(LaunchOptions options, const GameHooks& hooks) {
+    const std::string folder = "out";
+    std::printf(
+        "No display here: the game plays itself through every room in the headless harness instead.\n");
+    std::fflush(stdout);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    options.headless = true;
+    options.autoplay = true;
+    if (!options.seedGiven) options.seed = 1;
+    if (options.traceFile.empty()) options.traceFile = folder + "/autoplay-trace.jsonl";
+    if (hooks.picturesInto) {
+        const std::vector<std::string> more = hooks.picturesInto(folder);
+        options.extra.insert(options.extra.end(), more.begin(), more.end());
+    }
+    const int status = headless::runHarness(options, hooks);
+    std::printf("A picture of the start and the end of every stage, and the trace, are in %s/\n",
+                std::filesystem::absolute(folder, ec).c_str());
+    return status;
 }
 
 }  // namespace
@@ -62,7 +86,9 @@ int runEngine(int argc, char** argv, const GameHooks& hooks) {
     // A person at the window gets a new game each launch; scripts repeat exactly.
     if (!options.headless && !options.seedGiven) options.seed = std::random_device{}();
 
-    return options.headless ? headless::runHarness(options, hooks) : sdl::runDesktop(options, hooks);
+    if (options.headless) return headless::runHarness(options, hooks);
+    const int status = sdl::runDesktop(options, hooks);
+    return status == sdl::kNoDisplay ? playUnseen(options, hooks) : status;
 }
 
 }  // namespace eng

@@ -54,6 +54,10 @@ struct GameHooks {
     std::function<std::vector<std::pair<std::string, bool>>()> flags;
     // The game's own player for --autoplay, made once after launch.
     std::function<FramePlayer(const LaunchOptions&)> autoplay;
+    // The options after `--` that have that player leave a picture of its
+    // progress in a folder (what the window build does where there is no
+    // display to show it: see engine/native/run_engine.h).
+    std::function<std::vector<std::string>(const std::string& folder)> picturesInto;
     // Returns the game's own process-wide state (flags, registries) to its
     // launch values; part of resetProcess.
     std::function<void()> reset;

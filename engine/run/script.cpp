@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "engine/decimal.h"
+#include "engine/files.h"
 
 namespace eng::run {
 
@@ -75,23 +76,8 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
-// A message quotes the script's own words: cut short and with control bytes
-// written out, so a hostile line cannot flood or drive the terminal.
-std::string printable(const std::string& what) {
-    constexpr std::size_t kLongest = 160;
-    std::string out;
-    for (unsigned char c : what) {
-        if (out.size() >= kLongest) return out + "...";
-        if (c < 0x20 || c == 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
+// A message quotes the script's own words short and as plain text.
+constexpr std::size_t kLongestQuote = 160;
 
 // Checks one command's arguments; returns what is wrong, or "" when fine.
 std::string readArgs(const std::string& name, const Syntax& syntax, const std::vector<std::string>& words,
@@ -166,7 +152,7 @@ bool ScriptReader::next(ScriptCommand& cmd, std::string* error) {
         const std::string rest = trim(line.substr(name.size()));
 
         auto fail = [&](const std::string& what) {
-            if (error) *error = "line " + std::to_string(lineNo) + ": " + printable(what);
+            if (error) *error = "line " + std::to_string(lineNo) + ": " + printable(what, kLongestQuote);
             at_ = text_.size();
             return false;
         };

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -189,12 +190,26 @@ void Desktop::createWindow(const std::string& title) {
     if (screen_) log("desktop", std::string("drawing with ") + screen_->name());
 }
 
-int Desktop::run(const GameHooks& hooks) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "%s: no display for a window (%s); use --headless --script FILE\n",
-                     hooks.name.c_str(), SDL_GetError());
-        return 1;
+// Without a display the video system falls back on drivers that show
+// nothing; a window there would run unseen. Where no display is even named
+// it is not asked at all (its probing only complains).
+bool displayNamed() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
     }
+    return false;
+}
+
+bool onADisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && *asked != '\0') return true;  // whatever was asked for, by name
+    return driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+int Desktop::run(const GameHooks& hooks) {
+    if (!displayNamed() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !onADisplay()) return kNoDisplay;
     // The same trace as the harness writes, for checking a session by hand.
     if (!options_.traceFile.empty()) {
         std::FILE* out = run::openTraceFile(options_.traceFile);

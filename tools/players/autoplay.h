@@ -19,6 +19,9 @@
 // of every stage and of the menus (the storyboard, tools/storyboard/).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/run/launcher.h"
 
 // The options above, for --help.
@@ -27,3 +30,6 @@ inline constexpr const char* kAutoplayUsage =
     "  --shots DIR           a picture at the start and the end of every stage, into DIR\n";
 
 eng::FramePlayer makeAutoplayer(const eng::LaunchOptions& options);
+
+// The options that make it leave its pictures in `folder`: {"--shots", folder}.
+inline std::vector<std::string> autoplayShotsInto(const std::string& folder) { return {"--shots", folder}; }
