@@ -1,0 +1,113 @@
+// The stand-in host's grown-up check in the browser: a link out of the game
+// opens in a new tab only after the right product is typed on the keys; a
+// wrong one, or the close box, shuts the card with nothing opened.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { cssPoint, newContext, openGame, traceLines, waitFor } from './fixture.mjs';
+
+// The check's question comes from its own generator (std::mt19937), seeded
+// by the page's Math.random, which the test fixes: the same question as the
+// engine's QuestionSource (engine/run/grown_up_check.cpp) asks first.
+function firstQuestion(seed) {
+  const mt = new Uint32Array(624);
+  mt[0] = seed >>> 0;
+  for (let i = 1; i < 624; ++i) mt[i] = (Math.imul(1812433253, mt[i - 1] ^ (mt[i - 1] >>> 30)) + i) >>> 0;
+  for (let k = 0; k < 624; ++k) {
+    const y = (mt[k] & 0x80000000) | (mt[(k + 1) % 624] & 0x7fffffff);
+    mt[k] = mt[(k + 397) % 624] ^ (y >>> 1) ^ (y & 1 ? 0x9908b0df : 0);
+  }
+  let y = mt[0];
+  y ^= y >>> 11;
+  y ^= (y << 7) & 0x9d2c5680;
+  y ^= (y << 15) & 0xefc60000;
+  y ^= y >>> 18;
+  const pairs = [];
+  for (let a = 2; a <= 9; ++a) for (let b = 2; b <= 9; ++b) if (a * b >= 10) pairs.push(a * b);
+  return pairs[(y >>> 0) % pairs.length];
+}
+
+// The ten keys in phone order (1 2 3 / 4 5 6 / 7 8 9 / 0), on the card sheet.
+function keyCentre(digit) {
+  const row = digit === 0 ? 3 : Math.floor((digit - 1) / 3);
+  const col = digit === 0 ? 1 : (digit - 1) % 3;
+  return [560 + col * 112 + 50, 556 - row * 98 - 43];
+}
+const kClose = [866, 638];
+const kMoreApps = [903, 90]; // on the title
+
+async function openCheck(context) {
+  // Math.random fixed: the question is known; the game's seed is ?seed's.
+  await context.addInitScript(() => {
+    Math.random = () => 0.25;
+  });
+  const game = await openGame(context, 'seed=1&trace');
+  await waitFor(game.page, () => window.roomclean.status === 'playing');
+  await game.page.evaluate(() => window.roomclean.afterFrames(60));
+  const p = cssPoint('phone', ...kMoreApps);
+  await game.page.touchscreen.tap(p.x, p.y);
+  return game;
+}
+
+async function press(game, [x, y]) {
+  const p = cssPoint('phone', x, y);
+  await game.page.touchscreen.tap(p.x, p.y);
+  await game.page.evaluate(() => window.roomclean.afterFrames(5));
+}
+
+async function urlAsked(game) {
+  for (let i = 0; i < 200 && !traceLines(game.messages).some((l) => l.includes('"ev":"url"')); ++i)
+    await game.page.evaluate(() => window.roomclean.afterFrames(1));
+  assert.ok(traceLines(game.messages).some((l) => l.includes('"ev":"url"')), 'the game asked to open its store page');
+  await game.page.evaluate(() => window.roomclean.afterFrames(5));
+}
+
+test('the right product on the keys opens the store page in a new tab', async () => {
+  const context = await newContext('phone');
+  try {
+    const game = await openCheck(context);
+    await urlAsked(game);
+    const answer = firstQuestion(Math.floor(0.25 * 4294967296));
+    // The store stays off the network: the tab gets a page of ours.
+    await context.route('https://play.google.com/**', (route) => route.fulfill({ status: 200, contentType: 'text/html', body: 'store' }));
+    const opened = context.waitForEvent('page', { timeout: 30000 });
+    for (const digit of String(answer)) await press(game, keyCentre(Number(digit)));
+    const tab = await opened;
+    await tab.waitForLoadState();
+    assert.match(tab.url(), /^https:\/\/play\.google\.com\/store\/apps\/developer/);
+    assert.equal(await tab.evaluate(() => window.opener), null, 'the store page cannot reach back into the game');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a wrong product or the close box shuts the check with nothing opened', async () => {
+  const context = await newContext('phone');
+  try {
+    const game = await openCheck(context);
+    await urlAsked(game);
+    let tabs = 0;
+    context.on('page', () => ++tabs);
+    const answer = firstQuestion(Math.floor(0.25 * 4294967296));
+    const wrong = answer === 99 ? 98 : answer + 1;
+    for (const digit of String(wrong)) await press(game, keyCentre(Number(digit)));
+    // The check is gone: the title takes touches again (its play button).
+    await press(game, [539, 427]);
+    await game.page.evaluate(() => window.roomclean.afterFrames(30));
+    assert.ok(traceLines(game.messages).some((l) => l.includes('"ev":"scene","to":"LevelScreen"')), 'the title heard the tap');
+
+    // The room selection's own link, shut with the close box.
+    game.messages.length = 0;
+    await press(game, [973, 620]);
+    await urlAsked(game);
+    await press(game, kClose);
+    await press(game, [291, 524]);
+    await game.page.evaluate(() => window.roomclean.afterFrames(60));
+    assert.ok(traceLines(game.messages).some((l) => l.includes('"ev":"scene","to":"WashRoomView"')), 'the room selection heard the tap');
+    assert.equal(tabs, 0);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+  }
+});
