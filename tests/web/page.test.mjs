@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { decodePNG, newContext, openGame, traceLines, waitFor } from './fixture.mjs';
+import { decodePNG, newContext, openGame, theBrowser, traceLines, waitFor } from './fixture.mjs';
 
 for (const device of ['phone', 'tablet']) {
   test(`the page loads to the title on a ${device}`, async () => {
@@ -33,3 +33,80 @@ for (const device of ['phone', 'tablet']) {
     }
   });
 }
+
+test('without WebGL 2 the game draws with WebGL 1', async () => {
+  const context = await newContext('tablet');
+  try {
+    await context.addInitScript(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    const game = await openGame(context, 'seed=1&frames=90');
+    await waitFor(game.page, () => window.roomclean.status === 'held');
+    assert.ok(game.messages.some((m) => m.text === 'web: drawing with WebGL 1'), 'the fallback is said');
+    const shot = decodePNG(await game.page.screenshot());
+    const centre = shot.at(Math.floor(shot.width / 2), Math.floor(shot.height / 2));
+    assert.ok(centre.some((v) => v > 40), 'the title is drawn');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the page neither scrolls, zooms, selects nor opens a long-press menu, and can go on a home screen', async () => {
+  const context = await newContext('phone');
+  try {
+    const game = await openGame(context, 'seed=1');
+    await waitFor(game.page, () => window.roomclean.status === 'playing');
+    const page = await game.page.evaluate(() => {
+      const style = getComputedStyle(document.body);
+      const canvas = getComputedStyle(document.getElementById('canvas'));
+      return {
+        viewport: document.querySelector('meta[name=viewport]').content,
+        touchAction: canvas.touchAction,
+        userSelect: style.userSelect || style.webkitUserSelect,
+        overscroll: getComputedStyle(document.documentElement).overscrollBehaviorY,
+        overflow: style.overflow,
+        scrollable: document.documentElement.scrollHeight > innerHeight || document.documentElement.scrollWidth > innerWidth,
+        menuPrevented: !document.getElementById('canvas').dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true })),
+        manifest: document.querySelector('link[rel=manifest]').href,
+      };
+    });
+    assert.match(page.viewport, /user-scalable=no/);
+    assert.match(page.viewport, /maximum-scale=1/);
+    assert.equal(page.touchAction, 'none');
+    assert.equal(page.userSelect, 'none');
+    assert.equal(page.overscroll, 'none');
+    assert.equal(page.overflow, 'hidden');
+    assert.equal(page.scrollable, false);
+    assert.equal(page.menuPrevented, true);
+    const manifest = await (await game.page.request.get(page.manifest)).json();
+    assert.equal(manifest.display, 'fullscreen');
+    assert.equal(manifest.orientation, 'landscape');
+    for (const icon of manifest.icons) {
+      const response = await game.page.request.get(new URL(icon.src, page.manifest).href);
+      assert.equal(response.status(), 200, icon.src);
+    }
+    assert.ok(manifest.icons.some((i) => i.sizes === '512x512'));
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('in a desktop browser the mouse is one finger', async () => {
+  const context = await (await theBrowser()).newContext({ viewport: { width: 1024, height: 768 } });
+  try {
+    const game = await openGame(context, 'seed=1&trace');
+    await waitFor(game.page, () => window.roomclean.status === 'playing');
+    await game.page.evaluate(() => window.roomclean.afterFrames(60));
+    await game.page.mouse.click(539, 768 - 427);
+    await game.page.evaluate(() => window.roomclean.afterFrames(60));
+    assert.ok(traceLines(game.messages).some((l) => l.includes('"ev":"scene","to":"LevelScreen"')), 'the click pressed the play button');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+  }
+});
