@@ -43,6 +43,16 @@ test('settings survive a reload, and a damaged stored value reads as empty with 
   const context = await newContext('tablet');
   const kLockedPlayground = [749, 545];
   const kWatch = [645, 294];
+  // From the title: the locked playground's pop-up, its watch button, and
+  // the reward taken (written back as false).
+  const askForTheVideo = async (game) => {
+    await tap(game, 'tablet', kPlay);
+    await frames(game, 60);
+    await tap(game, 'tablet', kLockedPlayground);
+    await frames(game, 30);
+    await tap(game, 'tablet', kWatch);
+    await waitFor(game.page, () => JSON.parse(localStorage.getItem('roomclean.settings')).AllowApplovin === false);
+  };
   const rewardEvents = (game) =>
     traceLines(game.messages).filter((l) => l.includes('"key":"AllowApplovin"')).map((l) => JSON.parse(l).value);
   try {
@@ -50,12 +60,7 @@ test('settings survive a reload, and a damaged stored value reads as empty with 
     // selection takes it; both land in the browser's storage.
     const game = await openGame(context, 'seed=1&trace&speed=4');
     await titleReady(game);
-    await tap(game, 'tablet', kPlay);
-    await frames(game, 60);
-    await tap(game, 'tablet', kLockedPlayground);
-    await frames(game, 30);
-    await tap(game, 'tablet', kWatch);
-    await waitFor(game.page, () => JSON.parse(localStorage.getItem('roomclean.settings')).AllowApplovin === false);
+    await askForTheVideo(game);
     assert.deepEqual(rewardEvents(game), [true, false]);
     assert.deepEqual(JSON.parse(await settingsStored(game)), { AllowApplovin: false, rectads: false });
 
@@ -68,12 +73,7 @@ test('settings survive a reload, and a damaged stored value reads as empty with 
     await titleReady(game);
     // The title's own flush (the exit pop-up's flag) keeps what it did not set.
     assert.deepEqual(JSON.parse(await settingsStored(game)), { AllowApplovin: true, rectads: false });
-    await tap(game, 'tablet', kPlay);
-    await frames(game, 60);
-    await tap(game, 'tablet', kLockedPlayground);
-    await frames(game, 30);
-    await tap(game, 'tablet', kWatch);
-    await waitFor(game.page, () => JSON.parse(localStorage.getItem('roomclean.settings')).AllowApplovin === false);
+    await askForTheVideo(game);
     assert.equal(rewardEvents(game)[0], false);
 
     game.messages.length = 0;
