@@ -325,9 +325,17 @@ void Browser::back() {
     recorder_.back();
 }
 
+// Going to the background ends every touch in progress, as a phone does
+// (and as the harness does for a script's `background`).
 void Browser::enterBackground() {
     if (background_) return;
     background_ = true;
+    if (!fingers_.empty()) {
+        Touches held;
+        for (const auto& [id, at] : fingers_) held.push_back({id, at});
+        fingers_.clear();
+        sendTouches(TouchPhase::Cancelled, held);
+    }
     recorder_.background();
     if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
 }

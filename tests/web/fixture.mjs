@@ -173,7 +173,9 @@ export function decodePNG(bytes) {
 // `frames N` wait until that many frames have run, `down`/`move`/`up`/
 // `cancel` touch every point listed at once, `back` presses Escape.
 export async function touchScript(game, device, script) {
-  const cdp = await game.page.context().newCDPSession(game.page);
+  // One session for the page's life: the touch screen remembers its fingers.
+  if (!game.cdp) game.cdp = await game.page.context().newCDPSession(game.page);
+  const cdp = game.cdp;
   const frames = (n) => game.page.evaluate((k) => window.roomclean.afterFrames(k), n);
   for (const raw of script.split('\n')) {
     const line = raw.replace(/#.*/, '').trim();
@@ -194,7 +196,6 @@ export async function touchScript(game, device, script) {
     else if (command === 'back') await game.page.keyboard.press('Escape');
     else throw new Error('touchScript cannot play: ' + line);
   }
-  await cdp.detach();
 }
 
 // The sections of a scripted playthrough ("# == NAME ==" starts one).

@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { freeze, nativeTrace, newContext, openGame, paths, scriptSections, touchScript, traceLines, waitFor, whatHappened } from './fixture.mjs';
+import { freeze, nativeTrace, newContext, openGame, paths, scriptSections, setVisibility, touchScript, traceLines, waitFor, whatHappened } from './fixture.mjs';
 
 // The washroom from the title through its first stage and the first rub of
 // its second (two spots of brush dirt), that rub done with two fingers: the
@@ -50,6 +50,33 @@ test('touches, a two-finger rub among them, play the washroom as the harness pla
     // Each finger lands on its own (as on a phone); they move together.
     assert.match(recording, /^move \S+ \S+ \S+ \S+$/m, 'both fingers moved in one event');
     assert.deepEqual(browser, nativeTrace(recording, ['--seed', '1', '--frame-size', '2048x1536']));
+  } finally {
+    await context.close();
+  }
+});
+
+test('a finger held down when the page is hidden is cancelled, as the harness cancels it', async () => {
+  const full = fs.readFileSync(path.join(paths.resources, '../tests/scripts/washroom/full.txt'), 'utf8');
+  const reach = scriptSections(full, ['reach']);
+  const context = await newContext('tablet');
+  try {
+    const game = await openGame(context, 'seed=1&trace&record&speed=4');
+    await waitFor(game.page, () => window.roomclean.status === 'playing');
+    // Into the washroom, the bin called in, the first piece of junk picked up and on its way...
+    await touchScript(game, 'tablet', reach + 'down 963 428\nup 963 428\nwait 1\ndown 276 117\nframes 2\nmove 595 104\nframes 2\n');
+    // ...when the child leaves the game, comes back, and the finger that
+    // was down lifts over the bin: that touch ended with the leaving.
+    await setVisibility(game, 'hidden');
+    await setVisibility(game, 'visible');
+    await game.page.evaluate(() => window.roomclean.afterFrames(10));
+    await touchScript(game, 'tablet', 'move 915 91\nframes 2\nup 915 91\nwait 1\n');
+    await freeze(game);
+    const recording = await game.page.evaluate(() => window.roomclean.recording());
+    assert.match(recording, /^cancel 595(\.0+)? 104(\.0+)?\nbackground$/m);
+    const browser = traceLines(game.messages);
+    assert.equal(browser.filter((l) => l.includes('"file":"dust.mp3"')).length, 0, 'nothing went into the bin');
+    assert.deepEqual(browser, nativeTrace(recording, ['--seed', '1', '--frame-size', '2048x1536']));
+    assert.deepEqual(game.errors, []);
   } finally {
     await context.close();
   }
