@@ -73,6 +73,11 @@ case "$command" in
     exec node engine/web/tools/serve.mjs "$build/site" "${PORT:-8080}" "${HOST:-127.0.0.1}"
     ;;
   test)
+    # The tests compare the browser's traces and pictures with the native harness's.
+    if [ ! -x build/roomclean ]; then
+      bash scripts/install-deps.sh play
+      BUILD_DIR=build bash scripts/build.sh
+    fi
     exec node tests/web/run.mjs --site "$build/site" --harness "$build/roomclean-node.js" --native build/roomclean
     ;;
 esac
