@@ -19,6 +19,11 @@ test('the autoplay cleans all four rooms in the browser and its recording replay
     // and all: replayed natively it gives the browser's trace, byte for
     // byte, but for the player's own notes of its progress.
     const recording = await game.page.evaluate(() => window.roomclean.recording());
+    // The page offers it for download, as it is when asked.
+    const download = game.page.waitForEvent('download');
+    await game.page.click('#recording');
+    const saved = await (await download).path();
+    assert.equal((await import('node:fs')).readFileSync(saved, 'utf8'), recording);
     const frame = await game.page.evaluate(() => {
       const c = document.getElementById('canvas');
       return `${Math.max(c.width, c.height)}x${Math.min(c.width, c.height)}`;

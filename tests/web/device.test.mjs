@@ -22,9 +22,17 @@ async function tap(game, device, [x, y]) {
 const frames = (game, n) => game.page.evaluate((k) => window.roomclean.afterFrames(k), n);
 const settingsStored = (game) => game.page.evaluate(() => localStorage.getItem('roomclean.settings'));
 
-test('the sound starts with the first tap and what is played after it reaches the audio context', async () => {
+test('the sound starts with the first tap, what is played after it reaches the audio context, and the page asks for full screen', async () => {
   const context = await newContext('phone');
   try {
+    // Headless, the browser may refuse full screen: the asking is what is seen.
+    await context.addInitScript(() => {
+      window.fullScreenAsked = 0;
+      Element.prototype.requestFullscreen = function () {
+        window.fullScreenAsked += 1;
+        return Promise.reject(new Error('not in this test'));
+      };
+    });
     const game = await openGame(context, 'seed=1');
     await waitFor(game.page, () => window.roomclean.status === 'playing');
     await frames(game, 30);
@@ -33,6 +41,8 @@ test('the sound starts with the first tap and what is played after it reaches th
     // The play button's click, played on the touch's first frame.
     await waitFor(game.page, () => window.roomclean.sound.started > 0);
     assert.equal(await game.page.evaluate(() => window.roomclean.sound.state), 'running');
+    await tap(game, 'phone', [100, 100]);
+    assert.equal(await game.page.evaluate(() => window.fullScreenAsked), 1, 'asked on the first tap only');
     assert.deepEqual(game.errors, []);
   } finally {
     await context.close();
