@@ -48,6 +48,8 @@ namespace eng::web {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60;
+// What a frame may spend on the pictures of the screen a fade brings in.
+constexpr double kPrepareMsPerFrame = 6;
 // The cards lay out on this sheet, whatever the game's canvas.
 const Size kSheet{1024, 768};
 
@@ -144,7 +146,7 @@ private:
     GameHooks hooks_;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     GlRenderer renderer_;
-    DrawList frame_, shown_;
+    DrawList frame_, shown_, upcoming_;
     bool redraw_ = true;  // the buffer no longer holds what shown_ says
     bool contextLost_ = false;
     int width_ = 1024, height_ = 768;
@@ -405,6 +407,13 @@ void Browser::draw() {
     renderer_.draw(frame_, width_, height_, canvas);
     std::swap(frame_, shown_);
     redraw_ = false;
+    // While the old screen darkens, the new one's pictures go up a few at a time.
+    const FadeState& fade = Director::instance().getFade();
+    if (fade.active && !fade.showsIncoming() && fade.incoming != nullptr) {
+        upcoming_.clear();
+        appendTree(upcoming_, fade.incoming);
+        renderer_.prepare(upcoming_, kPrepareMsPerFrame);
+    }
     ScreenCost& cost = costs_[screenNow()];
     const double spent = emscripten_get_now() - start;
     ++cost.draws;

@@ -1,6 +1,7 @@
 #include "engine/web/gl_renderer.h"
 
 #include <GLES2/gl2.h>
+#include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cmath>
@@ -137,6 +138,20 @@ void GlRenderer::draw(const DrawList& frame, int pixelWidth, int pixelHeight, Si
     for (const DrawQuad& q : frame.quads) quad(q);
     flush();
     if (sweep_.due()) forgetUnused();
+}
+
+void GlRenderer::prepare(const DrawList& upcoming, double budgetMs) {
+    if (!ready_) return;
+    const double start = emscripten_get_now();
+    for (const DrawQuad& q : upcoming.quads) {
+        if (q.texture == nullptr) continue;
+        const auto it = uploaded_.find(q.texture);
+        if (it != uploaded_.end() && it->second.serial == q.texture->serial &&
+            it->second.density == q.texture->densityNow())
+            continue;
+        upload(q.texture);
+        if (emscripten_get_now() - start > budgetMs) break;
+    }
 }
 
 void GlRenderer::forgetUnused() {

@@ -30,6 +30,10 @@ public:
     // Clears to black and draws the list into a buffer of this many pixels
     // showing a canvas of `canvas` points.
     void draw(const DrawList& frame, int pixelWidth, int pixelHeight, Size canvas);
+    // Uploads pictures of a list about to be drawn (the scene a fade is
+    // bringing in), for at most `budgetMs` of this frame, so that its first
+    // picture does not decode them all at once.
+    void prepare(const DrawList& upcoming, double budgetMs);
 
     std::size_t picturesHeld() const { return uploaded_.size(); }
     // Bytes of the pictures WebGL holds now (their memory on the graphics side).
