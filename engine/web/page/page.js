@@ -650,7 +650,8 @@
       .register('sw.js')
       .then(() => navigator.serviceWorker.ready)
       .then((registration) => {
-        const ask = () => registration.active && registration.active.postMessage('cache-everything');
+        // The twins only for a screen that shows them.
+        const ask = () => registration.active && registration.active.postMessage({ cache: 'everything', twins: dense });
         navigator.serviceWorker.addEventListener('message', (e) => {
           if (e.data === 'cached-everything') page.offlineReady = true;
         });

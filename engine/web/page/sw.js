@@ -46,10 +46,10 @@ self.addEventListener('fetch', (event) => {
   );
 });
 
-async function cacheEverything() {
+async function cacheEverything(twins) {
   const cache = await caches.open(kCache);
   const listed = await ((await cache.match('files.json')) || (await fetch('files.json'))).json();
-  const packs = Object.values(listed.groups).flatMap((g) => [g.pack, g.twins]).filter((p) => p);
+  const packs = Object.values(listed.groups).flatMap((g) => [g.pack, twins ? g.twins : null]).filter((p) => p);
   for (const pack of packs) {
     if (await cache.match(pack.url)) continue;
     try {
@@ -62,6 +62,6 @@ async function cacheEverything() {
 }
 
 self.addEventListener('message', (event) => {
-  if (event.data !== 'cache-everything') return;
-  event.waitUntil(cacheEverything().then(() => event.source && event.source.postMessage('cached-everything')));
+  if (!event.data || event.data.cache !== 'everything') return;
+  event.waitUntil(cacheEverything(event.data.twins).then(() => event.source && event.source.postMessage('cached-everything')));
 });
