@@ -43,6 +43,26 @@ test('the sound starts with the first tap, what is played after it reaches the a
     assert.equal(await game.page.evaluate(() => window.roomclean.sound.state), 'running');
     await tap(game, 'phone', [100, 100]);
     assert.equal(await game.page.evaluate(() => window.fullScreenAsked), 1, 'asked on the first tap only');
+
+    // What the engine asks of the sound: a loop plays until stopped, stop
+    // all stops every voice, pause and resume hold and free the whole mix.
+    const sound = (script) => game.page.evaluate(script);
+    await sound(() => window.roomclean.sound.play(9001, '/assets/play_btn_click.mp3', true, 1.5, -0.5, 0.5));
+    await sound(() => window.roomclean.sound.play(9002, '/assets/play_btn_click.mp3', false, 1, 0.5, 1));
+    await waitFor(game.page, () => window.roomclean.sound.voices.get(9001) && window.roomclean.sound.voices.get(9001).source);
+    const loop = await sound(() => {
+      const s = window.roomclean.sound.voices.get(9001).source;
+      return { loop: s.loop, rate: s.playbackRate.value };
+    });
+    assert.deepEqual(loop, { loop: true, rate: 1.5 });
+    await sound(() => window.roomclean.sound.stop(9001));
+    assert.equal(await sound(() => window.roomclean.sound.voices.has(9001)), false);
+    await sound(() => window.roomclean.sound.pauseAll());
+    await waitFor(game.page, () => window.roomclean.sound.state === 'suspended');
+    await sound(() => window.roomclean.sound.resumeAll());
+    await waitFor(game.page, () => window.roomclean.sound.state === 'running');
+    await sound(() => window.roomclean.sound.stopAll());
+    assert.equal(await sound(() => window.roomclean.sound.voices.size), 0);
     assert.deepEqual(game.errors, []);
   } finally {
     await context.close();
