@@ -114,28 +114,37 @@ test('in a desktop browser the mouse is one finger', async () => {
 test('a lost WebGL context comes back with every picture', async () => {
   const context = await newContext('tablet');
   try {
-    const game = await openGame(context, 'seed=1');
-    await waitFor(game.page, () => window.roomclean.status === 'playing');
-    await game.page.evaluate(() => window.roomclean.afterFrames(30));
+    // A title held still, so that what the restored context draws can be
+    // held against what was there, however long the machine takes.
+    const game = await openGame(context, 'seed=1&frames=90');
+    await waitFor(game.page, () => window.roomclean.status === 'held');
     const before = decodePNG(await game.page.screenshot());
+    const farSamples = (after) => {
+      let far = 0, samples = 0;
+      for (let y = 5; y < after.height; y += 23)
+        for (let x = 5; x < after.width; x += 29, ++samples) {
+          const p = before.at(x, y), q = after.at(x, y);
+          if (Math.max(...[0, 1, 2].map((i) => Math.abs(p[i] - q[i]))) > 64) ++far;
+        }
+      return { far, samples };
+    };
     await game.page.evaluate(() => {
       const canvas = document.getElementById('canvas');
       const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
+      window.lostGl = gl;
       window.loser = gl.getExtension('WEBGL_lose_context');
       window.loser.loseContext();
     });
-    await game.page.evaluate(() => window.roomclean.afterFrames(10));
+    await waitFor(game.page, () => window.lostGl.isContextLost());
     await game.page.evaluate(() => window.loser.restoreContext());
-    await game.page.evaluate(() => window.roomclean.afterFrames(30));
-    // The same title, but for what moves on it (the hands, the bubbles).
-    const after = decodePNG(await game.page.screenshot());
-    let far = 0, samples = 0;
-    for (let y = 5; y < after.height; y += 23)
-      for (let x = 5; x < after.width; x += 29, ++samples) {
-        const p = before.at(x, y), q = after.at(x, y);
-        if (Math.max(...[0, 1, 2].map((i) => Math.abs(p[i] - q[i]))) > 64) ++far;
-      }
-    assert.ok(far < samples * 0.05, `${far} of ${samples} samples changed`);
+    // The same picture comes back: every picture uploaded again and drawn.
+    let seen = null;
+    for (let tries = 0; tries < 300; ++tries) {
+      seen = farSamples(decodePNG(await game.page.screenshot()));
+      if (seen.far === 0) break;
+      await game.page.waitForTimeout(100);
+    }
+    assert.equal(seen.far, 0, `${seen.far} of ${seen.samples} samples differ from the picture before the loss`);
     assert.deepEqual(game.errors, []);
   } finally {
     await context.close();

@@ -552,11 +552,14 @@
     owed -= steps;
     if (steps > most) steps = most;
     if (options.hold !== null) {
-      // As fast as the frames go, up to the moment asked for.
+      // As fast as the frames go, up to the moment asked for; then the
+      // picture holds still, though the page's own events (a restored
+      // context, a resize) still reach it and redraw it.
       steps = Math.min(options.hold - page.framesStepped, 120);
       if (steps <= 0) {
         page.status = 'held';
-        return;
+        if (!queue.some((r) => !isInput(r))) return;
+        steps = 0;
       }
     }
     if (steps === 0 && (queue.length === 0 || (holdInput && queue.every(isInput)))) return;
