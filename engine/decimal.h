@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -19,7 +20,7 @@ namespace eng {
 inline bool parseDecimal(const char* begin, const char* end, double& out) {
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     const auto [ptr, ec] = std::from_chars(begin, end, out, std::chars_format::general);
-    return ec == std::errc() && ptr == end;
+    return ec == std::errc() && ptr == end && std::isfinite(out);
 #else
     auto digits = [&](const char*& p) {
         const char* start = p;

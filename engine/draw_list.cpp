@@ -125,11 +125,11 @@ void appendFrame(DrawList& out, Size canvas) {
         return;
     }
     appendTree(out, fade.showsIncoming() ? fade.incoming : fade.outgoing);
-    const int veil = std::lround(std::clamp(fade.blackness(), 0.0f, 1.0f) * 255);
-    if (veil <= 0) return;
+    const uint8_t veil = toByte(fade.blackness());
+    if (veil == 0) return;
     DrawQuad q;
     q.size = canvas;
-    q.color = {0, 0, 0, static_cast<uint8_t>(veil)};
+    q.color = {0, 0, 0, veil};
     out.quads.push_back(q);
 }
 

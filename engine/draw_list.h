@@ -82,6 +82,23 @@ class ScreenSweep {
 public:
     // True, once, when a screen has been let go since the last call.
     bool due();
+    // When due: erases from `copies` (keyed by picture) every picture that
+    // `shown` does not draw, handing each copy to `drop` first. True when it
+    // swept.
+    template <class Copies, class Drop>
+    bool prune(const DrawList& shown, Copies& copies, Drop drop) {
+        if (!due()) return false;
+        const auto kept = picturesIn(shown);
+        for (auto it = copies.begin(); it != copies.end();) {
+            if (kept.count(it->first) != 0) {
+                ++it;
+                continue;
+            }
+            drop(it->second);
+            it = copies.erase(it);
+        }
+        return true;
+    }
 
 private:
     uint64_t seen_ = 0;

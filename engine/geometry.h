@@ -33,6 +33,7 @@ struct Rect {
     float minY() const { return origin.y; }
     float maxX() const { return origin.x + size.width; }
     float maxY() const { return origin.y + size.height; }
+    Vec2 centre() const { return {origin.x + size.width / 2, origin.y + size.height / 2}; }
     // Edges count as inside, so a zero-size box still contains its own point.
     bool containsPoint(Vec2 p) const {
         return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();

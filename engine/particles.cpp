@@ -28,7 +28,7 @@ bool parseNumber(const char* text, float& out) {
     const char* end = text + std::strlen(text);
     while (end > text && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\n' || end[-1] == '\r')) --end;
     double v = 0;
-    if (!parseDecimal(text, end, v) || !std::isfinite(v) || std::fabs(v) > 1e9) return false;
+    if (!parseDecimal(text, end, v) || std::fabs(v) > 1e9) return false;
     out = static_cast<float>(v);
     return true;
 }

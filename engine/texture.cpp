@@ -148,8 +148,8 @@ bool decodePNG(const Texture& texture, const std::vector<uint8_t>& bytes, int w,
 }  // namespace
 
 const std::vector<uint8_t>& Texture::pixels() const {
+    if (decoded && density_ == densityNow()) return rgba;
     const int wanted = TextureCache::instance().density();
-    if (decoded && (density_ == wanted || (wanted == 2 && noTwin))) return rgba;
     decoded = true;
     std::vector<uint8_t>().swap(rgba);
     density_ = 1;

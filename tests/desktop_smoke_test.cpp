@@ -30,7 +30,6 @@
 #include "engine/render/renderer.h"
 #include "engine/run/adverts.h"
 #include "engine/run/card_host.h"
-#include "engine/run/card_painter.h"
 #include "engine/run/cards.h"
 #include "engine/run/grown_up_check.h"
 #include "engine/run/launcher.h"
@@ -254,8 +253,7 @@ TEST_F(DesktopHostTest, CardsQueueAndShowOneAtATime) {
 // Presses on a key of the grown-up card, in its middle.
 void typeOn(eng::standin::GrownUpCard& card, const std::string& digits) {
     for (char d : digits) {
-        const eng::Rect key = eng::standin::GrownUpCheck::keyBox(d - '0');
-        card.press({key.minX() + key.size.width / 2, key.minY() + key.size.height / 2});
+        card.press(eng::standin::GrownUpCheck::keyBox(d - '0').centre());
     }
 }
 

@@ -103,7 +103,7 @@ protected:
     // just outside them.
     void expectPaintedExactly(const Rect& r, SDL_Color c) {
         const float in = 3, out = 3;
-        const float cx = r.minX() + r.size.width / 2, cy = r.minY() + r.size.height / 2;
+        const float cx = r.centre().x, cy = r.centre().y;
         EXPECT_TRUE(colourNear(at(cx, cy), c)) << "centre";
         EXPECT_TRUE(colourNear(at(r.minX() + in, r.minY() + in), c)) << "bottom-left inside";
         EXPECT_TRUE(colourNear(at(r.maxX() - in, r.maxY() - in), c)) << "top-right inside";

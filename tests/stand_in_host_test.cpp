@@ -15,8 +15,6 @@ using eng::standin::Question;
 using eng::standin::QuestionSource;
 using Verdict = GrownUpCheck::Verdict;
 
-eng::Vec2 middle(const eng::Rect& r) { return {r.minX() + r.size.width / 2, r.minY() + r.size.height / 2}; }
-
 TEST(GrownUpQuestions, TwoDigitProductsOfOneDigitFactorsNeverTheSameAnswerTwiceInARow) {
     for (uint32_t seed : {1u, 2u, 77u, 4000000000u}) {
         QuestionSource source(seed);
@@ -66,23 +64,23 @@ TEST(GrownUpCheckRules, OnlyOneOfAllTwoKeySequencesPassesAndEachDecidesTheCheck)
 TEST(GrownUpCheckRules, PressesTypeOnTheKeysCloseOnTheBoxAndCountNoMoreOnceDecided) {
     GrownUpCheck check({7, 8});
     check.press({20, 20});                                   // off the card
-    check.press(middle(GrownUpCheck::slotBox(0)));           // on an answer slot
+    check.press(GrownUpCheck::slotBox(0).centre());          // on an answer slot
     check.press({GrownUpCheck::keyBox(1).minX() - 6, 400});  // just left of the pad
     EXPECT_EQ(check.entered(), "");
-    check.press(middle(GrownUpCheck::keyBox(5)));
-    check.press(middle(GrownUpCheck::keyBox(6)));
+    check.press(GrownUpCheck::keyBox(5).centre());
+    check.press(GrownUpCheck::keyBox(6).centre());
     EXPECT_EQ(check.entered(), "56");
     EXPECT_EQ(check.verdict(), Verdict::Passed);
-    check.press(middle(GrownUpCheck::closeBox()));
+    check.press(GrownUpCheck::closeBox().centre());
     check.type(1);
     EXPECT_EQ(check.verdict(), Verdict::Passed);
     EXPECT_EQ(check.entered(), "56");
 
     GrownUpCheck closed({7, 8});
-    closed.press(middle(GrownUpCheck::keyBox(5)));
-    closed.press(middle(GrownUpCheck::closeBox()));
+    closed.press(GrownUpCheck::keyBox(5).centre());
+    closed.press(GrownUpCheck::closeBox().centre());
     EXPECT_EQ(closed.verdict(), Verdict::Closed);
-    closed.press(middle(GrownUpCheck::keyBox(6)));
+    closed.press(GrownUpCheck::keyBox(6).centre());
     EXPECT_EQ(closed.verdict(), Verdict::Closed);
 }
 
@@ -100,7 +98,7 @@ TEST(GrownUpCheckRules, KeysLieOnTheCardApartAndFingerSized) {
             EXPECT_FALSE(b.intersectsRect(boxes[j])) << i << "/" << j;
     }
     for (int digit = 0; digit <= 9; ++digit)
-        EXPECT_EQ(GrownUpCheck::keyAt(middle(GrownUpCheck::keyBox(digit))), digit);
+        EXPECT_EQ(GrownUpCheck::keyAt(GrownUpCheck::keyBox(digit).centre()), digit);
 }
 
 TEST(AdvertRules, NoneOnTheFirstRequestThenAtMostOnePerThreeMinutesOfPlay) {

@@ -233,10 +233,10 @@ int runHarness(const LaunchOptions& options, const GameHooks& hooks) {
         std::fprintf(stderr, "%s (in %s)\n", error.c_str(), where.c_str());
         return 2;
     }
-    std::FILE* out = options.traceFile.empty() ? stdout : run::openTraceFile(options.traceFile);
+    run::FailedWrites failures;
+    std::FILE* out = options.traceFile.empty() ? stdout : run::openTraceFile(options.traceFile, failures);
     if (out == nullptr) return 2;
     if (out == stdout) std::setvbuf(out, nullptr, _IOLBF, 1 << 16);
-    run::FailedWrites failures;
     run::JsonTraceSink sink(out, out == stdout ? "standard output" : options.traceFile, &failures);
     setTraceSink(&sink);
 

@@ -74,10 +74,7 @@ Size currentCanvasSize() {
 
 void SoftwareRenderer::draw(const DrawList& list, const PixelTarget& target, const CanvasMapping& mapping,
                             PixelRect area) {
-    if (sweep_.due()) {
-        const auto shown = picturesIn(list);
-        std::erase_if(pictures_, [&](const auto& p) { return shown.count(p.first) == 0; });
-    }
+    sweep_.prune(list, pictures_, [](Stored&) {});
     const PixelRect whole{0, 0, target.width, target.height};
     area = area.empty() ? whole : area.intersect(whole);
     if (area.empty()) return;
@@ -177,14 +174,9 @@ CanvasMapping GeometryRenderer::mapping() const {
 }
 
 void GeometryRenderer::draw(const DrawList& list) {
-    if (sweep_.due()) {
-        const auto shown = picturesIn(list);
-        std::erase_if(uploaded_, [&](const auto& p) {
-            if (shown.count(p.first) != 0) return false;
-            if (p.second.texture != nullptr) SDL_DestroyTexture(p.second.texture);
-            return true;
-        });
-    }
+    sweep_.prune(list, uploaded_, [](Uploaded& up) {
+        if (up.texture != nullptr) SDL_DestroyTexture(up.texture);
+    });
     const CanvasMapping m = mapping();
     const Transform canvasToPixels = m.toPixels();
     int start = lastCovering(list, {0, 0, m.canvas.width, m.canvas.height});

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/pixel_font.h"
+#include "engine/texture.h"
 
 namespace eng::standin {
 
@@ -12,11 +13,11 @@ namespace {
 constexpr CardColor kDim{0, 0, 0, 170};
 constexpr CardColor kWhite{255, 255, 255, 255};
 constexpr CardColor kInk{59, 42, 32, 255};  // the outline colour of the game's art
-constexpr CardColor kPaper{255, 248, 225, 255};
 constexpr CardColor kClock{255, 236, 150, 255};
 constexpr CardColor kPlayed{255, 210, 63, 255};
 
-const Rect kFullCanvas{0, 0, 1024, 768};
+const Size kSheet{1024, 768};
+const Rect kFullCanvas{0, 0, kSheet.width, kSheet.height};
 
 // Words over a picture: a dark copy a little down and right, as the game's
 // chunky letters have, then the letters.
@@ -30,8 +31,6 @@ void drawCard(CardPainter& p, const char* picture, const Rect& box) {
     p.picture(picture, box);
 }
 
-Vec2 centre(const Rect& r) { return {r.minX() + r.size.width / 2, r.minY() + r.size.height / 2}; }
-
 }  // namespace
 
 // ---- painter ----
@@ -43,13 +42,42 @@ constexpr int kAdvance = 6;
 
 }  // namespace
 
-void CardPainter::picture(const char*, const Rect& r) {
-    fill(r, kPaper);
-    frame(r, 4, kInk);
+CardPainter::CardPainter(DrawList& frame, Size canvas)
+    : frame_(frame),
+      sheetToCanvas_(Transform::scaling(canvas.width / kSheet.width, canvas.height / kSheet.height)) {}
+
+void CardPainter::picture(const char* file, const Rect& r) {
+    const Texture* texture = TextureCache::instance().get(file);
+    if (texture == nullptr || r.size.width <= 0 || r.size.height <= 0) return;
+    DrawQuad q;
+    q.texture = texture;
+    q.toCanvas = sheetToCanvas_ * Transform::translation(r.minX(), r.minY());
+    q.size = r.size;
+    frame_.quads.push_back(q);
 }
 
+void CardPainter::fill(const Rect& r, CardColor color) {
+    if (r.size.width <= 0 || r.size.height <= 0 || color.a == 0) return;
+    DrawQuad q;
+    q.toCanvas = sheetToCanvas_ * Transform::translation(r.minX(), r.minY());
+    q.size = r.size;
+    q.color = {color.r, color.g, color.b, color.a};
+    frame_.quads.push_back(q);
+}
+
+// Squares side by side in a row make one rectangle: fewer quads to compare
+// and draw, and no seams to miss.
 void CardPainter::fillCells(const std::vector<Rect>& cells, CardColor color) {
-    for (const Rect& cell : cells) fill(cell, color);
+    for (std::size_t i = 0; i < cells.size();) {
+        Rect run = cells[i];
+        std::size_t j = i + 1;
+        for (; j < cells.size() && cells[j].minY() == run.minY() && cells[j].size.height == run.size.height &&
+               std::fabs(cells[j].minX() - run.maxX()) < 1e-3f;
+             ++j)
+            run.size.width += cells[j].size.width;
+        fill(run, color);
+        i = j;
+    }
 }
 
 void CardPainter::frame(const Rect& r, float t, CardColor color) {
@@ -114,7 +142,7 @@ void RewardCard::update(double dt) {
 // played filling the track under it.
 void RewardCard::draw(CardPainter& p) const {
     drawCard(p, kRewardVideoPicture, kVideoCardBox);
-    const float top = kVideoCardBox.maxY(), middle = centre(kVideoCardBox).x;
+    const float top = kVideoCardBox.maxY(), middle = kVideoCardBox.centre().x;
     label(p, "REWARD VIDEO", middle, top - 38, 5, kWhite);
     const int left = countdown_.secondsLeft();
     label(p,
@@ -135,15 +163,15 @@ void GrownUpCard::draw(CardPainter& p) const {
     drawCard(p, kGrownUpPicture, GrownUpCheck::cardBox());
     p.text("FOR GROWN-UPS", 512, 636, 4, kInk);
 
-    const Vec2 firstSlot = centre(GrownUpCheck::slotBox(0));
-    const Vec2 lastSlot = centre(GrownUpCheck::slotBox(GrownUpCheck::kAnswerDigits - 1));
+    const Vec2 firstSlot = GrownUpCheck::slotBox(0).centre();
+    const Vec2 lastSlot = GrownUpCheck::slotBox(GrownUpCheck::kAnswerDigits - 1).centre();
     const float left = (firstSlot.x + lastSlot.x) / 2;
     p.text(check_.question().text() + " =", left, 450, 8, kInk);
     for (int i = 0; i < GrownUpCheck::kAnswerDigits; ++i) {
         const Rect slot = GrownUpCheck::slotBox(i);
         p.picture(kSlotPicture, slot);
         if (i < static_cast<int>(check_.entered().size()))
-            p.text(check_.entered().substr(static_cast<std::size_t>(i), 1), centre(slot).x, centre(slot).y,
+            p.text(check_.entered().substr(static_cast<std::size_t>(i), 1), slot.centre().x, slot.centre().y,
                    10, kInk);
     }
     p.text("TYPE THE ANSWER", left, 170, 3, kInk);
@@ -151,7 +179,7 @@ void GrownUpCard::draw(CardPainter& p) const {
     for (int digit = 0; digit <= 9; ++digit) {
         const Rect key = GrownUpCheck::keyBox(digit);
         p.picture(kKeyPicture, key);
-        label(p, std::to_string(digit), centre(key).x, centre(key).y + 4, 7, kWhite);
+        label(p, std::to_string(digit), key.centre().x, key.centre().y + 4, 7, kWhite);
     }
     p.picture(kClosePicture, GrownUpCheck::closeBox());
 }
@@ -188,6 +216,12 @@ void CardStack::back() {
     if (cards_.empty()) return;
     cards_.front()->back();
     dropFinished();
+}
+
+void appendCards(const CardStack& cards, DrawList& frame, Size canvas) {
+    if (!cards.active()) return;
+    CardPainter painter(frame, canvas);
+    cards.draw(painter);
 }
 
 }  // namespace eng::standin

@@ -1,8 +1,9 @@
 // Cards a face draws over the game in place of the phone's host activity: a
 // stand-in advert, a stand-in reward video, and the grown-up check in front
 // of every link out. What they decide is in adverts.h and grown_up_check.h;
-// what they show is here, drawn through a CardPainter that each face
-// implements with its own renderer. While a card is up the game hears no
+// what they show is here, put into the frame's draw list by a CardPainter
+// over the game, so every face draws it (and compares it with the last
+// frame's) like everything else. While a card is up the game hears no
 // input; cards queue and show one at a time. Their callbacks run from the
 // face's loop, never from inside a game handler.
 #pragma once
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/draw_list.h"
 #include "engine/geometry.h"
 #include "engine/run/adverts.h"
 #include "engine/run/grown_up_check.h"
@@ -25,20 +27,17 @@ struct CardColor {
 };
 
 // Flat shapes and block letters on the card sheet (1024 x 768 points, origin
-// bottom-left, stretched over the window like the canvas). No font files:
+// bottom-left, stretched over the canvas like the scene). No font files:
 // each letter is a 5 x 7 grid of filled squares (engine/pixel_font.h).
 class CardPainter {
 public:
-    virtual ~CardPainter() = default;
-    virtual void fill(const Rect& r, CardColor color) = 0;
-    // A picture from the game's resources (with its 2x twin on a dense
-    // screen, like the scene's) stretched over a rectangle. A face that draws
-    // no pictures gets a plain paper card in its place.
-    virtual void picture(const char* file, const Rect& r);
-    // The squares of a line of letters; one fill each unless the face has a
-    // faster way.
-    virtual void fillCells(const std::vector<Rect>& cells, CardColor color);
+    // The card sheet stretched over a canvas of `canvas` points.
+    CardPainter(DrawList& frame, Size canvas);
 
+    void fill(const Rect& r, CardColor color);
+    // A picture from the game's resources (with its 2x twin on a dense
+    // screen, like the scene's) stretched over a rectangle.
+    void picture(const char* file, const Rect& r);
     void frame(const Rect& r, float thickness, CardColor color);
     // One line of upper-case text centred on (cx, cy); `cell` is the size of
     // one letter square in points.
@@ -46,6 +45,10 @@ public:
     static float textWidth(const std::string& line, float cell);
 
 private:
+    void fillCells(const std::vector<Rect>& cells, CardColor color);
+
+    DrawList& frame_;
+    Transform sheetToCanvas_;
     std::vector<Rect> cells_;
 };
 
@@ -126,5 +129,8 @@ private:
     void dropFinished();
     std::deque<std::unique_ptr<Card>> cards_;
 };
+
+// Appends the front card of the stack (if any) to the frame.
+void appendCards(const CardStack& cards, DrawList& frame, Size canvas);
 
 }  // namespace eng::standin

@@ -134,11 +134,10 @@ JsonLine& JsonLine::field(const TraceField& f) {
     return *this;
 }
 
-std::FILE* openTraceFile(const std::string& file) {
+std::FILE* openTraceFile(const std::string& file, FailedWrites& failures) {
     std::FILE* out = std::fopen(file.c_str(), "w");
     if (out == nullptr) {
-        std::fprintf(stderr, "roomclean: cannot write the trace to %s: %s\n", file.c_str(),
-                     std::strerror(errno));
+        failures.report("the trace", file, std::strerror(errno));
         return nullptr;
     }
     std::setvbuf(out, nullptr, _IOLBF, 1 << 16);

@@ -37,9 +37,9 @@ private:
 };
 
 // Opens a trace file for writing a line at a time, so a run that crashes or is
-// killed still leaves every line up to then. Null (and a message on standard
-// error) when it cannot be written.
-std::FILE* openTraceFile(const std::string& file);
+// killed still leaves every line up to then. Null, reported to `failures`,
+// when it cannot be written.
+std::FILE* openTraceFile(const std::string& file, FailedWrites& failures);
 
 // Writes the trace to `out`. The first write that fails is reported to
 // `failures` (naming `file`), and nothing more is written.

@@ -119,7 +119,6 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& out, std::string* 
         if (error) *error = what;
         return false;
     };
-    bool scriptGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--") {
@@ -140,9 +139,9 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& out, std::string* 
         if (row->text != nullptr) out.*row->text = value;
         if (row->flag != nullptr) out.*row->flag = true;
         if (row->parse != nullptr && !row->parse(out, value)) return fail(row->badValue);
-        if (arg == "--script") scriptGiven = true;
     }
     if (out.showHelp || out.showVersion) return true;
+    const bool scriptGiven = !out.script.empty();
     if (out.headless && !scriptGiven && !out.autoplay)
         return fail("--headless needs --script FILE (or - for standard input), or --autoplay");
     if (out.autoplay && scriptGiven) return fail("--autoplay plays by itself; it takes no --script");

@@ -56,9 +56,7 @@ bool toNumber(const std::string& word, double& out) {
     const char* begin = word.c_str();
     const char* end = begin + word.size();
     if (begin != end && *begin == '+') ++begin;
-    if (begin == end || !(std::isdigit(static_cast<unsigned char>(*begin)) || *begin == '-' || *begin == '.'))
-        return false;
-    return parseDecimal(begin, end, out) && std::isfinite(out);
+    return parseDecimal(begin, end, out);
 }
 
 bool toWhole(const std::string& word, long long& out) {

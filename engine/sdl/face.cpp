@@ -33,7 +33,6 @@
 #include "engine/input.h"
 #include "engine/render/renderer.h"
 #include "engine/run/card_host.h"
-#include "engine/run/card_painter.h"
 #include "engine/run/cards.h"
 #include "engine/run/grown_up_check.h"
 #include "engine/run/input_recorder.h"
@@ -209,10 +208,11 @@ bool onADisplay() {
 }
 
 int Desktop::run(const GameHooks& hooks) {
-    if (!displayNamed() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !onADisplay()) return kNoDisplay;
+    if (!displayNamed() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !onADisplay())
+        return kNoDisplay;
     // The same trace as the harness writes, for checking a session by hand.
     if (!options_.traceFile.empty()) {
-        std::FILE* out = run::openTraceFile(options_.traceFile);
+        std::FILE* out = run::openTraceFile(options_.traceFile, failures_);
         if (out == nullptr) return 2;
         trace_ = std::make_unique<run::JsonTraceSink>(out, options_.traceFile, &failures_);
     }

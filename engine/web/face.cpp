@@ -20,7 +20,6 @@
 #include "engine/input.h"
 #include "engine/node.h"
 #include "engine/run/card_host.h"
-#include "engine/run/card_painter.h"
 #include "engine/run/cards.h"
 #include "engine/run/grown_up_check.h"
 #include "engine/run/input_recorder.h"

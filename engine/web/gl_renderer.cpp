@@ -134,10 +134,9 @@ void GlRenderer::draw(const DrawList& frame, int pixelWidth, int pixelHeight, Si
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glUniform2f(canvasUniform_, canvas.width, canvas.height);
-    usedThisFrame_.clear();
     for (const DrawQuad& q : frame.quads) quad(q);
     flush();
-    if (sweep_.due()) forgetUnused();
+    if (sweep_.prune(frame, uploaded_, [this](Uploaded& up) { release(up); })) boundTexture_ = 0;
 }
 
 void GlRenderer::prepare(const DrawList& upcoming, double budgetMs) {
@@ -152,18 +151,6 @@ void GlRenderer::prepare(const DrawList& upcoming, double budgetMs) {
         upload(q.texture);
         if (emscripten_get_now() - start > budgetMs) break;
     }
-}
-
-void GlRenderer::forgetUnused() {
-    for (auto it = uploaded_.begin(); it != uploaded_.end();) {
-        if (usedThisFrame_.count(it->first) != 0) {
-            ++it;
-            continue;
-        }
-        release(it->second);
-        it = uploaded_.erase(it);
-    }
-    boundTexture_ = 0;
 }
 
 // The local rectangle (0, 0)-(size.width * fraction, size.height) through
@@ -218,7 +205,6 @@ void GlRenderer::flush() {
 // Uploaded once per picture and density; the engine's copy of the pixels
 // is let go once WebGL has them (it decodes them again if ever asked).
 unsigned GlRenderer::upload(const Texture* texture) {
-    usedThisFrame_.insert(texture);
     Uploaded& up = uploaded_[texture];
     const int density = texture->densityNow();
     if (up.serial == texture->serial && up.density == density && (up.texture != 0 || up.broken))

@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/draw_list.h"
@@ -54,7 +53,6 @@ private:
     void release(Uploaded& up);
 
     void quad(const DrawQuad& q);
-    void forgetUnused();
     void use(unsigned texture, Blend blend);
     void flush();
     unsigned upload(const Texture* texture);
@@ -66,9 +64,8 @@ private:
     Blend blend_ = Blend::Normal;
     std::vector<Vertex> vertices_;
     std::unordered_map<const Texture*, Uploaded> uploaded_;
-    // Pictures drawn in this frame; after a screen is let go, the others'
-    // uploads are deleted (one screen's pictures at a time).
-    std::unordered_set<const Texture*> usedThisFrame_;
+    // After a screen is let go, the uploads of pictures the frame no longer
+    // draws are deleted (one screen's pictures at a time).
     ScreenSweep sweep_;
     std::size_t bytesHeld_ = 0;
 };

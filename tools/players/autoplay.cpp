@@ -77,7 +77,7 @@ Rect box(const Node* n) { return n->getWorldBoundingBox(); }
 
 Vec2 centreOf(const std::string& path) {
     const Node* n = find(path);
-    return n ? centre(box(n)) : Vec2{};
+    return n ? box(n).centre() : Vec2{};
 }
 
 // Where the node stands on the canvas (its position through its parent).
@@ -250,7 +250,7 @@ private:
         co_await waitUntil(
             [&] {
                 const Node* n = find("toolIcon");
-                if (n == nullptr || !shown(n) || imageOf(n) != icon || !onCanvas(centre(box(n))))
+                if (n == nullptr || !shown(n) || imageOf(n) != icon || !onCanvas(box(n).centre()))
                     return false;
                 const Vec2 at = standsAt(n);
                 still = distance(at, last) < 0.01f ? still + 1 : 0;
@@ -461,7 +461,7 @@ private:
         co_await waitUntil(
             [&] {
                 const Node* n = find(path);
-                if (n == nullptr || !shown(n) || !onCanvas(centre(box(n)))) return false;
+                if (n == nullptr || !shown(n) || !onCanvas(box(n).centre())) return false;
                 const Vec2 at = standsAt(n);
                 still = distance(at, last) < 0.01f ? still + 1 : 0;
                 last = at;

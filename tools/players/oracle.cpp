@@ -41,7 +41,7 @@ int doneTotal(const std::vector<int>& done) {
 
 }  // namespace
 
-eng::Vec2 NodeView::centre() const { return players::centre(wbox); }
+eng::Vec2 NodeView::centre() const { return wbox.centre(); }
 
 bool NodeView::onCanvas() const { return players::onCanvas(centre()); }
 

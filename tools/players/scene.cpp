@@ -28,10 +28,6 @@ bool isShown(const eng::Node* n) {
     return true;
 }
 
-eng::Vec2 centre(const eng::Rect& r) {
-    return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
-}
-
 bool onCanvas(eng::Vec2 p) {
     const eng::Size canvas = eng::Director::instance().getWinSize();
     return p.x >= 0 && p.y >= 0 && p.x <= canvas.width && p.y <= canvas.height;

@@ -19,7 +19,6 @@ eng::Node* findBelow(const eng::Node* root, const std::string& name);
 
 // It and every parent are visible.
 bool isShown(const eng::Node* n);
-eng::Vec2 centre(const eng::Rect& r);
 // On the canvas, edges included.
 bool onCanvas(eng::Vec2 p);
 
