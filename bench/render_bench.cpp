@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/game_hooks.h"
@@ -117,12 +115,11 @@ BENCHMARK(BM_GatherWashroomFrame)->Unit(benchmark::kMicrosecond);
 // from the title to the room's end, where the star shower, the burst and the fanned-out buttons
 // make the busiest picture of the room.
 bool playToTheEnd(const std::string& script) {
-    std::ifstream in(std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/scripts/" + script);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text, error;
+    if (!run::readScript(std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/scripts/" + script, text, error))
+        return false;
     std::vector<run::ScriptCommand> commands;
-    std::string error;
-    if (!run::parseScript(text.str(), commands, &error)) return false;
+    if (!run::parseScript(text, commands, &error)) return false;
     Platform platform;
     platform.assets = ROOMCLEAN_RESOURCES;
     const GameHooks hooks = gameHooks();

@@ -2,8 +2,9 @@
 # Installs what is missing, from Debian's archive (apt-get as root, or
 # through sudo):
 #   install-deps.sh play   what building and playing the game needs
+#   install-deps.sh package  that, and what packing the .deb needs (scripts/package.sh)
 #   install-deps.sh web    what the browser build and its tests need (scripts/web.sh)
-#   install-deps.sh        all of it, and what the tests, benchmarks and packaging need
+#   install-deps.sh        all of it, and what the tests and benchmarks need
 set -euo pipefail
 
 # Building and playing: a compiler, CMake and the libraries the game links.
@@ -12,13 +13,14 @@ play_packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libpugixml-dev libstb-dev
 )
-# On top, for the tests, the benchmarks and the package. A new test's
-# package goes here.
+# Packing the .deb: CPack finds its dependencies with dpkg-shlibdeps and file.
+package_packages=(dpkg-dev file)
+# On top, for the tests and the benchmarks. A new test's package goes here.
 test_packages=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool
   openjdk-17-jdk-headless
-  dpkg-dev file desktop-file-utils appstream
+  desktop-file-utils appstream
 )
 
 # The browser build: Debian's emscripten, its chromium for the browser tests,
@@ -29,10 +31,11 @@ command -v npm >/dev/null || web_packages+=(npm)
 
 case "${1:-all}" in
   play) packages=("${play_packages[@]}") ;;
+  package) packages=("${play_packages[@]}" "${package_packages[@]}") ;;
   web) packages=("${web_packages[@]}") ;;
-  all) packages=("${play_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
+  all) packages=("${play_packages[@]}" "${package_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
   *)
-    echo "usage: $0 [play|web|all]" >&2
+    echo "usage: $0 [play|package|web|all]" >&2
     exit 2
     ;;
 esac

@@ -5,7 +5,7 @@
 # ./out/roomclean_*.deb`; it puts the game in the application menu.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh package
 build="${BUILD_DIR:-build-package}"
 BUILD_DIR="$build" BUILD_TYPE="${BUILD_TYPE:-Release}" bash scripts/build.sh \
   -DROOMCLEAN_TESTS=OFF -DROOMCLEAN_BENCH=OFF -DROOMCLEAN_SANITIZE=OFF

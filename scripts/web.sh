@@ -74,10 +74,7 @@ case "$command" in
     ;;
   test)
     # The tests compare the browser's traces and pictures with the native harness's.
-    if [ ! -x build/roomclean ]; then
-      bash scripts/install-deps.sh play
-      BUILD_DIR=build bash scripts/build.sh
-    fi
+    [ -x build/roomclean ] || bash scripts/build-game.sh
     exec node tests/web/run.mjs --site "$build/site" --harness "$build/roomclean-node.js" --native build/roomclean
     ;;
 esac

@@ -673,7 +673,8 @@ TEST_F(DesktopAudioTest, TheMixNeverReachesFullScaleThroughAnAutoplayOfAllFourRo
 }
 
 TEST(SoundOutputTest, OnlyAPlaybackDeviceOrASoundServerCounts) {
-    const fs::path root = fs::temp_directory_path() / ("sound_places_" + std::to_string(getpid()));
+    const harness::TempDir temp;
+    const fs::path root = temp.path();
     struct Case {
         const char* name;
         std::vector<std::string> devices;  // made in the ALSA folder
@@ -699,7 +700,6 @@ TEST(SoundOutputTest, OnlyAPlaybackDeviceOrASoundServerCounts) {
     eng::sdl::SoundPlaces missing;
     missing.alsaDevices = (root / "no-such-folder").string();
     EXPECT_FALSE(eng::sdl::hasSoundOutput(missing));
-    fs::remove_all(root);
 }
 
 // ---- the window ----

@@ -393,7 +393,8 @@ struct Limits {
 };
 
 // Runs the binary with these arguments under `limits`; standard output is
-// the trace unless the arguments name a --trace file.
+// taken as the trace (a --trace file is not read back: it may be a device
+// such as /dev/full).
 inline Run runLimited(const std::vector<std::string>& args, const Limits& limits = {}) {
     TempDir dir;
     const std::string out = dir.file("stdout").string(), err = dir.file("stderr").string();

@@ -6,7 +6,7 @@
 // The site, the node harness and the native harness come from run.mjs's
 // options (bash scripts/web.sh test passes them); CHROMIUM names another
 // browser than the chromium on PATH.
-import { execFileSync, spawnSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -110,10 +110,6 @@ export function nativeTrace(script, args = []) {
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
-}
-
-export function haveNative() {
-  return paths.native && spawnSync(paths.native, ['--version']).status === 0;
 }
 
 // A PNG's pixels (8-bit RGB or RGBA, as browsers write them): {width, height, at(x, y) -> [r, g, b]}.
