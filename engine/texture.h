@@ -56,8 +56,21 @@ struct Texture {
     int densityNow() const;
     int pixelWidth() const { return width * density_; }
     int pixelHeight() const { return height * density_; }
-    // Left to the renderer: its own handle for the uploaded picture.
-    mutable void* rendererHandle = nullptr;
+    // A renderer's copy made from this picture at `copySerial` and
+    // `copyDensity` is still what pixels() would give.
+    bool copyIsCurrent(uint64_t copySerial, int copyDensity) const {
+        return copySerial == serial && copyDensity == densityNow();
+    }
+    // For a renderer making its copy: hands the decoded pixels to
+    // copy(rgba, pixelWidth, pixelHeight) if the picture has any, then gives
+    // them back. density() tells the copy's density afterwards.
+    template <class Copy>
+    void lendPixels(Copy copy) const {
+        const std::vector<uint8_t>& rgba = pixels();
+        const int w = pixelWidth(), h = pixelHeight();
+        if (w > 0 && h > 0 && rgba.size() >= static_cast<std::size_t>(w) * h * 4) copy(rgba.data(), w, h);
+        releasePixels();
+    }
 
     // The 1x file's bytes until the pixels are decoded.
     mutable std::vector<uint8_t> encoded;

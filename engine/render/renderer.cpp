@@ -113,16 +113,12 @@ std::size_t SoftwareRenderer::pictureBytes() const {
 
 const Picture* SoftwareRenderer::picture(const Texture* texture) {
     auto it = pictures_.find(texture);
-    if (it == pictures_.end() || it->second.serial != texture->serial ||
-        it->second.density != texture->densityNow()) {
+    if (it == pictures_.end() || !texture->copyIsCurrent(it->second.serial, it->second.density)) {
         Stored stored;
         stored.serial = texture->serial;
-        const std::vector<uint8_t>& rgba = texture->pixels();
+        texture->lendPixels(
+            [&](const uint8_t* rgba, int w, int h) { stored.picture = makePicture(rgba, w, h); });
         stored.density = texture->density();
-        const int w = texture->pixelWidth(), h = texture->pixelHeight();
-        if (w > 0 && h > 0 && rgba.size() >= static_cast<std::size_t>(w) * h * 4)
-            stored.picture = makePicture(rgba.data(), w, h);
-        texture->releasePixels();
         it = pictures_.insert_or_assign(texture, std::move(stored)).first;
     }
     return it->second.picture.width > 0 ? &it->second.picture : nullptr;
@@ -228,22 +224,19 @@ void GeometryRenderer::flush() {
 
 SDL_Texture* GeometryRenderer::upload(const Texture* texture) {
     Uploaded& up = uploaded_[texture];
-    if (up.serial == texture->serial && up.density == texture->densityNow()) return up.texture;
+    if (texture->copyIsCurrent(up.serial, up.density)) return up.texture;
     if (up.texture) SDL_DestroyTexture(up.texture);
-    const std::vector<uint8_t>& rgba = texture->pixels();
-    up = Uploaded{texture->serial, texture->density(), nullptr};
-    const int w = texture->pixelWidth(), h = texture->pixelHeight();
-    if (w > 0 && h > 0 && rgba.size() >= static_cast<std::size_t>(w) * h * 4) {
+    up = Uploaded{texture->serial, 0, nullptr};
+    texture->lendPixels([&](const uint8_t* rgba, int w, int h) {
         up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (up.texture != nullptr) {
-            std::vector<uint8_t> argb(static_cast<std::size_t>(w) * h * 4);
-            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
-                              argb.data(), w * 4);
-            SDL_UpdateTexture(up.texture, nullptr, argb.data(), w * 4);
-            SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
-        }
-    }
-    texture->releasePixels();
+        if (up.texture == nullptr) return;
+        std::vector<uint8_t> argb(static_cast<std::size_t>(w) * h * 4);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(),
+                          w * 4);
+        SDL_UpdateTexture(up.texture, nullptr, argb.data(), w * 4);
+        SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
+    });
+    up.density = texture->density();
     return up.texture;
 }
 

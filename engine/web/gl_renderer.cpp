@@ -145,8 +145,7 @@ void GlRenderer::prepare(const DrawList& upcoming, double budgetMs) {
     for (const DrawQuad& q : upcoming.quads) {
         if (q.texture == nullptr) continue;
         const auto it = uploaded_.find(q.texture);
-        if (it != uploaded_.end() && it->second.serial == q.texture->serial &&
-            it->second.density == q.texture->densityNow())
+        if (it != uploaded_.end() && q.texture->copyIsCurrent(it->second.serial, it->second.density))
             continue;
         upload(q.texture);
         if (emscripten_get_now() - start > budgetMs) break;
@@ -206,37 +205,30 @@ void GlRenderer::flush() {
 // is let go once WebGL has them (it decodes them again if ever asked).
 unsigned GlRenderer::upload(const Texture* texture) {
     Uploaded& up = uploaded_[texture];
-    const int density = texture->densityNow();
-    if (up.serial == texture->serial && up.density == density && (up.texture != 0 || up.broken))
-        return up.texture;
+    if (texture->copyIsCurrent(up.serial, up.density) && (up.texture != 0 || up.broken)) return up.texture;
     release(up);
-    up = Uploaded{0, texture->serial, density, true, 0};
-    const std::vector<uint8_t>& rgba = texture->pixels();
+    up = Uploaded{0, texture->serial, 0, true, 0};
     // Pixels, not points: on a dense screen the picture's 2x twin is decoded.
-    const int w = texture->pixelWidth(), h = texture->pixelHeight();
+    texture->lendPixels([&](const uint8_t* rgba, int w, int h) {
+        flush();
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        boundTexture_ = name;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        // Pictures of any size: no mipmaps, clamped at the edges (as WebGL 1 asks).
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        up.texture = name;
+        up.broken = false;
+        up.bytes = static_cast<std::size_t>(w) * h * 4;
+        bytesHeld_ += up.bytes;
+    });
     up.density = texture->density();
-    if (w <= 0 || h <= 0 || rgba.size() < static_cast<std::size_t>(w) * h * 4) {
-        texture->releasePixels();
-        return 0;
-    }
-    flush();
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    boundTexture_ = name;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    // Pictures of any size: no mipmaps, clamped at the edges (as WebGL 1 asks).
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    texture->releasePixels();
-    up.texture = name;
-    up.broken = false;
-    up.bytes = static_cast<std::size_t>(w) * h * 4;
-    bytesHeld_ += up.bytes;
-    return name;
+    return up.texture;
 }
 
 void GlRenderer::release(Uploaded& up) {
