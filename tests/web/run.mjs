@@ -7,7 +7,7 @@ import path from 'node:path';
 import { after } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { closeAll, configure } from './fixture.mjs';
+import { closeAll, configure, paths } from './fixture.mjs';
 
 function option(name, fallback) {
   const at = process.argv.indexOf('--' + name);
@@ -22,7 +22,7 @@ configure({
   native: option('native', path.join(root, 'build/roomclean')),
   resources: path.join(root, 'resources'),
 });
-if (!fs.existsSync(path.join(option('site', path.join(root, 'build-web/site')), 'index.html'))) {
+if (!fs.existsSync(path.join(paths.site, 'index.html'))) {
   console.error('no site to test: bash scripts/web.sh build');
   process.exit(2);
 }
