@@ -33,8 +33,6 @@ using eng::PlayerInput;
 using eng::Rect;
 using eng::Vec2;
 
-// Places are looked for among entries 1 to this of their array.
-constexpr int kArrayEnd = 20;
 // How far a finger travels in one frame, and how widely it scrubs.
 constexpr float kStride = 24;
 constexpr float kScrub = 10;
@@ -336,11 +334,11 @@ private:
     }
 
     Play placePieces(const StagePlan& stage) {
-        for (const std::string& piece : stage.targets) {
+        for (std::size_t k = 0; k < stage.targets.size(); ++k) {
+            const std::string& piece = stage.targets[k];
             if (finished(stage, piece)) continue;
-            const Node* n = find(piece);
-            const std::string place = n ? placeFor(stage, n->getTag()) : std::string();
-            if (place.empty()) {
+            const std::string& place = stage.places[k];
+            if (find(piece) == nullptr || place.empty() || find(place) == nullptr) {
                 co_await stuck("a place for " + piece);
                 co_return;
             }
@@ -360,16 +358,6 @@ private:
                 },
                 piece + " to settle in " + place);
         }
-    }
-
-    // The entry of the stage's places that carries this tag.
-    static std::string placeFor(const StagePlan& stage, int tag) {
-        for (int i = 1; i <= kArrayEnd; ++i) {
-            const std::string name = entryName(stage.dropOn.c_str(), i);
-            const Node* n = find(name);
-            if (n != nullptr && n->getTag() == tag) return name;
-        }
-        return {};
     }
 
     Play finishRoom(const RoomPlan& room) {

@@ -56,8 +56,11 @@ StagePlan stagePlan(const std::vector<kit::Stage>& stages, std::size_t k) {
         for (int i = 1; i <= stage.goal; ++i) plan.targets.push_back(entryName("junkItem", i));
         plan.dropOn = "dustbin";
     }
-    for (const kit::Target& target : stage.targets)
-        if (target.sprite != nullptr) plan.targets.push_back(target.sprite->getName());
+    for (const kit::Target& target : stage.targets) {
+        if (target.sprite == nullptr) continue;
+        plan.targets.push_back(target.sprite->getName());
+        if (stage.work == kit::Work::Place) plan.places.push_back(target.slot ? target.slot->getName() : "");
+    }
     if (stage.work == kit::Work::Place && !stage.targets.empty() && stage.targets.front().slot != nullptr)
         plan.dropOn = arrayOf(stage.targets.front().slot->getName());
     return plan;
