@@ -380,20 +380,16 @@ void Room::dropInBin(const Stage& stage, int index) {
     if (cleanedCount == stage.goal) binStageDone(stage);
 }
 
+// The junk stage has no tool to park: the bin leaves instead.
 void Room::binStageDone(const Stage& stage) {
     finishedStage = stage.number;
     playEffect(kCompletionSound);
-    cleanedCount = 0;
     using namespace eng::act;
     dustbin->runAction(seq(delay(kBinLeavesAfter), call([this] { dustbin->setTexture(kBinClosedImage); }),
                            backOut(moveTo(kSlideSeconds, at(kBinHidden)))));
     dustbinFront->runAction(slideTo(kBinLeavesAfter, at(kBinHidden)));
     particleLayer->showParticle(dustbinFront->getPosition(), false, kBinLeavesAfter);
-    runAction(seq(delay(stage.nextStageDelay), call([this] { nextStageStep(); })));
-    if (stage.nextIcon != nullptr) {
-        toolIcon->setTexture(stage.nextIcon);
-        slidePanel(stage.panelDelay, kPanelShown);
-    }
+    finishStage(stage);
 }
 
 const Target* Room::pieceAt(const Stage& stage, int index) const {
