@@ -64,6 +64,13 @@ inline constexpr const char* kPickUpSound = "tool_pick_up.mp3";
 inline constexpr const char* kCompletionSound = "completion.mp3";
 inline constexpr const char* kDustSound = "dust.mp3";
 
+// What a target's opacity says of it: untouched, marked done (binned, sprayed
+// or placed, never taken again), or cleared to 0 once a rub leaves it below
+// kClearedBelow. The players read the room by these.
+inline constexpr uint8_t kUntouchedOpacity = 255;
+inline constexpr uint8_t kMarkedOpacity = 250;
+inline constexpr int kClearedBelow = 80;
+
 // Capacity of a room's sprite and point arrays (entries 1 .. 19 are used).
 inline constexpr int kArrayCapacity = 20;
 

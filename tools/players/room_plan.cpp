@@ -8,11 +8,6 @@ namespace players {
 
 namespace {
 
-// A binned, sprayed or placed target is marked with this opacity; an
-// untouched one shows its full 255.
-constexpr int kMarked = 250;
-constexpr int kUntouched = 255;
-
 bool taskFor(kit::Work work, Task& out) {
     switch (work) {
         case kit::Work::Rub:
@@ -98,12 +93,12 @@ bool isDone(Task task, int opacity, float scaleX) {
         case Task::Rub:
             return opacity == 0;
         case Task::Spray:
-            return opacity != kUntouched;
+            return opacity != kit::kUntouchedOpacity;
         case Task::Grow:
             return scaleX != 0;
         case Task::Bin:
         case Task::Place:
-            return opacity == kMarked;
+            return opacity == kit::kMarkedOpacity;
     }
     return false;
 }
