@@ -48,17 +48,15 @@ enum class Leave {
     BackKey,  // the back key, then the exit pop-up's yes
 };
 
-Node* screenLayer() { return settledScreen(); }
-
 std::string screenName() {
-    const Node* layer = screenLayer();
+    const Node* layer = settledScreen();
     return layer ? layer->getName() : std::string();
 }
 
 // A node on screen by name, or by names each found below the one before
 // ("settingPanel/panelButtons[3]").
 Node* find(const std::string& path) {
-    Node* at = screenLayer();
+    Node* at = settledScreen();
     std::size_t from = 0;
     while (at != nullptr) {
         const std::size_t slash = path.find('/', from);
@@ -68,8 +66,6 @@ Node* find(const std::string& path) {
     }
     return at;
 }
-
-bool shown(const Node* n) { return isShown(n); }
 
 Rect box(const Node* n) { return n->getWorldBoundingBox(); }
 
@@ -181,7 +177,7 @@ private:
         co_await tap(centreOf(icon));
         where_ = room.className;
         co_await waitScreen(room.className);
-        const Node* layer = screenLayer();
+        const Node* layer = settledScreen();
         if (layer == nullptr || layer->getChildren().empty()) {
             co_await notPlayable(room, "its screen is a bare layer");
             co_return;
@@ -248,7 +244,7 @@ private:
         co_await waitUntil(
             [&] {
                 const Node* n = find("toolIcon");
-                if (n == nullptr || !shown(n) || imageOf(n) != icon || !onCanvas(box(n).centre()))
+                if (n == nullptr || !isShown(n) || imageOf(n) != icon || !onCanvas(box(n).centre()))
                     return false;
                 const Vec2 at = standsAt(n);
                 still = distance(at, last) < 0.01f ? still + 1 : 0;
@@ -327,7 +323,7 @@ private:
             co_await waitUntil(
                 [&] {
                     const Node* n = find(item);
-                    return n != nullptr && !shown(n);
+                    return n != nullptr && !isShown(n);
                 },
                 item + " to land in the dustbin");
         }
@@ -362,7 +358,7 @@ private:
 
     Play finishRoom(const RoomPlan& room) {
         where_ = room.screen + " after its last stage";
-        co_await waitUntil([] { return screenLayer() != nullptr && find("starParticle.plist") != nullptr; },
+        co_await waitUntil([] { return settledScreen() != nullptr && find("starParticle.plist") != nullptr; },
                            "the room's star shower");
         ++roomsCleaned_;
         progress(room.screen + " is clean");
@@ -449,7 +445,7 @@ private:
         co_await waitUntil(
             [&] {
                 const Node* n = find(path);
-                if (n == nullptr || !shown(n) || !onCanvas(box(n).centre())) return false;
+                if (n == nullptr || !isShown(n) || !onCanvas(box(n).centre())) return false;
                 const Vec2 at = standsAt(n);
                 still = distance(at, last) < 0.01f ? still + 1 : 0;
                 last = at;
@@ -565,7 +561,7 @@ private:
         const Node* n = find(icon);
         if (n == nullptr) return false;
         for (const Node* child : n->getChildren())
-            if (child->getName().rfind("lockBadges", 0) == 0 && shown(child)) return true;
+            if (child->getName().rfind("lockBadges", 0) == 0 && isShown(child)) return true;
         return false;
     }
 
