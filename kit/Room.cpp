@@ -29,7 +29,6 @@ constexpr float kBinSparkleDelay = 0.2f;
 constexpr float kBinLeavesAfter = 2;
 constexpr float kArrowStartDelay = 0.5f;
 constexpr float kArrowSinkSeconds = 2;
-constexpr int kEndlessRounds = 1000000;
 constexpr float kLevelBurstDelay = 0.4f;
 constexpr uint8_t kOutlineOpacity = 180;
 constexpr float kPlaceDelay = 0.3f;
@@ -514,6 +513,10 @@ void Room::completeRoom(const Stage& stage) {
     (void)stage;
     isToolPicked = false;
     playEffect(kCompletionSound);
+    celebrate();
+}
+
+void Room::celebrate() {
     startStarShower();
     praise();
     particleLayer->showParticle(bgSprite->getPosition(), true, kLevelBurstDelay);

@@ -71,6 +71,9 @@ inline constexpr uint8_t kUntouchedOpacity = 255;
 inline constexpr uint8_t kMarkedOpacity = 250;
 inline constexpr int kClearedBelow = 80;
 
+// Rounds of a repeat that runs for as long as the room is on screen.
+inline constexpr int kEndlessRounds = 1000000;
+
 // Capacity of a room's sprite and point arrays (entries 1 .. 19 are used).
 inline constexpr int kArrayCapacity = 20;
 
@@ -304,6 +307,8 @@ protected:
     // The settings panel's praise voice, then its buttons fan out.
     void praise();
     void startStarShower();
+    // The star shower, the praise and the level burst: the room is clean.
+    void celebrate();
     // `junkItem` i when i names an entry, else null.
     eng::Sprite* junkAt(int index) const;
 
@@ -321,8 +326,8 @@ protected:
     // Default: the room completion after a stage that ends the room, the stage
     // completion after any other.
     virtual void onGoalReached(const Stage& stage);
-    // Default: "completion.mp3", the star shower, the praise and the buttons,
-    // then the level burst; the stage counter stays where it is.
+    // Default: "completion.mp3", then celebrate(); the stage counter stays
+    // where it is.
     virtual void completeRoom(const Stage& stage);
     // Default: `currentStage` + 1, `pickedItemIndex` := 0.
     virtual void nextStageStep();
