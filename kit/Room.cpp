@@ -33,6 +33,9 @@ constexpr float kLevelBurstDelay = 0.4f;
 constexpr uint8_t kOutlineOpacity = 180;
 constexpr float kPlaceDelay = 0.3f;
 constexpr float kPlaceSeconds = 0.4f;
+constexpr const char* kSprayMistFile = "sunscreenSpray.plist";
+constexpr Point kSprayNozzle{153, 321};  // in the bottle's own picture
+constexpr float kSprayRotation = -10;
 constexpr float kArrowBackScale = 0.5f;  // a plain scale, as the arrows were first shown
 
 // How far a box from lo to hi must move to lie within 0..size (centred
@@ -557,6 +560,17 @@ void Room::hideArrow(eng::Sprite* arrow) {
 void Room::praise() {
     settingPanel->appreciationSnd();
     settingPanel->Setting_btn_effect_Open();
+}
+
+eng::ParticleEmitter* Room::addSprayMist(eng::Sprite* bottle) {
+    eng::ParticleEmitter* mist = eng::ParticleEmitter::create(kSprayMistFile);
+    mist->setName("sprayEmitter");
+    mist->setPosition(kSprayNozzle.x * POSX, kSprayNozzle.y * POSY);
+    mist->setDuration(-1);
+    bottle->addChild(mist, -1);
+    mist->setRotation(kSprayRotation);
+    mist->stop();
+    return mist;
 }
 
 void Room::startStarShower() {

@@ -309,6 +309,9 @@ protected:
     void startStarShower();
     // The star shower, the praise and the level burst: the room is clean.
     void celebrate();
+    // The spray bottle's mist: it leaves the nozzle, travels with the bottle
+    // drawn behind it, and is quiet until restarted.
+    eng::ParticleEmitter* addSprayMist(eng::Sprite* bottle);
     // `junkItem` i when i names an entry, else null.
     eng::Sprite* junkAt(int index) const;
 
