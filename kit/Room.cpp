@@ -20,10 +20,7 @@ constexpr float kPanelOutDelay = 0.1f;
 constexpr float kToolInDelay = 0.3f;
 constexpr float kSlideSeconds = 0.3f;
 constexpr float kJunkReturnSeconds = 0.3f;
-constexpr int kRespondsAbove = 49;       // a rubbed target responds while its opacity is above this
-constexpr int kClearedBelow = 80;        // and is cleared once a step leaves it below this
-constexpr uint8_t kMarkedOpacity = 250;  // binned, sprayed or placed: done, never taken again
-constexpr uint8_t kUntouchedOpacity = 255;
+constexpr int kRespondsAbove = 49;  // a rubbed target responds while its opacity is above this
 constexpr float kBinLift = 160;
 constexpr float kBinSpin = 720;
 constexpr float kBinStepSeconds = 0.3f;
@@ -32,11 +29,13 @@ constexpr float kBinSparkleDelay = 0.2f;
 constexpr float kBinLeavesAfter = 2;
 constexpr float kArrowStartDelay = 0.5f;
 constexpr float kArrowSinkSeconds = 2;
-constexpr int kEndlessRounds = 1000000;
 constexpr float kLevelBurstDelay = 0.4f;
 constexpr uint8_t kOutlineOpacity = 180;
 constexpr float kPlaceDelay = 0.3f;
 constexpr float kPlaceSeconds = 0.4f;
+constexpr const char* kSprayMistFile = "sunscreenSpray.plist";
+constexpr Point kSprayNozzle{153, 321};  // in the bottle's own picture
+constexpr float kSprayRotation = -10;
 constexpr float kArrowBackScale = 0.5f;  // a plain scale, as the arrows were first shown
 
 // How far a box from lo to hi must move to lie within 0..size (centred
@@ -380,20 +379,16 @@ void Room::dropInBin(const Stage& stage, int index) {
     if (cleanedCount == stage.goal) binStageDone(stage);
 }
 
+// The junk stage has no tool to park: the bin leaves instead.
 void Room::binStageDone(const Stage& stage) {
     finishedStage = stage.number;
     playEffect(kCompletionSound);
-    cleanedCount = 0;
     using namespace eng::act;
     dustbin->runAction(seq(delay(kBinLeavesAfter), call([this] { dustbin->setTexture(kBinClosedImage); }),
                            backOut(moveTo(kSlideSeconds, at(kBinHidden)))));
     dustbinFront->runAction(slideTo(kBinLeavesAfter, at(kBinHidden)));
     particleLayer->showParticle(dustbinFront->getPosition(), false, kBinLeavesAfter);
-    runAction(seq(delay(stage.nextStageDelay), call([this] { nextStageStep(); })));
-    if (stage.nextIcon != nullptr) {
-        toolIcon->setTexture(stage.nextIcon);
-        slidePanel(stage.panelDelay, kPanelShown);
-    }
+    finishStage(stage);
 }
 
 const Target* Room::pieceAt(const Stage& stage, int index) const {
@@ -521,6 +516,10 @@ void Room::completeRoom(const Stage& stage) {
     (void)stage;
     isToolPicked = false;
     playEffect(kCompletionSound);
+    celebrate();
+}
+
+void Room::celebrate() {
     startStarShower();
     praise();
     particleLayer->showParticle(bgSprite->getPosition(), true, kLevelBurstDelay);
@@ -561,6 +560,17 @@ void Room::hideArrow(eng::Sprite* arrow) {
 void Room::praise() {
     settingPanel->appreciationSnd();
     settingPanel->Setting_btn_effect_Open();
+}
+
+eng::ParticleEmitter* Room::addSprayMist(eng::Sprite* bottle) {
+    eng::ParticleEmitter* mist = eng::ParticleEmitter::create(kSprayMistFile);
+    mist->setName("sprayEmitter");
+    mist->setPosition(kSprayNozzle.x * POSX, kSprayNozzle.y * POSY);
+    mist->setDuration(-1);
+    bottle->addChild(mist, -1);
+    mist->setRotation(kSprayRotation);
+    mist->stop();
+    return mist;
 }
 
 void Room::startStarShower() {

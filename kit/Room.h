@@ -64,6 +64,16 @@ inline constexpr const char* kPickUpSound = "tool_pick_up.mp3";
 inline constexpr const char* kCompletionSound = "completion.mp3";
 inline constexpr const char* kDustSound = "dust.mp3";
 
+// What a target's opacity says of it: untouched, marked done (binned, sprayed
+// or placed, never taken again), or cleared to 0 once a rub leaves it below
+// kClearedBelow. The players read the room by these.
+inline constexpr uint8_t kUntouchedOpacity = 255;
+inline constexpr uint8_t kMarkedOpacity = 250;
+inline constexpr int kClearedBelow = 80;
+
+// Rounds of a repeat that runs for as long as the room is on screen.
+inline constexpr int kEndlessRounds = 1000000;
+
 // Capacity of a room's sprite and point arrays (entries 1 .. 19 are used).
 inline constexpr int kArrayCapacity = 20;
 
@@ -297,6 +307,11 @@ protected:
     // The settings panel's praise voice, then its buttons fan out.
     void praise();
     void startStarShower();
+    // The star shower, the praise and the level burst: the room is clean.
+    void celebrate();
+    // The spray bottle's mist: it leaves the nozzle, travels with the bottle
+    // drawn behind it, and is quiet until restarted.
+    eng::ParticleEmitter* addSprayMist(eng::Sprite* bottle);
     // `junkItem` i when i names an entry, else null.
     eng::Sprite* junkAt(int index) const;
 
@@ -314,8 +329,8 @@ protected:
     // Default: the room completion after a stage that ends the room, the stage
     // completion after any other.
     virtual void onGoalReached(const Stage& stage);
-    // Default: "completion.mp3", the star shower, the praise and the buttons,
-    // then the level burst; the stage counter stays where it is.
+    // Default: "completion.mp3", then celebrate(); the stage counter stays
+    // where it is.
     virtual void completeRoom(const Stage& stage);
     // Default: `currentStage` + 1, `pickedItemIndex` := 0.
     virtual void nextStageStep();

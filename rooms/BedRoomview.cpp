@@ -43,8 +43,6 @@ constexpr kit::ArrowPlacement kArrowOver{.firstTag = kArrowTags};
 // The cobweb arrows hang under their webs, upside down, and bob downward.
 constexpr kit::ArrowPlacement kArrowUnder{.lift = -60, .sink = -80, .rotation = 180, .firstTag = kArrowTags};
 
-constexpr kit::Point kSprayAt{153, 321};  // the nozzle, in the bottle's own picture
-constexpr float kSprayRotation = -10;
 constexpr float kSheetSparkleDelay = 0.3f;
 constexpr float kPanelInDelay = 0.3f;
 
@@ -118,14 +116,8 @@ void BedRoomview::placeTools() {
     };
     placeSprites(tools);
 
-    // The mist leaves the nozzle and travels with the bottle; it waits for the spray stage.
-    sprayEmitter = eng::ParticleEmitter::create("sunscreenSpray.plist");
-    sprayEmitter->setName("sprayEmitter");
-    sprayEmitter->setPosition(kSprayAt.x * POSX, kSprayAt.y * POSY);
-    sprayEmitter->setDuration(-1);
-    windowCleaner->addChild(sprayEmitter, -1);
-    sprayEmitter->setRotation(kSprayRotation);
-    sprayEmitter->stop();
+    // The mist waits for the spray stage.
+    sprayEmitter = addSprayMist(windowCleaner);
 
     placeSprite({KIT_FIELD(waterTool), "waterTool.png", kit::kToolHidden});
 }

@@ -22,10 +22,6 @@ constexpr float kPanelInDelay = 0.3f;
 // the next-stage step (actions step before timers within a frame).
 constexpr float kFurnitureHintDelay = 1.5f;
 
-constexpr const char* kSprayFile = "sunscreenSpray.plist";
-constexpr kit::Point kSprayNozzle{153, 321};  // in the bottle's own coordinates
-constexpr float kSprayRotation = -10;
-
 }  // namespace
 
 eng::Scene* ClassRoomView::createScene() { return createScreenScene<ClassRoomView>(); }
@@ -75,15 +71,8 @@ bool ClassRoomView::init() {
     };
     placeSprites(room);
 
-    // The spray travels with the bottle, drawn behind it, and is quiet until
-    // a stain is hit.
-    sprayEmitter = eng::ParticleEmitter::create(kSprayFile);
-    sprayEmitter->setName("sprayEmitter");
-    sprayEmitter->setPosition(kSprayNozzle.x * POSX, kSprayNozzle.y * POSY);
-    sprayEmitter->setDuration(-1);
-    windowCleaner->addChild(sprayEmitter, -1);
-    sprayEmitter->setRotation(kSprayRotation);
-    sprayEmitter->stop();
+    // Quiet until a stain is hit.
+    sprayEmitter = addSprayMist(windowCleaner);
 
     placeSprite({KIT_FIELD(vacuumTool), "cleanerTool.png", kit::kToolHidden});
 

@@ -24,8 +24,6 @@ constexpr float kPiecesHintDelay = 2;
 constexpr float kPanelInDelay = 0.3f;
 constexpr float kPulseGrowth = 1.1f;
 constexpr float kPulseSeconds = 0.3f;
-constexpr int kEndlessRounds = 1000000;
-constexpr float kLevelBurstDelay = 0.4f;
 
 constexpr kit::ArrowPlacement kArrowOver{.firstTag = kPieceTag};
 // The wall patches sit high up: their arrows hang below, upside down.
@@ -185,7 +183,7 @@ void WashRoomView::startIconPulse() {
     using namespace eng::act;
     toolIcon->runAction(repeat(
         seq(delay(pause), scaleTo(kPulseSeconds, kPulseGrowth * POSAVG), scaleTo(kPulseSeconds, POSAVG)),
-        kEndlessRounds));
+        kit::kEndlessRounds));
 }
 
 void WashRoomView::update(float dt) { (void)dt; }
@@ -218,7 +216,5 @@ void WashRoomView::nextStageStep() {
 // cuts it off.
 void WashRoomView::completeRoom(const kit::Stage& stage) {
     (void)stage;
-    startStarShower();
-    praise();
-    particleLayer->showParticle(bgSprite->getPosition(), true, kLevelBurstDelay);
+    celebrate();
 }

@@ -86,13 +86,20 @@ TEST_F(RoomPlanTest, EveryListedRoomIsFollowedFromItsOwnTable) {
             if (stage.task == Task::Bin) {
                 EXPECT_NE(players::findBelow(layer, stage.dropOn), nullptr);
             }
-            for (const std::string& target : stage.targets) {
+            if (stage.task == Task::Place) {
+                EXPECT_EQ(stage.places.size(), stage.targets.size());
+            }
+            for (std::size_t k = 0; k < stage.targets.size(); ++k) {
+                const std::string& target = stage.targets[k];
                 // The random player looks for targets among the layer's own children.
                 const eng::Node* n = layer->getChildByName(target);
                 ASSERT_NE(n, nullptr) << target << " is not a child of the room's layer";
                 EXPECT_FALSE(players::isDone(stage.task, *n)) << target << " is done before the child begins";
                 if (stage.task == Task::Place) {
-                    EXPECT_NE(placeFor(layer, stage, *n), nullptr) << target;
+                    const eng::Node* place = placeFor(layer, stage, *n);
+                    ASSERT_NE(place, nullptr) << target;
+                    EXPECT_EQ(place->getName(), stage.places[k])
+                        << "the place the room's table gives " << target;
                 }
             }
         }

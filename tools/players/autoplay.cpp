@@ -33,8 +33,6 @@ using eng::PlayerInput;
 using eng::Rect;
 using eng::Vec2;
 
-// Places are looked for among entries 1 to this of their array.
-constexpr int kArrayEnd = 20;
 // How far a finger travels in one frame, and how widely it scrubs.
 constexpr float kStride = 24;
 constexpr float kScrub = 10;
@@ -50,17 +48,15 @@ enum class Leave {
     BackKey,  // the back key, then the exit pop-up's yes
 };
 
-Node* screenLayer() { return settledScreen(); }
-
 std::string screenName() {
-    const Node* layer = screenLayer();
+    const Node* layer = settledScreen();
     return layer ? layer->getName() : std::string();
 }
 
 // A node on screen by name, or by names each found below the one before
 // ("settingPanel/panelButtons[3]").
 Node* find(const std::string& path) {
-    Node* at = screenLayer();
+    Node* at = settledScreen();
     std::size_t from = 0;
     while (at != nullptr) {
         const std::size_t slash = path.find('/', from);
@@ -70,8 +66,6 @@ Node* find(const std::string& path) {
     }
     return at;
 }
-
-bool shown(const Node* n) { return isShown(n); }
 
 Rect box(const Node* n) { return n->getWorldBoundingBox(); }
 
@@ -183,7 +177,7 @@ private:
         co_await tap(centreOf(icon));
         where_ = room.className;
         co_await waitScreen(room.className);
-        const Node* layer = screenLayer();
+        const Node* layer = settledScreen();
         if (layer == nullptr || layer->getChildren().empty()) {
             co_await notPlayable(room, "its screen is a bare layer");
             co_return;
@@ -250,7 +244,7 @@ private:
         co_await waitUntil(
             [&] {
                 const Node* n = find("toolIcon");
-                if (n == nullptr || !shown(n) || imageOf(n) != icon || !onCanvas(box(n).centre()))
+                if (n == nullptr || !isShown(n) || imageOf(n) != icon || !onCanvas(box(n).centre()))
                     return false;
                 const Vec2 at = standsAt(n);
                 still = distance(at, last) < 0.01f ? still + 1 : 0;
@@ -329,18 +323,18 @@ private:
             co_await waitUntil(
                 [&] {
                     const Node* n = find(item);
-                    return n != nullptr && !shown(n);
+                    return n != nullptr && !isShown(n);
                 },
                 item + " to land in the dustbin");
         }
     }
 
     Play placePieces(const StagePlan& stage) {
-        for (const std::string& piece : stage.targets) {
+        for (std::size_t k = 0; k < stage.targets.size(); ++k) {
+            const std::string& piece = stage.targets[k];
             if (finished(stage, piece)) continue;
-            const Node* n = find(piece);
-            const std::string place = n ? placeFor(stage, n->getTag()) : std::string();
-            if (place.empty()) {
+            const std::string& place = stage.places[k];
+            if (find(piece) == nullptr || place.empty() || find(place) == nullptr) {
                 co_await stuck("a place for " + piece);
                 co_return;
             }
@@ -362,19 +356,9 @@ private:
         }
     }
 
-    // The entry of the stage's places that carries this tag.
-    static std::string placeFor(const StagePlan& stage, int tag) {
-        for (int i = 1; i <= kArrayEnd; ++i) {
-            const std::string name = entryName(stage.dropOn.c_str(), i);
-            const Node* n = find(name);
-            if (n != nullptr && n->getTag() == tag) return name;
-        }
-        return {};
-    }
-
     Play finishRoom(const RoomPlan& room) {
         where_ = room.screen + " after its last stage";
-        co_await waitUntil([] { return screenLayer() != nullptr && find("starParticle.plist") != nullptr; },
+        co_await waitUntil([] { return settledScreen() != nullptr && find("starParticle.plist") != nullptr; },
                            "the room's star shower");
         ++roomsCleaned_;
         progress(room.screen + " is clean");
@@ -461,7 +445,7 @@ private:
         co_await waitUntil(
             [&] {
                 const Node* n = find(path);
-                if (n == nullptr || !shown(n) || !onCanvas(box(n).centre())) return false;
+                if (n == nullptr || !isShown(n) || !onCanvas(box(n).centre())) return false;
                 const Vec2 at = standsAt(n);
                 still = distance(at, last) < 0.01f ? still + 1 : 0;
                 last = at;
@@ -577,7 +561,7 @@ private:
         const Node* n = find(icon);
         if (n == nullptr) return false;
         for (const Node* child : n->getChildren())
-            if (child->getName().rfind("lockBadges", 0) == 0 && shown(child)) return true;
+            if (child->getName().rfind("lockBadges", 0) == 0 && isShown(child)) return true;
         return false;
     }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/base/globals.h"
+#include "kit/Room.h"
 #include "tools/players/scene.h"
 
 namespace players {
@@ -212,14 +213,15 @@ void RoomTracker::checkOpacities(double t, int complete, std::vector<std::string
                 report(problems, "early " + tg.name,
                        tg.name + " changed for stage " + stageName(stage) + " while stage " +
                            stageName(complete) + " was not done");
-            // Binning, spraying and placing mark 250 in one go; rubbing
-            // clears to 0 once a step leaves the target below 80.
+            // Binning, spraying and placing mark their targets in one go;
+            // rubbing clears to 0 once a step leaves the target below the line.
             const Task task = plan_.stages[stage].task;
-            if (task != Task::Rub && task != Task::Grow && o != 250)
+            if (task != Task::Rub && task != Task::Grow && o != kit::kMarkedOpacity)
                 report(problems, "step " + tg.name,
                        tg.name + " went from " + std::to_string(tg.lastOpacity) + " to " + std::to_string(o) +
-                           " in stage " + stageName(stage) + ", which marks its targets 250");
-            if (task == Task::Rub && o > 0 && o < 80)
+                           " in stage " + stageName(stage) + ", which marks its targets " +
+                           std::to_string(kit::kMarkedOpacity));
+            if (task == Task::Rub && o > 0 && o < kit::kClearedBelow)
                 report(problems, "left " + tg.name,
                        tg.name + " was rubbed to " + std::to_string(o) + " and not cleared");
         }

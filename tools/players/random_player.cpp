@@ -643,12 +643,18 @@ private:
         if (stage->task == Task::Bin) {
             to = centreOf(s, stage->dropOn);
         } else {
-            const std::string prefix = stage->dropOn + "[";
-            for (const NodeView& v : s.nodes)
-                if (v.node->getName().rfind(prefix, 0) == 0 && v.node->getTag() == target.node->getTag())
-                    to = clamp(jitter(v.centre(), 5));
+            const std::string place = placeOf(*stage, target.node->getName());
+            if (const NodeView* v = place.empty() ? nullptr : s.find(place))
+                to = clamp(jitter(v->centre(), 5));
         }
         drag(clamp(jitter(target.centre(), 3)), to, range(4, 25));
+    }
+
+    // Where the stage takes this piece; empty when it takes it nowhere.
+    static std::string placeOf(const StagePlan& stage, const std::string& piece) {
+        const auto at = std::find(stage.targets.begin(), stage.targets.end(), piece);
+        const auto k = static_cast<std::size_t>(at - stage.targets.begin());
+        return k < stage.places.size() ? stage.places[k] : std::string();
     }
 
     void callIn(const Scan& s) {

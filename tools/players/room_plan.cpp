@@ -8,11 +8,6 @@ namespace players {
 
 namespace {
 
-// A binned, sprayed or placed target is marked with this opacity; an
-// untouched one shows its full 255.
-constexpr int kMarked = 250;
-constexpr int kUntouched = 255;
-
 bool taskFor(kit::Work work, Task& out) {
     switch (work) {
         case kit::Work::Rub:
@@ -56,8 +51,11 @@ StagePlan stagePlan(const std::vector<kit::Stage>& stages, std::size_t k) {
         for (int i = 1; i <= stage.goal; ++i) plan.targets.push_back(entryName("junkItem", i));
         plan.dropOn = "dustbin";
     }
-    for (const kit::Target& target : stage.targets)
-        if (target.sprite != nullptr) plan.targets.push_back(target.sprite->getName());
+    for (const kit::Target& target : stage.targets) {
+        if (target.sprite == nullptr) continue;
+        plan.targets.push_back(target.sprite->getName());
+        if (stage.work == kit::Work::Place) plan.places.push_back(target.slot ? target.slot->getName() : "");
+    }
     if (stage.work == kit::Work::Place && !stage.targets.empty() && stage.targets.front().slot != nullptr)
         plan.dropOn = arrayOf(stage.targets.front().slot->getName());
     return plan;
@@ -95,12 +93,12 @@ bool isDone(Task task, int opacity, float scaleX) {
         case Task::Rub:
             return opacity == 0;
         case Task::Spray:
-            return opacity != kUntouched;
+            return opacity != kit::kUntouchedOpacity;
         case Task::Grow:
             return scaleX != 0;
         case Task::Bin:
         case Task::Place:
-            return opacity == kMarked;
+            return opacity == kit::kMarkedOpacity;
     }
     return false;
 }

@@ -32,10 +32,11 @@ struct StagePlan {
     std::string icon;  // the panel icon that calls the stage in; empty: it starts by itself
     std::string tool;  // the tool the finger carries; empty: the junk or the pieces themselves
     std::vector<std::string> targets;
-    int goal = 0;          // targets to finish
-    eng::Vec2 offset{};    // the tool is drawn at the finger plus this
-    bool toolBox = false;  // the tool's box must meet the target, not the finger
-    std::string dropOn;    // Bin: the dustbin; Place: the array whose entry with the piece's tag takes it
+    std::vector<std::string> places;  // Place: where each target goes, one per target; empty otherwise
+    int goal = 0;                     // targets to finish
+    eng::Vec2 offset{};               // the tool is drawn at the finger plus this
+    bool toolBox = false;             // the tool's box must meet the target, not the finger
+    std::string dropOn;  // Bin: the dustbin; Place: the array whose entry with the piece's tag takes it
 };
 
 struct RoomPlan {
