@@ -34,10 +34,10 @@
 #include "engine/render/renderer.h"
 #include "engine/run/card_host.h"
 #include "engine/run/cards.h"
+#include "engine/run/frame_gate.h"
 #include "engine/run/grown_up_check.h"
 #include "engine/run/input_recorder.h"
 #include "engine/run/json_lines.h"
-#include "engine/scene_changes.h"
 #include "engine/sdl/desktop_host.h"
 #include "engine/sdl/event_wait.h"
 #include "engine/sdl/mixer_audio.h"
@@ -89,10 +89,7 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<WindowScreen> screen_;
     std::unique_ptr<EventWait> events_;
-    // The scene changes counted when the frame on screen was gathered, and
-    // whether the next frame must be gathered whatever the count says.
-    uint64_t shownChanges_ = 0;
-    bool frameDue_ = true;
+    run::FrameGate gate_;
     DrawList frame_;
     standin::CardStack cards_;
     // A new question at every grown-up check, different from one launch to the next.
@@ -277,15 +274,12 @@ void Desktop::loop() {
 // count moved, a card is or was up, the window lost its pixels); the screen
 // then draws only what did change.
 void Desktop::showFrame() {
-    const uint64_t changes = sceneChanges();
-    if (frameDue_ || cards_.active() || changes != shownChanges_) {
+    if (gate_.open(cards_.active())) {
         frame_.clear();
         const Size canvas = render::currentCanvasSize();
         appendFrame(frame_, canvas);
         standin::appendCards(cards_, frame_, canvas);
         if (screen_->show(frame_)) events_->displayUsed();
-        shownChanges_ = changes;
-        frameDue_ = cards_.active();  // the frame after a card's last one shows the game again
     }
     if (screenshotDue_) saveWindowScreenshot(frame_);
 }
@@ -384,11 +378,11 @@ void Desktop::handleWindow(const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_EXPOSED:
             if (screen_) screen_->invalidate();
-            frameDue_ = true;
+            gate_.redraw();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (screen_) screen_->invalidate();
-            frameDue_ = true;
+            gate_.redraw();
             followWindowSize();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:

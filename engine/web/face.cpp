@@ -21,6 +21,7 @@
 #include "engine/node.h"
 #include "engine/run/card_host.h"
 #include "engine/run/cards.h"
+#include "engine/run/frame_gate.h"
 #include "engine/run/grown_up_check.h"
 #include "engine/run/input_recorder.h"
 #include "engine/run/json_lines.h"
@@ -146,6 +147,7 @@ private:
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     GlRenderer renderer_;
     DrawList frame_, shown_, upcoming_;
+    run::FrameGate gate_;
     bool redraw_ = true;  // the buffer no longer holds what shown_ says
     bool contextLost_ = false;
     int width_ = 1024, height_ = 768;
@@ -393,9 +395,11 @@ void Browser::holdBackInput() {
     fingers_.clear();
 }
 
-// Drawn only when the picture changes: a still title costs nothing.
+// Gathered only when something in it may have changed, drawn only when the
+// picture did change: a still title costs nothing.
 void Browser::draw() {
     if (contextLost_) return;
+    if (!gate_.open(cards_.active()) && !redraw_) return;
     const double start = emscripten_get_now();
     const Size canvas = canvasSize();
     frame_.clear();
