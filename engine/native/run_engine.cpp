@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -51,22 +50,19 @@ int playUnseen(LaunchOptions options, const GameHooks& hooks) {
 
 int runEngine(int argc, char** argv, const GameHooks& hooks) {
     const std::string usage = launchUsage(hooks.name, hooks.usage);
-    // --help and --version win over everything else on the line, even a bad option.
-    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(usage.c_str(), stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("%s %s\n", hooks.name.c_str(), hooks.version.c_str());
-            return 0;
-        }
-    }
     LaunchOptions options;
     std::string error;
     if (!parseLaunchOptions(argc, argv, options, &error)) {
         std::fprintf(stderr, "%s: %s\n%s", hooks.name.c_str(), error.c_str(), usage.c_str());
         return 2;
+    }
+    if (options.showHelp) {
+        std::fputs(usage.c_str(), stdout);
+        return 0;
+    }
+    if (options.showVersion) {
+        std::printf("%s %s\n", hooks.name.c_str(), hooks.version.c_str());
+        return 0;
     }
     if (options.assets.empty()) {
         const std::string self = programPath(argc > 0 ? argv[0] : nullptr);
