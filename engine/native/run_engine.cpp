@@ -1,7 +1,5 @@
 #include "engine/native/run_engine.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -17,11 +15,6 @@
 namespace eng {
 
 namespace {
-
-bool isFolder(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // No display: the game plays itself through the harness, leaving what it
 // did where a person can look at it afterwards.
@@ -75,7 +68,7 @@ int runEngine(int argc, char** argv, const GameHooks& hooks) {
             std::fprintf(stderr, "); give --assets DIR\n");
             return 2;
         }
-    } else if (!isFolder(options.assets)) {
+    } else if (std::error_code ec; !std::filesystem::is_directory(options.assets, ec)) {
         std::fprintf(stderr, "%s: --assets %s: no such folder\n", hooks.name.c_str(), options.assets.c_str());
         return 2;
     }

@@ -69,7 +69,6 @@ private:
     void handleWindow(const SDL_WindowEvent& e);
     void followWindowSize();
     void handleKey(const SDL_KeyboardEvent& e);
-    void pressAt(Vec2 sheetPoint);
     void sendTouches(TouchPhase phase, const Touches& touches);
     void askPlayer();
     void holdBackInput();
@@ -326,7 +325,7 @@ void Desktop::handle(const SDL_Event& e) {
             // Touches arrive as fingers; their echo as a mouse is ignored.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (card) {
-                pressAt(fromWindow(e.button.x, e.button.y, true));
+                cards_.press(fromWindow(e.button.x, e.button.y, true));
                 break;
             }
             mouseDown_ = true;
@@ -347,7 +346,7 @@ void Desktop::handle(const SDL_Event& e) {
             break;
         case SDL_FINGERDOWN: {
             if (card) {
-                pressAt(fromFinger(e.tfinger.x, e.tfinger.y, true));
+                cards_.press(fromFinger(e.tfinger.x, e.tfinger.y, true));
                 break;
             }
             const Touch t{nextFingerId_++, fromFinger(e.tfinger.x, e.tfinger.y, false)};
@@ -443,8 +442,6 @@ void Desktop::handleKey(const SDL_KeyboardEvent& e) {
     EventDispatcher::instance().dispatchKey(kKeyBack, false);
     recorder_.back();
 }
-
-void Desktop::pressAt(Vec2 sheetPoint) { cards_.press(sheetPoint); }
 
 // The game's own player plays like a person with one finger, and like a
 // person it waits while a card is up.
