@@ -243,14 +243,11 @@ int runHarness(const LaunchOptions& options, const GameHooks& hooks) {
     static run::RecordingAudio audio;
     static run::RecordingHost recordingHost(options.noHost);
     static run::RewardingHost host(recordingHost);
-    Platform platform;
+    Platform platform = platformFor(options);
     if (!options.settingsFile.empty()) platform.storage = std::make_unique<FileStorage>(options.settingsFile);
     platform.audio = &audio;
     platform.host = &host;
     platform.trace = &sink;
-    platform.frameSize = options.frameSize;
-    platform.seed = options.seed;
-    platform.assets = options.assets;
     if (!launchGame(std::move(platform), hooks)) log("harness", "the game created no application");
     int status = 0;
     run::ScriptReader script(text);

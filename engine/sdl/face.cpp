@@ -142,14 +142,11 @@ Platform Desktop::platform() {
         cards_, standin::CardHost::Options{options_.noHost, options_.noAds}, [this] { recorder_.reward(); });
     audio_.open();
 
-    Platform p;
+    Platform p = platformFor(options_);
     p.storage = std::make_unique<FileStorage>(settingsFile);
     p.audio = &audio_;
     p.host = host_.get();
     p.trace = trace_.get();
-    p.frameSize = options_.frameSize;
-    p.seed = options_.seed;
-    p.assets = options_.assets;
     p.openURL = [this](const std::string& url) {
         cards_.push(std::make_unique<standin::GrownUpCard>(url, openInBrowser, questions_.next()));
     };

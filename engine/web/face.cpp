@@ -195,15 +195,12 @@ bool Browser::launch() {
 Platform Browser::platform() {
     host_ = std::make_unique<standin::CardHost>(
         cards_, standin::CardHost::Options{options_.noHost, options_.noAds}, [this] { recorder_.reward(); });
-    Platform p;
+    Platform p = platformFor(options_);
     p.storage = std::make_unique<LocalStorage>();
     p.audio = &audio_;
     p.host = host_.get();
     // Without ?trace the console still hears the game's log lines.
     p.trace = trace_ ? static_cast<TraceSink*>(trace_.get()) : &consoleLog_;
-    p.frameSize = options_.frameSize;
-    p.seed = options_.seed;
-    p.assets = options_.assets;
     p.openURL = [this](const std::string& url) {
         auto open = [](const std::string& address) {
             if (!standin::isPlainWebAddress(address) || roomclean_open_url(address.c_str()) == 0)
