@@ -234,9 +234,9 @@ int runHarness(const LaunchOptions& options, const GameHooks& hooks) {
         return 2;
     }
     run::FailedWrites failures;
-    std::FILE* out = options.traceFile.empty() ? stdout : run::openTraceFile(options.traceFile, failures);
+    std::FILE* out = options.traceFile.empty() ? run::traceToStandardOutput()
+                                               : run::openTraceFile(options.traceFile, failures);
     if (out == nullptr) return 2;
-    if (out == stdout) std::setvbuf(out, nullptr, _IOLBF, 1 << 16);
     run::JsonTraceSink sink(out, out == stdout ? "standard output" : options.traceFile, &failures);
     setTraceSink(&sink);
 

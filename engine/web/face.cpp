@@ -173,8 +173,7 @@ bool Browser::launch() {
     if (!options_.seedGiven) options_.seed = roomclean_fresh_seed();
     if (!options_.traceFile.empty()) {
         // Each line is one console message, exactly as the harness writes it.
-        std::setvbuf(stdout, nullptr, _IOLBF, 1 << 16);
-        trace_ = std::make_unique<run::JsonTraceSink>(stdout);
+        trace_ = std::make_unique<run::JsonTraceSink>(run::traceToStandardOutput());
     }
     if (!options_.recordFile.empty() && !recorder_.open(options_.recordFile))
         log("web", "cannot write the recording to " + options_.recordFile);
