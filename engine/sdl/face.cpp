@@ -518,7 +518,7 @@ void Desktop::savePicture(const std::string& file) {
 
 render::CanvasMapping Desktop::windowMapping(bool sheet) const {
     render::CanvasMapping m;
-    m.canvas = sheet ? Size(1024, 768) : render::currentCanvasSize();
+    m.canvas = sheet ? standin::kCardSheet : render::currentCanvasSize();
     SDL_GetWindowSize(window_, &m.width, &m.height);
     return m;
 }
@@ -539,7 +539,7 @@ Vec2 Desktop::fromWindow(int x, int y, bool sheet) const {
 }
 
 Vec2 Desktop::fromFinger(float x, float y, bool sheet) const {
-    const Size c = sheet ? Size(1024, 768) : render::currentCanvasSize();
+    const Size c = sheet ? standin::kCardSheet : render::currentCanvasSize();
     return onCanvas({x * c.width, (1 - y) * c.height}, c);
 }
 

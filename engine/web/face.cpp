@@ -50,8 +50,6 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60;
 // What a frame may spend on the pictures of the screen a fade brings in.
 constexpr double kPrepareMsPerFrame = 6;
-// The cards lay out on this sheet, whatever the game's canvas.
-const Size kSheet{1024, 768};
 
 // Input records from the page: [kind, a, b, n] then n times (id, x, y),
 // points in drawing-buffer pixels from the top left. page.js has the same.
@@ -87,7 +85,7 @@ public:
 
 Size canvasSize() {
     const Size s = Director::instance().getWinSize();
-    return s.width > 0 && s.height > 0 ? s : kSheet;
+    return s.width > 0 && s.height > 0 ? s : Size(1024, 768);  // before the game sets its view
 }
 
 TouchPhase phaseOf(double a) {
@@ -441,8 +439,8 @@ Vec2 Browser::toCanvas(double x, double y) const {
 }
 
 Vec2 Browser::toSheet(double x, double y) const {
-    return {static_cast<float>(x * kSheet.width / width_),
-            static_cast<float>((height_ - y) * kSheet.height / height_)};
+    return {static_cast<float>(x * standin::kCardSheet.width / width_),
+            static_cast<float>((height_ - y) * standin::kCardSheet.height / height_)};
 }
 
 std::unique_ptr<Browser> browser;
