@@ -20,7 +20,7 @@ struct Vec2 {
 struct Size {
     float width = 0, height = 0;
     Size() = default;
-    Size(float w, float h) : width(w), height(h) {}
+    constexpr Size(float w, float h) : width(w), height(h) {}
     bool operator==(const Size& o) const { return width == o.width && height == o.height; }
 };
 

@@ -234,23 +234,20 @@ int runHarness(const LaunchOptions& options, const GameHooks& hooks) {
         return 2;
     }
     run::FailedWrites failures;
-    std::FILE* out = options.traceFile.empty() ? stdout : run::openTraceFile(options.traceFile, failures);
+    std::FILE* out = options.traceFile.empty() ? run::traceToStandardOutput()
+                                               : run::openTraceFile(options.traceFile, failures);
     if (out == nullptr) return 2;
-    if (out == stdout) std::setvbuf(out, nullptr, _IOLBF, 1 << 16);
     run::JsonTraceSink sink(out, out == stdout ? "standard output" : options.traceFile, &failures);
     setTraceSink(&sink);
 
     static run::RecordingAudio audio;
     static run::RecordingHost recordingHost(options.noHost);
     static run::RewardingHost host(recordingHost);
-    Platform platform;
+    Platform platform = platformFor(options);
     if (!options.settingsFile.empty()) platform.storage = std::make_unique<FileStorage>(options.settingsFile);
     platform.audio = &audio;
     platform.host = &host;
     platform.trace = &sink;
-    platform.frameSize = options.frameSize;
-    platform.seed = options.seed;
-    platform.assets = options.assets;
     if (!launchGame(std::move(platform), hooks)) log("harness", "the game created no application");
     int status = 0;
     run::ScriptReader script(text);

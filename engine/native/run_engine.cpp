@@ -1,10 +1,7 @@
 #include "engine/native/run_engine.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -18,11 +15,6 @@
 namespace eng {
 
 namespace {
-
-bool isFolder(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // No display: the game plays itself through the harness, leaving what it
 // did where a person can look at it afterwards.
@@ -51,22 +43,19 @@ int playUnseen(LaunchOptions options, const GameHooks& hooks) {
 
 int runEngine(int argc, char** argv, const GameHooks& hooks) {
     const std::string usage = launchUsage(hooks.name, hooks.usage);
-    // --help and --version win over everything else on the line, even a bad option.
-    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(usage.c_str(), stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("%s %s\n", hooks.name.c_str(), hooks.version.c_str());
-            return 0;
-        }
-    }
     LaunchOptions options;
     std::string error;
     if (!parseLaunchOptions(argc, argv, options, &error)) {
         std::fprintf(stderr, "%s: %s\n%s", hooks.name.c_str(), error.c_str(), usage.c_str());
         return 2;
+    }
+    if (options.showHelp) {
+        std::fputs(usage.c_str(), stdout);
+        return 0;
+    }
+    if (options.showVersion) {
+        std::printf("%s %s\n", hooks.name.c_str(), hooks.version.c_str());
+        return 0;
     }
     if (options.assets.empty()) {
         const std::string self = programPath(argc > 0 ? argv[0] : nullptr);
@@ -79,7 +68,7 @@ int runEngine(int argc, char** argv, const GameHooks& hooks) {
             std::fprintf(stderr, "); give --assets DIR\n");
             return 2;
         }
-    } else if (!isFolder(options.assets)) {
+    } else if (std::error_code ec; !std::filesystem::is_directory(options.assets, ec)) {
         std::fprintf(stderr, "%s: --assets %s: no such folder\n", hooks.name.c_str(), options.assets.c_str());
         return 2;
     }

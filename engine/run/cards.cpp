@@ -16,8 +16,7 @@ constexpr CardColor kInk{59, 42, 32, 255};  // the outline colour of the game's 
 constexpr CardColor kClock{255, 236, 150, 255};
 constexpr CardColor kPlayed{255, 210, 63, 255};
 
-const Size kSheet{1024, 768};
-const Rect kFullCanvas{0, 0, kSheet.width, kSheet.height};
+const Rect kFullCanvas{0, 0, kCardSheet.width, kCardSheet.height};
 
 // Words over a picture: a dark copy a little down and right, as the game's
 // chunky letters have, then the letters.
@@ -44,7 +43,8 @@ constexpr int kAdvance = 6;
 
 CardPainter::CardPainter(DrawList& frame, Size canvas)
     : frame_(frame),
-      sheetToCanvas_(Transform::scaling(canvas.width / kSheet.width, canvas.height / kSheet.height)) {}
+      sheetToCanvas_(Transform::scaling(canvas.width / kCardSheet.width, canvas.height / kCardSheet.height)) {
+}
 
 void CardPainter::picture(const char* file, const Rect& r) {
     const Texture* texture = TextureCache::instance().get(file);

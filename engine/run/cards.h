@@ -26,9 +26,13 @@ struct CardColor {
     uint8_t r = 0, g = 0, b = 0, a = 255;
 };
 
-// Flat shapes and block letters on the card sheet (1024 x 768 points, origin
-// bottom-left, stretched over the canvas like the scene). No font files:
-// each letter is a 5 x 7 grid of filled squares (engine/pixel_font.h).
+// The sheet every card lays out on, in points, whatever the game's canvas
+// (constant, so ready before any file's own constants are built from it).
+inline constexpr Size kCardSheet{1024, 768};
+
+// Flat shapes and block letters on the card sheet (origin bottom-left,
+// stretched over the canvas like the scene). No font files: each letter is
+// a 5 x 7 grid of filled squares (engine/pixel_font.h).
 class CardPainter {
 public:
     // The card sheet stretched over a canvas of `canvas` points.

@@ -144,6 +144,11 @@ std::FILE* openTraceFile(const std::string& file, FailedWrites& failures) {
     return out;
 }
 
+std::FILE* traceToStandardOutput() {
+    std::setvbuf(stdout, nullptr, _IOLBF, 1 << 16);
+    return stdout;
+}
+
 void JsonTraceSink::event(const char* ev, std::initializer_list<TraceField> fields) {
     JsonLine line(ev);
     for (const TraceField& f : fields) line.field(f);

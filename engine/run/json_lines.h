@@ -40,6 +40,9 @@ private:
 // killed still leaves every line up to then. Null, reported to `failures`,
 // when it cannot be written.
 std::FILE* openTraceFile(const std::string& file, FailedWrites& failures);
+// Standard output as the trace, a line at a time like a trace file; before
+// anything is written there.
+std::FILE* traceToStandardOutput();
 
 // Writes the trace to `out`. The first write that fails is reported to
 // `failures` (naming `file`), and nothing more is written.

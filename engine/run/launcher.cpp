@@ -21,6 +21,14 @@ void resetForScenes(const std::string& assets, const GameHooks& hooks) {
     Director::instance().getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
 }
 
+Platform platformFor(const LaunchOptions& options) {
+    Platform p;
+    p.frameSize = options.frameSize;
+    p.seed = options.seed;
+    p.assets = options.assets;
+    return p;
+}
+
 bool launchGame(Platform platform, const GameHooks& hooks) {
     resetProcess(hooks);
     setTraceSink(platform.trace);

@@ -87,6 +87,9 @@ struct Platform {
     std::function<void(View&)> viewCreated;           // a window to open for it
 };
 
+// The launch's frame size, seed and asset folder; the face plugs in its devices.
+Platform platformFor(const LaunchOptions& options);
+
 // resetProcess, then the platform plugged in, the entry point, the context
 // attributes and the launch-finished callback. False (and nothing launched
 // past the entry point) when the game made no application.

@@ -119,6 +119,16 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& out, std::string* 
         if (error) *error = what;
         return false;
     };
+    // --help and --version win over everything else on the line, even a bad
+    // option: the first one found before `--`.
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        const OptionRow* row = findRow(argv[i]);
+        if (row != nullptr &&
+            (row->flag == &LaunchOptions::showHelp || row->flag == &LaunchOptions::showVersion)) {
+            out.*row->flag = true;
+            return true;
+        }
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--") {
@@ -140,7 +150,6 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& out, std::string* 
         if (row->flag != nullptr) out.*row->flag = true;
         if (row->parse != nullptr && !row->parse(out, value)) return fail(row->badValue);
     }
-    if (out.showHelp || out.showVersion) return true;
     const bool scriptGiven = !out.script.empty();
     if (out.headless && !scriptGiven && !out.autoplay)
         return fail("--headless needs --script FILE (or - for standard input), or --autoplay");

@@ -33,6 +33,8 @@ struct LaunchOptions {
 };
 
 // Parses argv; on a bad option writes a message to *error and returns false.
+// The first --help, -h or --version before `--` wins over the rest of the
+// line, bad options too: only its flag is set.
 bool parseLaunchOptions(int argc, char** argv, LaunchOptions& out, std::string* error);
 
 // The --help text: every option parseLaunchOptions takes, then gameUsage.

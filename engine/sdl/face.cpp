@@ -34,10 +34,10 @@
 #include "engine/render/renderer.h"
 #include "engine/run/card_host.h"
 #include "engine/run/cards.h"
+#include "engine/run/frame_gate.h"
 #include "engine/run/grown_up_check.h"
 #include "engine/run/input_recorder.h"
 #include "engine/run/json_lines.h"
-#include "engine/scene_changes.h"
 #include "engine/sdl/desktop_host.h"
 #include "engine/sdl/event_wait.h"
 #include "engine/sdl/mixer_audio.h"
@@ -69,7 +69,6 @@ private:
     void handleWindow(const SDL_WindowEvent& e);
     void followWindowSize();
     void handleKey(const SDL_KeyboardEvent& e);
-    void pressAt(Vec2 sheetPoint);
     void sendTouches(TouchPhase phase, const Touches& touches);
     void askPlayer();
     void holdBackInput();
@@ -89,10 +88,7 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<WindowScreen> screen_;
     std::unique_ptr<EventWait> events_;
-    // The scene changes counted when the frame on screen was gathered, and
-    // whether the next frame must be gathered whatever the count says.
-    uint64_t shownChanges_ = 0;
-    bool frameDue_ = true;
+    run::FrameGate gate_;
     DrawList frame_;
     standin::CardStack cards_;
     // A new question at every grown-up check, different from one launch to the next.
@@ -146,14 +142,11 @@ Platform Desktop::platform() {
         cards_, standin::CardHost::Options{options_.noHost, options_.noAds}, [this] { recorder_.reward(); });
     audio_.open();
 
-    Platform p;
+    Platform p = platformFor(options_);
     p.storage = std::make_unique<FileStorage>(settingsFile);
     p.audio = &audio_;
     p.host = host_.get();
     p.trace = trace_.get();
-    p.frameSize = options_.frameSize;
-    p.seed = options_.seed;
-    p.assets = options_.assets;
     p.openURL = [this](const std::string& url) {
         cards_.push(std::make_unique<standin::GrownUpCard>(url, openInBrowser, questions_.next()));
     };
@@ -277,15 +270,12 @@ void Desktop::loop() {
 // count moved, a card is or was up, the window lost its pixels); the screen
 // then draws only what did change.
 void Desktop::showFrame() {
-    const uint64_t changes = sceneChanges();
-    if (frameDue_ || cards_.active() || changes != shownChanges_) {
+    if (gate_.open(cards_.active())) {
         frame_.clear();
         const Size canvas = render::currentCanvasSize();
         appendFrame(frame_, canvas);
         standin::appendCards(cards_, frame_, canvas);
         if (screen_->show(frame_)) events_->displayUsed();
-        shownChanges_ = changes;
-        frameDue_ = cards_.active();  // the frame after a card's last one shows the game again
     }
     if (screenshotDue_) saveWindowScreenshot(frame_);
 }
@@ -332,7 +322,7 @@ void Desktop::handle(const SDL_Event& e) {
             // Touches arrive as fingers; their echo as a mouse is ignored.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (card) {
-                pressAt(fromWindow(e.button.x, e.button.y, true));
+                cards_.press(fromWindow(e.button.x, e.button.y, true));
                 break;
             }
             mouseDown_ = true;
@@ -353,7 +343,7 @@ void Desktop::handle(const SDL_Event& e) {
             break;
         case SDL_FINGERDOWN: {
             if (card) {
-                pressAt(fromFinger(e.tfinger.x, e.tfinger.y, true));
+                cards_.press(fromFinger(e.tfinger.x, e.tfinger.y, true));
                 break;
             }
             const Touch t{nextFingerId_++, fromFinger(e.tfinger.x, e.tfinger.y, false)};
@@ -384,11 +374,11 @@ void Desktop::handleWindow(const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_EXPOSED:
             if (screen_) screen_->invalidate();
-            frameDue_ = true;
+            gate_.redraw();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (screen_) screen_->invalidate();
-            frameDue_ = true;
+            gate_.redraw();
             followWindowSize();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -449,8 +439,6 @@ void Desktop::handleKey(const SDL_KeyboardEvent& e) {
     EventDispatcher::instance().dispatchKey(kKeyBack, false);
     recorder_.back();
 }
-
-void Desktop::pressAt(Vec2 sheetPoint) { cards_.press(sheetPoint); }
 
 // The game's own player plays like a person with one finger, and like a
 // person it waits while a card is up.
@@ -530,7 +518,7 @@ void Desktop::savePicture(const std::string& file) {
 
 render::CanvasMapping Desktop::windowMapping(bool sheet) const {
     render::CanvasMapping m;
-    m.canvas = sheet ? Size(1024, 768) : render::currentCanvasSize();
+    m.canvas = sheet ? standin::kCardSheet : render::currentCanvasSize();
     SDL_GetWindowSize(window_, &m.width, &m.height);
     return m;
 }
@@ -551,7 +539,7 @@ Vec2 Desktop::fromWindow(int x, int y, bool sheet) const {
 }
 
 Vec2 Desktop::fromFinger(float x, float y, bool sheet) const {
-    const Size c = sheet ? Size(1024, 768) : render::currentCanvasSize();
+    const Size c = sheet ? standin::kCardSheet : render::currentCanvasSize();
     return onCanvas({x * c.width, (1 - y) * c.height}, c);
 }
 

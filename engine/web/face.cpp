@@ -21,6 +21,7 @@
 #include "engine/node.h"
 #include "engine/run/card_host.h"
 #include "engine/run/cards.h"
+#include "engine/run/frame_gate.h"
 #include "engine/run/grown_up_check.h"
 #include "engine/run/input_recorder.h"
 #include "engine/run/json_lines.h"
@@ -49,8 +50,6 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60;
 // What a frame may spend on the pictures of the screen a fade brings in.
 constexpr double kPrepareMsPerFrame = 6;
-// The cards lay out on this sheet, whatever the game's canvas.
-const Size kSheet{1024, 768};
 
 // Input records from the page: [kind, a, b, n] then n times (id, x, y),
 // points in drawing-buffer pixels from the top left. page.js has the same.
@@ -86,7 +85,7 @@ public:
 
 Size canvasSize() {
     const Size s = Director::instance().getWinSize();
-    return s.width > 0 && s.height > 0 ? s : kSheet;
+    return s.width > 0 && s.height > 0 ? s : Size(1024, 768);  // before the game sets its view
 }
 
 TouchPhase phaseOf(double a) {
@@ -146,6 +145,7 @@ private:
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     GlRenderer renderer_;
     DrawList frame_, shown_, upcoming_;
+    run::FrameGate gate_;
     bool redraw_ = true;  // the buffer no longer holds what shown_ says
     bool contextLost_ = false;
     int width_ = 1024, height_ = 768;
@@ -171,8 +171,7 @@ bool Browser::launch() {
     if (!options_.seedGiven) options_.seed = roomclean_fresh_seed();
     if (!options_.traceFile.empty()) {
         // Each line is one console message, exactly as the harness writes it.
-        std::setvbuf(stdout, nullptr, _IOLBF, 1 << 16);
-        trace_ = std::make_unique<run::JsonTraceSink>(stdout);
+        trace_ = std::make_unique<run::JsonTraceSink>(run::traceToStandardOutput());
     }
     if (!options_.recordFile.empty() && !recorder_.open(options_.recordFile))
         log("web", "cannot write the recording to " + options_.recordFile);
@@ -193,15 +192,12 @@ bool Browser::launch() {
 Platform Browser::platform() {
     host_ = std::make_unique<standin::CardHost>(
         cards_, standin::CardHost::Options{options_.noHost, options_.noAds}, [this] { recorder_.reward(); });
-    Platform p;
+    Platform p = platformFor(options_);
     p.storage = std::make_unique<LocalStorage>();
     p.audio = &audio_;
     p.host = host_.get();
     // Without ?trace the console still hears the game's log lines.
     p.trace = trace_ ? static_cast<TraceSink*>(trace_.get()) : &consoleLog_;
-    p.frameSize = options_.frameSize;
-    p.seed = options_.seed;
-    p.assets = options_.assets;
     p.openURL = [this](const std::string& url) {
         auto open = [](const std::string& address) {
             if (!standin::isPlainWebAddress(address) || roomclean_open_url(address.c_str()) == 0)
@@ -393,9 +389,11 @@ void Browser::holdBackInput() {
     fingers_.clear();
 }
 
-// Drawn only when the picture changes: a still title costs nothing.
+// Gathered only when something in it may have changed, drawn only when the
+// picture did change: a still title costs nothing.
 void Browser::draw() {
     if (contextLost_) return;
+    if (!gate_.open(cards_.active()) && !redraw_) return;
     const double start = emscripten_get_now();
     const Size canvas = canvasSize();
     frame_.clear();
@@ -441,8 +439,8 @@ Vec2 Browser::toCanvas(double x, double y) const {
 }
 
 Vec2 Browser::toSheet(double x, double y) const {
-    return {static_cast<float>(x * kSheet.width / width_),
-            static_cast<float>((height_ - y) * kSheet.height / height_)};
+    return {static_cast<float>(x * standin::kCardSheet.width / width_),
+            static_cast<float>((height_ - y) * standin::kCardSheet.height / height_)};
 }
 
 std::unique_ptr<Browser> browser;

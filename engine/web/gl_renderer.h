@@ -24,7 +24,6 @@ public:
     bool init();
     // The context was lost: every GL name is gone. init() builds anew.
     void forgetContext();
-    bool ready() const { return ready_; }
 
     // Clears to black and draws the list into a buffer of this many pixels
     // showing a canvas of `canvas` points.
@@ -34,7 +33,6 @@ public:
     // picture does not decode them all at once.
     void prepare(const DrawList& upcoming, double budgetMs);
 
-    std::size_t picturesHeld() const { return uploaded_.size(); }
     // Bytes of the pictures WebGL holds now (their memory on the graphics side).
     std::size_t bytesHeld() const { return bytesHeld_; }
 
