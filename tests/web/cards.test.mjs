@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { cssPoint, newContext, openGame, traceLines, waitFor } from './fixture.mjs';
+import { cssPoint, decodePNG, newContext, openGame, traceLines, waitFor } from './fixture.mjs';
 
 // The check's question comes from its own generator (std::mt19937), seeded
 // by the page's Math.random, which the test fixes: the same question as the
@@ -36,7 +36,7 @@ function keyCentre(digit) {
 const kClose = [866, 638];
 const kMoreApps = [903, 90]; // on the title
 
-async function openCheck(context) {
+async function openCheck(context, beforeTap = async () => {}) {
   // Math.random fixed: the question is known; the game's seed is ?seed's.
   await context.addInitScript(() => {
     Math.random = () => 0.25;
@@ -44,6 +44,7 @@ async function openCheck(context) {
   const game = await openGame(context, 'seed=1&trace');
   await waitFor(game.page, () => window.roomclean.status === 'playing');
   await game.page.evaluate(() => window.roomclean.afterFrames(60));
+  await beforeTap(game);
   const p = cssPoint('phone', ...kMoreApps);
   await game.page.touchscreen.tap(p.x, p.y);
   return game;
@@ -106,6 +107,35 @@ test('a wrong product or the close box shuts the check with nothing opened', asy
     await game.page.evaluate(() => window.roomclean.afterFrames(60));
     assert.ok(traceLines(game.messages).some((l) => l.includes('"ev":"scene","to":"WashRoomView"')), 'the room selection heard the tap');
     assert.equal(tabs, 0);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a card dims the game behind it, and the game is drawn whole again once it closes', async () => {
+  const context = await newContext('phone');
+  try {
+    // Brightness of a strip down the left edge, outside the card, where the
+    // title is wall and floor.
+    const edge = async (game) => {
+      const shot = decodePNG(await game.page.screenshot());
+      let sum = 0, n = 0;
+      for (let y = 2; y < shot.height; y += 7)
+        for (let x = 2; x < shot.width * 0.04; x += 5, ++n) sum += shot.at(x, y).reduce((a, b) => a + b, 0);
+      return sum / n;
+    };
+    let title = 0;
+    const game = await openCheck(context, async (g) => {
+      title = await edge(g);
+    });
+    await urlAsked(game);
+    const card = await edge(game);
+    await press(game, kClose);
+    await game.page.evaluate(() => window.roomclean.afterFrames(10));
+    const after = await edge(game);
+    assert.ok(card < title * 0.6, `the card's backdrop dims the game: ${card.toFixed(0)} against ${title.toFixed(0)}`);
+    assert.ok(Math.abs(after - title) < title * 0.1, `the title is back: ${after.toFixed(0)} against ${title.toFixed(0)}`);
     assert.deepEqual(game.errors, []);
   } finally {
     await context.close();
