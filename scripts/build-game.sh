@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh play
 if [ -f build/CMakeCache.txt ]; then
-  cmake --build build --target roomclean -j"$(nproc)"
+  cmake --build build --target roomclean -j"${JOBS:-$(nproc)}"
 else
   BUILD_DIR=build BUILD_TYPE=Play bash scripts/build.sh -DROOMCLEAN_TESTS=OFF -DROOMCLEAN_BENCH=OFF
 fi

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh all
-jobs="$(nproc)"
+jobs="${JOBS:-$(nproc)}"
 
 # Everything, also where the play command built the game alone before.
 BUILD_DIR=build bash scripts/build.sh -DROOMCLEAN_TESTS=ON -DROOMCLEAN_BENCH=ON

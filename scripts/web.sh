@@ -59,7 +59,7 @@ werror=OFF
 # Small over fast: the engine does little per frame, and every byte is a wait on a slow network.
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DROOMCLEAN_WERROR="$werror" \
   -DROOMCLEAN_PUGIXML_SOURCE="$pugixml_src" "${@:2}" >/dev/null
-cmake --build "$build" -j"${WEB_JOBS:-$(nproc)}"
+cmake --build "$build" -j"${WEB_JOBS:-${JOBS:-$(nproc)}}"
 # The browser tests' packages, exactly as locked.
 if [ ! -d tests/web/node_modules ] || [ tests/web/package-lock.json -nt tests/web/node_modules ]; then
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
