@@ -38,12 +38,12 @@ const engine = option('engine');
 const site = option('site');
 
 // The rooms, as the game lists them (`--list-rooms`: number, the class of
-// the room's layer, open or locked, one room a line).
+// the room's layer, open or locked, short name; one room a line).
 function roomNames() {
   const listing = execFileSync(process.execPath, ['--no-experimental-fetch', harness, '--list-rooms'], { encoding: 'utf8' });
   const names = [];
   for (const line of listing.split('\n').filter((l) => l !== '')) {
-    const m = /^\d+ (\S+) (open|locked)$/.exec(line);
+    const m = /^\d+ (\S+) (open|locked) \S+$/.exec(line);
     if (!m) throw new Error(`${harness} --list-rooms: cannot read "${line}"`);
     names.push(m[1]);
   }
