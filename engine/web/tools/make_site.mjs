@@ -47,13 +47,18 @@ const page = option('page');
 const icons = option('icons');
 const engine = option('engine');
 const site = option('site');
-const registry = option('rooms-from');
 
-// The rooms, from the game's one list of them (app/rooms.cpp: number, the
-// class of the room's layer, its scene factory).
+// The rooms, as the game lists them (`--list-rooms`: number, the class of
+// the room's layer, open or locked, one room a line).
 function rooms() {
-  const list = [...fs.readFileSync(registry, 'utf8').matchAll(/\{\s*(\d+)\s*,\s*"([^"]+)"/g)].map((m) => ({ number: m[1], name: m[2] }));
-  if (list.length === 0) throw new Error(registry + ' lists no rooms');
+  const listing = execFileSync(process.execPath, ['--no-experimental-fetch', harness, '--list-rooms'], { encoding: 'utf8' });
+  const list = [];
+  for (const line of listing.split('\n').filter((l) => l !== '')) {
+    const m = /^(\d+) (\S+) (open|locked)$/.exec(line);
+    if (!m) throw new Error(`${harness} --list-rooms: cannot read "${line}"`);
+    list.push({ number: m[1], name: m[2] });
+  }
+  if (list.length === 0) throw new Error(harness + ' --list-rooms lists no rooms');
   return list;
 }
 
