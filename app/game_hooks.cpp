@@ -18,7 +18,7 @@ eng::GameHooks gameHooks() {
     hooks.usage = kAutoplayUsage;
     hooks.commands = {{.name = "--list-rooms",
                        .help = "print the rooms, one a line: number, class, open or locked\n"
-                               "(until a reward video), and stop",
+                               "(until a reward video), short name; and stop",
                        .run = [] {
                            std::fputs(roomListing(gameRooms()).c_str(), stdout);
                            return 0;

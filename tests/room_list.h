@@ -70,7 +70,7 @@ inline std::vector<std::string> roomListProblems(std::span<const RoomInfo> rooms
                                std::to_string(k + 1) + " of the list");
         if (!classes.insert(name).second) problems.push_back(name + " is listed twice");
         if (room.createScene == nullptr) problems.push_back(name + " has no scene factory");
-        if (room.scripts == nullptr) problems.push_back(name + " names no folder of playthroughs");
+        if (room.name == nullptr) problems.push_back(name + " has no short name");
         std::vector<const char*> pictures{room.icon, room.board};
         if (room.lockBadge != nullptr) pictures.push_back(room.lockBadge);
         for (const char* file : pictures)

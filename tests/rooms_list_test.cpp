@@ -36,15 +36,15 @@ TEST(RoomsList, TheProgramListsEachRoomOnALineOfItsOwn) {
     EXPECT_TRUE(run.err.empty()) << run.err;
     std::string expected;
     for (const RoomInfo& room : gameRooms())
-        expected +=
-            std::to_string(room.number) + " " + room.className + (room.lockBadge ? " locked\n" : " open\n");
+        expected += std::to_string(room.number) + " " + room.className +
+                    (room.lockBadge ? " locked " : " open ") + room.name + "\n";
     EXPECT_EQ(run.out, expected);
 }
 
 TEST(RoomsList, EveryEntryHasItsPicturesItsPlaythroughAndAPlaceOfItsOwn) {
     EXPECT_EQ(roomListProblems(gameRooms()), std::vector<std::string>{});
     for (const RoomInfo& room : gameRooms()) {
-        const fs::path full = fs::path(ROOMCLEAN_SOURCE_DIR) / "tests/scripts" / room.scripts / "full.txt";
+        const fs::path full = fs::path(ROOMCLEAN_SOURCE_DIR) / "tests/scripts" / room.name / "full.txt";
         EXPECT_TRUE(fs::is_regular_file(full)) << room.className << ": no playthrough " << full;
     }
 }

@@ -48,8 +48,8 @@ bool isLocked(const RoomInfo& room) {
 std::string roomListing(std::span<const RoomInfo> list) {
     std::string text;
     for (const RoomInfo& room : list)
-        text +=
-            std::to_string(room.number) + " " + room.className + (room.lockBadge ? " locked\n" : " open\n");
+        text += std::to_string(room.number) + " " + room.className +
+                (room.lockBadge ? " locked " : " open ") + room.name + "\n";
     return text;
 }
 

@@ -19,8 +19,9 @@ struct RoomInfo {
     int number;
     const char* className;         // the class of its layer, as dumps and traces name it
     RoomSceneFactory createScene;  // null while the room is being built
-    // Its scripted playthroughs: tests/scripts/<scripts>/, the whole room in full.txt.
-    const char* scripts;
+    // Its short name, as people and files call it ("washroom"): its scripted
+    // playthroughs are in tests/scripts/<name>/ (the whole room in full.txt).
+    const char* name;
     // On the room selection screen: its icon (centre), its name board
     // (bottom centre, where it swings from), in design points, and the
     // seconds each puff of sparkles over the icon waits.
@@ -50,7 +51,7 @@ int rewardIndex(const RoomInfo& room);
 bool isLocked(const RoomInfo& room);
 
 // The rooms, one line each: number, class, "open" or "locked" (until a
-// reward video), as `roomclean --list-rooms` prints them.
+// reward video), short name, as `roomclean --list-rooms` prints them.
 std::string roomListing(std::span<const RoomInfo> rooms);
 
 // Called with a room right before its scene is made (the browser waits

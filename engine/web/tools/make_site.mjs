@@ -49,12 +49,12 @@ const engine = option('engine');
 const site = option('site');
 
 // The rooms, as the game lists them (`--list-rooms`: number, the class of
-// the room's layer, open or locked, one room a line).
+// the room's layer, open or locked, short name; one room a line).
 function rooms() {
   const listing = execFileSync(process.execPath, ['--no-experimental-fetch', harness, '--list-rooms'], { encoding: 'utf8' });
   const list = [];
   for (const line of listing.split('\n').filter((l) => l !== '')) {
-    const m = /^(\d+) (\S+) (open|locked)$/.exec(line);
+    const m = /^(\d+) (\S+) (open|locked) \S+$/.exec(line);
     if (!m) throw new Error(`${harness} --list-rooms: cannot read "${line}"`);
     list.push({ number: m[1], name: m[2] });
   }
