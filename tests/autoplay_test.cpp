@@ -112,6 +112,36 @@ TEST(AutoplayStuckTest, WithoutTheHostItStopsAtTheLockedRoomAndSaysSo) {
     EXPECT_NE(run.err.find(clean), std::string::npos) << run.err;
 }
 
+// Any room may be a child's first: --rooms picks which rooms the player
+// cleans and in what order (a locked one after the reward video).
+TEST(AutoplayRoomsTest, CleansTheRoomsAskedForInTheirOrder) {
+    const struct {
+        const char* rooms;
+        std::vector<std::string> screens;
+    } cases[] = {
+        {"3", {"Mainscreen", "LevelScreen", "ClassRoomView", "LevelScreen", "Mainscreen"}},
+        {"4,1",
+         {"Mainscreen", "LevelScreen", "BedRoomview", "LevelScreen", "WashRoomView", "LevelScreen",
+          "Mainscreen"}},
+    };
+    for (const auto& c : cases) {
+        const harness::Run run =
+            harness::runArgs({"--headless", "--autoplay", "--seed", "3", "--", "--rooms", c.rooms});
+        ASSERT_EQ(run.status, 0) << c.rooms << ": " << run.err;
+        std::vector<std::string> screens;
+        for (const Event& e : harness::events(run.trace, "scene")) screens.push_back(e.str("to"));
+        EXPECT_EQ(screens, c.screens) << c.rooms;
+    }
+}
+
+TEST(AutoplayRoomsTest, RefusesWhatIsNoRoomOfTheList) {
+    for (const char* rooms : {"5", "0", "x", "", "1,", "2,,3", "1234"}) {
+        const harness::Run run = harness::runArgs({"--headless", "--autoplay", "--", "--rooms", rooms});
+        EXPECT_EQ(run.status, 2) << rooms;
+        EXPECT_NE(run.err.find("--rooms wants room numbers"), std::string::npos) << rooms << ": " << run.err;
+    }
+}
+
 TEST(AutoplayOptionsTest, AutoplayTakesNoScript) {
     const harness::Run run = harness::runArgs({"--headless", "--autoplay", "--script", "-"});
     EXPECT_EQ(run.status, 2);
