@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/rooms.h"
 #include "engine/render/renderer.h"
 #include "engine/run/adverts.h"
 #include "engine/run/card_host.h"
@@ -917,10 +918,12 @@ TEST(DesktopSmokeTest, WithoutADisplayTheGameSaysSoAndPlaysItselfIntoOut) {
         const std::string said = readFile(dir / "said.txt");
         EXPECT_EQ(status, 0) << said;
         EXPECT_NE(said.find("No display here"), std::string::npos) << said;
-        EXPECT_NE(readFile(dir / "out" / "autoplay-trace.jsonl").find("\"to\":\"BedRoomview\""),
-                  std::string::npos);
-        for (const char* room : {"WashRoomView", "PlayGround", "ClassRoomView", "BedRoomview"}) {
-            EXPECT_TRUE(fs::exists(dir / "out" / (std::string(room) + "-99-clean.png"))) << room;
+        const std::string trace = readFile(dir / "out" / "autoplay-trace.jsonl");
+        for (const RoomInfo& room : gameRooms()) {
+            EXPECT_NE(trace.find("\"to\":\"" + std::string(room.className) + "\""), std::string::npos)
+                << room.className;
+            EXPECT_TRUE(fs::exists(dir / "out" / (std::string(room.className) + "-99-clean.png")))
+                << room.className;
         }
         fs::remove_all(dir);
     }
