@@ -12,8 +12,9 @@
 
 namespace eng {
 
-// Windows (and the textures behind them) open up to this many pixels a side.
-inline constexpr int kLargestWindowSide = 16384;
+// Windows (and the textures behind them) open up to this many pixels a
+// side; the harness's frames are no larger.
+inline constexpr int kLargestFrameSide = 16384;
 
 struct LaunchOptions {
     bool headless = false;
