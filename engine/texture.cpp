@@ -20,18 +20,31 @@ namespace {
 constexpr int kMaxSide = 8192;
 constexpr std::size_t kMaxFileBytes = 64 << 20;
 
+// PNG's CRC-32, eight bytes a step ("slicing by 8"): table k holds what a
+// byte contributes k bytes before the end of the step.
 uint32_t crc32(const uint8_t* data, std::size_t n) {
-    static const auto table = [] {
-        std::array<uint32_t, 256> t{};
+    static const auto tables = [] {
+        std::array<std::array<uint32_t, 256>, 8> t{};
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t c = i;
             for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
+            t[0][i] = c;
         }
+        for (int k = 1; k < 8; ++k)
+            for (int i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
         return t;
     }();
     uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < n; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+    for (; n >= 8; n -= 8, data += 8) {
+        const uint32_t lo = c ^ (uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 |
+                                 uint32_t{data[3]} << 24);
+        const uint32_t hi =
+            uint32_t{data[4]} | uint32_t{data[5]} << 8 | uint32_t{data[6]} << 16 | uint32_t{data[7]} << 24;
+        c = tables[7][lo & 0xFF] ^ tables[6][(lo >> 8) & 0xFF] ^ tables[5][(lo >> 16) & 0xFF] ^
+            tables[4][lo >> 24] ^ tables[3][hi & 0xFF] ^ tables[2][(hi >> 8) & 0xFF] ^
+            tables[1][(hi >> 16) & 0xFF] ^ tables[0][hi >> 24];
+    }
+    for (; n > 0; --n, ++data) c = tables[0][(c ^ *data) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
@@ -131,7 +144,8 @@ std::vector<uint8_t> readPNG(const std::string& path, int& w, int& h, std::strin
         problem = "image file " + file.why;
         return {};
     }
-    std::vector<uint8_t> bytes(file.bytes.begin(), file.bytes.end());
+    const auto* begin = reinterpret_cast<const uint8_t*>(file.bytes.data());
+    std::vector<uint8_t> bytes(begin, begin + file.bytes.size());
     problem = checkPNG(bytes, w, h);
     if (!problem.empty()) {
         problem = "not a readable PNG (" + problem + ")";

@@ -221,6 +221,31 @@ TEST_F(ServicesTest, MissingOrBrokenImagesGiveNoTextureAndOneLogLineEach) {
     EXPECT_EQ(capture.count("log", "assets"), 3);
 }
 
+// Every chunk's checksum is checked as a picture loads: one bit changed
+// anywhere past the signature (a header, the pixels, the last bytes) refuses
+// it, before anything decodes.
+TEST_F(ServicesTest, APictureWithAnyByteChangedIsRefusedAsDamaged) {
+    const std::string good = harness::detail::slurp(fs::path(ROOMCLEAN_RESOURCES) / "panel.png");
+    ASSERT_GT(good.size(), 100u);
+    const std::size_t at[] = {
+        16, 29, 40, 41, 47, good.size() / 2, good.size() / 2 + 3, good.size() - 13, good.size() - 6};
+    for (std::size_t i : at) {
+        SCOPED_TRACE(i);
+        resetProcess();
+        setAssetRoot(dir.path().string());
+        std::string damaged = good;
+        damaged[i] = static_cast<char>(damaged[i] ^ 0x10);
+        writeFile(dir.file("damaged.png"), damaged);
+        Capture capture;
+        EXPECT_EQ(TextureCache::instance().get("damaged.png"), nullptr);
+        ASSERT_EQ(capture.lines.size(), 1u);
+        EXPECT_NE(capture.lines[0].fields["text"].find("damaged (checksum)"), std::string::npos)
+            << capture.lines[0].fields["text"];
+    }
+    writeFile(dir.file("whole.png"), good);
+    EXPECT_NE(TextureCache::instance().get("whole.png"), nullptr);
+}
+
 // Decoded pictures stay within the budget: one that would go past it is
 // broken (no pixels, one log line, never asked again), and a twin that
 // would go past it leaves its picture drawn at 1x. Pixels handed back to a
