@@ -352,12 +352,26 @@ def _panel(d, r, w, h):
             + circle(28, 75, 5, "#d9891a", None, 0, 'opacity="0.6"'))
 
 
-@art("commonHint_arrow.png", 100, 120)
+# The rooms draw the arrow at half size, centred on a point 60 points over
+# its target and sinking to 40. Everything of it is drawn in the top of the
+# picture, its tip 30 points (60 pixels) over the picture's middle, so that
+# at the bottom of its bob it still stands 70 points over the target's
+# middle: clear of a 90-point item, of a 130-point stain, of a 120-point
+# piece; turned over under a cobweb, 90 points under its middle. Slim, so
+# that where items lie close together the one under it still shows.
+ARROW_TIP_OVER_MIDDLE = 60
+
+
+@art("commonHint_arrow.png", 90, 300)
 def _arrow(d, r, w, h):
-    pts = [(30, 6), (70, 6), (70, 58), (94, 58), (50, 114), (6, 58), (30, 58)]
+    tip = h / 2 - ARROW_TIP_OVER_MIDDLE - 4      # its outline and shadow end 4 pixels lower
+    cx, head, half, shaft = w / 2, tip - 42, 37, 13
+    pts = [(cx - shaft, tip - 78), (cx + shaft, tip - 78), (cx + shaft, head), (cx + half, head), (cx, tip),
+           (cx - half, head), (cx - shaft, head)]
     return (poly([(x + 3, y + 4) for x, y in pts], "#000000", None, 0, extra='opacity="0.25"')
             + poly(pts, d.lin("#ffe45c", "#ff8a1f"), INK, 5)
-            + poly([(38, 14), (52, 14), (52, 62)], "#ffffff", None, 0, extra='opacity="0.5"'))
+            + poly([(cx - 7, tip - 71), (cx, tip - 71), (cx, head + 6)], "#ffffff", None, 0,
+                   extra='opacity="0.55"'))
 
 
 @art("RoundHint.png", 300, 300)
