@@ -672,6 +672,74 @@ TEST_F(DesktopAudioTest, TheMixNeverReachesFullScaleThroughAnAutoplayOfAllFourRo
     EXPECT_GT(mix.peak, 0.3) << "the session was heard";
 }
 
+// The level of one sound as a listener hears it: the RMS of its 10 ms blocks
+// that are not near silence (so a short word and a long chime compare), in dB
+// of full scale, read from the disk driver's file between two times.
+double heardLevel(const fs::path& raw, Uint16 format, int rate, int channels, double from, double to) {
+    EXPECT_EQ(format, AUDIO_F32SYS) << "the mixer mixes in floats";
+    std::ifstream in(raw, std::ios::binary);
+    const std::size_t frameBytes = sizeof(float) * static_cast<std::size_t>(channels);
+    const auto first = static_cast<std::streamoff>(from * rate) * static_cast<std::streamoff>(frameBytes);
+    in.seekg(first);
+    std::vector<float> samples(static_cast<std::size_t>((to - from) * rate) *
+                               static_cast<std::size_t>(channels));
+    in.read(reinterpret_cast<char*>(samples.data()),
+            static_cast<std::streamsize>(samples.size() * sizeof(float)));
+    samples.resize(static_cast<std::size_t>(in.gcount()) / sizeof(float));
+    const std::size_t block = static_cast<std::size_t>(rate / 100) * static_cast<std::size_t>(channels);
+    double heard = 0;
+    int blocks = 0;
+    for (std::size_t at = 0; at + block <= samples.size(); at += block) {
+        double sum = 0;
+        for (std::size_t i = at; i < at + block; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+        const double meanSquare = sum / static_cast<double>(block);
+        if (meanSquare < 1e-5) continue;  // quieter than -50 dB: not the sound
+        heard += meanSquare;
+        ++blocks;
+    }
+    return blocks == 0 ? -200 : 10 * std::log10(heard / blocks);
+}
+
+// A finished room praises the child with a voice that stands clearly above
+// the chime (the playground starts the two together). The chime and then
+// each voice are mixed alone through the desktop mixer, 1.5 s apart.
+TEST_F(DesktopAudioTest, ThePraiseVoiceStandsClearlyAboveTheChime) {
+    const std::vector<std::string> sounds = {"completion.mp3", "excellent.mp3", "great.mp3",
+                                             "fantastic.mp3",  "very_nice.mp3", "well_done.mp3",
+                                             "awesome.mp3",    "correct.mp3"};
+    constexpr double kApart = 1.5;
+    std::vector<MixReplay::Step> steps;
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        harness::Event e;
+        ASSERT_TRUE(harness::parseLine("{\"ev\":\"sound\",\"file\":\"" + sounds[i] +
+                                           "\",\"id\":" + std::to_string(i + 1) +
+                                           ",\"loop\":false,\"pitch\":1,\"pan\":0,\"gain\":1}",
+                                       e));
+        steps.push_back({kApart * static_cast<double>(i), e});
+    }
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    const bool opened = audio.open();
+    unsetenv("SDL_DISKAUDIODELAY");
+    ASSERT_TRUE(opened);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    MixReplay replay(audio, steps, kApart * static_cast<double>(sounds.size()));
+    ASSERT_TRUE(replay.run()) << "the mixer stopped mixing";
+    audio.close();
+
+    const fs::path raw = folder / "out.raw";
+    const double chime = heardLevel(raw, format, rate, channels, 0, kApart);
+    EXPECT_GT(chime, -40) << "the chime was heard";
+    for (std::size_t i = 1; i < sounds.size(); ++i) {
+        const double voice = heardLevel(raw, format, rate, channels, kApart * static_cast<double>(i),
+                                        kApart * static_cast<double>(i + 1));
+        std::printf("[ figures  ] %s heard at %.1f dB, the chime at %.1f dB\n", sounds[i].c_str(), voice,
+                    chime);
+        EXPECT_GE(voice - chime, 8) << sounds[i] << " is not clearly above the chime";
+    }
+}
+
 TEST(SoundOutputTest, OnlyAPlaybackDeviceOrASoundServerCounts) {
     const harness::TempDir temp;
     const fs::path root = temp.path();
