@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,12 +43,17 @@ inline constexpr int kKeepPlaying = -1;
 using FramePlayer = std::function<int(std::vector<PlayerInput>&)>;
 
 struct GameHooks {
-    std::string name = "game";  // the program's name, as --help and messages call it
+    std::string name = "game";   // the program's name, as --help and messages call it
+    std::string title = "Game";  // the window's title, the game's name as a person reads it
+    // The window's icon: the bytes of a PNG picture (none: the desktop's default).
+    std::span<const unsigned char> icon;
     // Where an installed game keeps its resources, from the program's folder.
     std::string installedResources = "../share/game/resources";
     std::string version;  // --version prints "<name> <version>"
     // Appended to --help: what the game reads after `--`.
     std::string usage;
+    // The game's own options that tell something and stop (--list-rooms).
+    std::vector<GameCommand> commands;
     // Called once before launch, as the host calls a library's entry point.
     std::function<void()> entryPoint;
     // Named process-wide flags, for the harness's `flags` command.

@@ -1,17 +1,19 @@
-// The game plays itself through all four rooms in the browser, as
+// The game plays itself through every room it lists in the browser, as
 // --autoplay does natively, and what it did replays in the harness.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { test } from 'node:test';
 
-import { nativeTrace, newContext, openGame, traceLines, waitFor } from './fixture.mjs';
+import { nativeTrace, newContext, openGame, paths, traceLines, waitFor } from './fixture.mjs';
 
-test('the autoplay cleans all four rooms in the browser and its recording replays in the harness', async () => {
+test('the autoplay cleans every room in the browser and its recording replays in the harness', async () => {
+  const rooms = execFileSync(paths.native, ['--list-rooms'], { encoding: 'utf8' }).trim().split('\n').length;
   const context = await newContext('tablet');
   try {
     const game = await openGame(context, 'autoplay&speed=40&seed=5&trace&record');
     await waitFor(game.page, () => window.roomclean.status === 'ended', null, 240000);
     const summary = game.messages.find((m) => m.text.startsWith('autoplay: '));
-    assert.match(summary ? summary.text : '(no summary line)', /^autoplay: all 4 rooms cleaned in [\d.]+ s of play \(\d+ frames\)$/);
+    assert.match(summary ? summary.text : '(no summary line)', new RegExp(`^autoplay: all ${rooms} rooms cleaned in [\\d.]+ s of play \\(\\d+ frames\\)$`));
     assert.equal(await game.page.evaluate(() => window.roomclean.exitStatus), 0);
     assert.deepEqual(game.errors, []);
 
