@@ -9,17 +9,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/game_hooks.h"
+#include "app/rooms.h"
 #include "engine/engine.h"
 #include "engine/headless/harness.h"
 #include "engine/render/renderer.h"
 #include "engine/run/launcher.h"
 #include "engine/run/script.h"
+#include "room_list.h"
 #include "room_script.h"
 #include "tools/players/scene.h"
 
@@ -81,13 +82,13 @@ Coverage measure(Node* room) {
     return c;
 }
 
-class CelebrationTest : public ::testing::TestWithParam<std::string> {
+class CelebrationTest : public ::testing::TestWithParam<RoomInfo> {
 protected:
     void TearDown() override { eng::resetProcess(gameHooks()); }
 };
 
 TEST_P(CelebrationTest, CoversTheWholeRoomPlainlyForAsLongAsTheChildStays) {
-    const std::string room = GetParam();
+    const std::string room = GetParam().name;
     eng::Platform platform;
     platform.assets = ROOMCLEAN_RESOURCES;
     eng::launchGame(std::move(platform), gameHooks());
@@ -130,19 +131,6 @@ TEST(CelebrationDescriptions, StayWithinFourHundredParticlesOfTwoHundredPointsEa
     eng::resetProcess(gameHooks());
 }
 
-// Every room with a scripted playthrough, tests/scripts/<room>/full.txt.
-std::vector<std::string> playedRooms() {
-    std::vector<std::string> rooms;
-    std::error_code ec;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/scripts", ec))
-        if (std::filesystem::exists(entry.path() / "full.txt"))
-            rooms.push_back(entry.path().filename().string());
-    std::sort(rooms.begin(), rooms.end());
-    return rooms;
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryPlayedRoom, CelebrationTest, ::testing::ValuesIn(playedRooms()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Listed, CelebrationTest, ::testing::ValuesIn(gameRooms()), RoomName());
 
 }  // namespace

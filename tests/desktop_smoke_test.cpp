@@ -674,24 +674,30 @@ TEST_F(DesktopAudioTest, TheMixNeverReachesFullScaleThroughAnAutoplayOfAllFourRo
     EXPECT_GT(mix.peak, 0.3) << "the session was heard";
 }
 
-// The level of one sound as a listener hears it: the RMS of its 10 ms blocks
-// that are not near silence (so a short word and a long chime compare), in dB
-// of full scale, read from the disk driver's file between two times.
-double heardLevel(const fs::path& raw, Uint16 format, int rate, int channels, double from, double to) {
+// The disk driver's file as float samples, from the first one that is not
+// silent: the driver writes silence for as long as it runs before the
+// replay begins, however long that is.
+std::vector<float> heardSamples(const fs::path& raw, Uint16 format) {
     EXPECT_EQ(format, AUDIO_F32SYS) << "the mixer mixes in floats";
     std::ifstream in(raw, std::ios::binary);
-    const std::size_t frameBytes = sizeof(float) * static_cast<std::size_t>(channels);
-    const auto first = static_cast<std::streamoff>(from * rate) * static_cast<std::streamoff>(frameBytes);
-    in.seekg(first);
-    std::vector<float> samples(static_cast<std::size_t>((to - from) * rate) *
-                               static_cast<std::size_t>(channels));
-    in.read(reinterpret_cast<char*>(samples.data()),
-            static_cast<std::streamsize>(samples.size() * sizeof(float)));
-    samples.resize(static_cast<std::size_t>(in.gcount()) / sizeof(float));
-    const std::size_t block = static_cast<std::size_t>(rate / 100) * static_cast<std::size_t>(channels);
+    std::vector<float> samples;
+    for (float v = 0; in.read(reinterpret_cast<char*>(&v), sizeof v);)
+        if (!samples.empty() || std::fabs(v) > 1e-4f) samples.push_back(v);
+    return samples;
+}
+
+// The level of one sound as a listener hears it: the RMS of its 10 ms blocks
+// that are not near silence (so a short word and a long chime compare), in
+// dB of full scale, between two times of the samples.
+double heardLevel(const std::vector<float>& samples, int rate, int channels, double from, double to) {
+    const std::size_t perSecond = static_cast<std::size_t>(rate) * static_cast<std::size_t>(channels);
+    const std::size_t block = perSecond / 100;
+    const std::size_t first = static_cast<std::size_t>(from * static_cast<double>(perSecond)) / block * block;
+    const std::size_t last =
+        std::min(samples.size(), static_cast<std::size_t>(to * static_cast<double>(perSecond)));
     double heard = 0;
     int blocks = 0;
-    for (std::size_t at = 0; at + block <= samples.size(); at += block) {
+    for (std::size_t at = first; at + block <= last; at += block) {
         double sum = 0;
         for (std::size_t i = at; i < at + block; ++i) sum += static_cast<double>(samples[i]) * samples[i];
         const double meanSquare = sum / static_cast<double>(block);
@@ -730,11 +736,12 @@ TEST_F(DesktopAudioTest, ThePraiseVoiceStandsClearlyAboveTheChime) {
     ASSERT_TRUE(replay.run()) << "the mixer stopped mixing";
     audio.close();
 
-    const fs::path raw = folder / "out.raw";
-    const double chime = heardLevel(raw, format, rate, channels, 0, kApart);
+    // The samples begin with the chime; each sound has its own 1.5 s.
+    const std::vector<float> samples = heardSamples(folder / "out.raw", format);
+    const double chime = heardLevel(samples, rate, channels, 0, kApart);
     EXPECT_GT(chime, -40) << "the chime was heard";
     for (std::size_t i = 1; i < sounds.size(); ++i) {
-        const double voice = heardLevel(raw, format, rate, channels, kApart * static_cast<double>(i),
+        const double voice = heardLevel(samples, rate, channels, kApart * static_cast<double>(i),
                                         kApart * static_cast<double>(i + 1));
         std::printf("[ figures  ] %s heard at %.1f dB, the chime at %.1f dB\n", sounds[i].c_str(), voice,
                     chime);

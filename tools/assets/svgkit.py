@@ -5,7 +5,12 @@ Coordinates are SVG ones (origin top-left, y down). Randomness always comes
 from a Random seeded with the picture's name, so a rerun draws the same art.
 """
 import math
+import os
 import random
+import subprocess
+import tempfile
+
+import pngread
 
 INK = "#3b2a20"          # the dark outline every shape shares
 INK_SOFT = "#5a4636"
@@ -395,68 +400,50 @@ def build(name):
 _EXTENTS = {}
 
 
-def extent(fn, frame=(100, 100), px_per_unit=2):
-    """What a drawing fn(d), drawn for a frame of w x h, really covers: the
-    box (x0, y0, x1, y1) around its pixels that are not fully transparent,
-    found by rendering it once (cached), with room around the frame for
-    what sticks out of it."""
-    import os
-    import subprocess
-    import tempfile
-    import pngread
-    key = (fn, frame)
+def turned(fn, turn, frame):
+    """fn(d) turned by `turn` degrees about the middle of its frame."""
+    if not turn:
+        return fn
+    return lambda d: group(fn(d), f"rotate({f(turn)} {f(frame[0] / 2)} {f(frame[1] / 2)})")
+
+
+def extent(fn, frame=(100, 100), turn=0, px_per_unit=2):
+    """What a drawing fn(d), drawn for a frame of w x h and turned by `turn`,
+    really covers: the box (x0, y0, x1, y1) around its pixels that are not
+    fully transparent, found by rendering it once (cached), with room round
+    the frame for what sticks out of it."""
+    key = (fn, frame, turn)
     if key not in _EXTENTS:
         fw, fh = frame
         mx, my = fw / 2, fh / 2
-        d = Defs("m")
         vw, vh = fw + 2 * mx, fh + 2 * my
+        d = Defs("m")
+        body = turned(fn, turn, frame)(d)
         svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{f(vw)}" height="{f(vh)}" '
-               f'viewBox="{f(-mx)} {f(-my)} {f(vw)} {f(vh)}">{fn(d)}<defs>{d.text()}</defs></svg>')
+               f'viewBox="{f(-mx)} {f(-my)} {f(vw)} {f(vh)}"><defs>{d.text()}</defs>{body}</svg>')
         with tempfile.TemporaryDirectory() as tmp:
             src, dst = os.path.join(tmp, "a.svg"), os.path.join(tmp, "a.png")
-            with open(src, "w") as fh_:
-                fh_.write(svg)
-            w_px, h_px = round(vw * px_per_unit), round(vh * px_per_unit)
-            subprocess.run(["rsvg-convert", "-w", str(w_px), "-h", str(h_px), "-o", dst, src], check=True)
+            with open(src, "w") as out:
+                out.write(svg)
+            subprocess.run(["rsvg-convert", "-w", str(round(vw * px_per_unit)), "-h", str(round(vh * px_per_unit)),
+                            "-o", dst, src], check=True)
             box = pngread.opaque_box(dst)
-        if box is None:
-            _EXTENTS[key] = (0, 0, fw, fh)
-        else:
-            x0, y0, x1, y1 = box
-            k = 1 / px_per_unit
-            _EXTENTS[key] = (x0 * k - mx, y0 * k - my, x1 * k - mx, y1 * k - my)
+        k = 1 / px_per_unit
+        _EXTENTS[key] = (0, 0, fw, fh) if box is None else (
+            box[0] * k - mx, box[1] * k - my, box[2] * k - mx, box[3] * k - my)
     return _EXTENTS[key]
 
 
 def fitted(fn, w, h, frame=(100, 100), turn=0, drawn=None, pad=1):
-    """fn(d), drawn for `frame`, turned by `turn` degrees about the frame's
-    centre and scaled (keeping its shape) so that what it covers fills
-    `drawn` (w x h less `pad` all round when not given), centred in w x h:
-    a picture whose drawing fills its box, or a drawing with a margin of
-    empty box round it."""
-    fw, fh = frame
-    turned = (lambda d: group(fn(d), f"rotate({f(turn)} {f(fw / 2)} {f(fh / 2)})")) if turn else fn
+    """fn(d), drawn for `frame`, turned by `turn` degrees and scaled (keeping
+    its shape) so that what it covers fills `drawn` (w x h less `pad` all
+    round when not given), centred in w x h: a picture whose drawing fills
+    its box, or a drawing with a margin of empty box round it."""
     dw, dh = drawn or (w - 2 * pad, h - 2 * pad)
 
     def draw(d):
-        x0, y0, x1, y1 = extent(_Keyed(turned, fn, turn), frame)
+        x0, y0, x1, y1 = extent(fn, frame, turn)
         s = min(dw / (x1 - x0), dh / (y1 - y0))
         tx, ty = w / 2 - (x0 + x1) / 2 * s, h / 2 - (y0 + y1) / 2 * s
-        return group(turned(d), f"translate({f(tx)},{f(ty)}) scale({f(s)})")
+        return group(turned(fn, turn, frame)(d), f"translate({f(tx)},{f(ty)}) scale({f(s)})")
     return draw
-
-
-class _Keyed:
-    """A drawing with a key that stays the same for the same drawing and
-    turn, so its measure is taken once however often it is asked for."""
-    def __init__(self, fn, base, turn):
-        self.fn, self.key = fn, (base, turn)
-
-    def __call__(self, d):
-        return self.fn(d)
-
-    def __hash__(self):
-        return hash(self.key)
-
-    def __eq__(self, other):
-        return isinstance(other, _Keyed) and self.key == other.key
