@@ -61,12 +61,21 @@ bool onPath(const std::string& program) {
     return false;
 }
 
-int runAndWait(std::vector<std::string> args) {
+// `env` ("NAME=value") goes over the test's own environment.
+int runAndWait(std::vector<std::string> args, std::vector<std::string> env = {}) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e, name = entry.substr(0, entry.find('=') + 1);
+        if (std::none_of(env.begin(), env.end(), [&](const std::string& g) { return g.rfind(name, 0) == 0; }))
+            env.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -814,11 +823,15 @@ TEST(DesktopSmokeTest, ClicksLeadFromTheTitleThroughTheRewardVideoToTheWashroomW
 
     const fs::path out = fs::temp_directory_path() / ("desktop_smoke_" + std::to_string(getpid()));
     fs::remove_all(out);
-    const int status = runAndWait({"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "bash",
-                                   std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/desktop/smoke.sh",
-                                   ROOMCLEAN_BIN, out.string()});
+    // In the sanitizer build the leak checker looks at the window's whole
+    // life too (elsewhere the option is ignored).
+    const int status = runAndWait(
+        {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "bash",
+         std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/desktop/smoke.sh", ROOMCLEAN_BIN, out.string()},
+        {"ASAN_OPTIONS=detect_leaks=1"});
     ASSERT_EQ(status, 0) << readFile(out / "game.log");
-    EXPECT_EQ(readFile(out / "status"), "0\n") << "the window closed cleanly";
+    EXPECT_EQ(readFile(out / "status"), "0\n")
+        << "the window closed cleanly, leaking nothing: " << readFile(out / "game.log").substr(0, 3000);
 
     const std::string trace = readFile(out / "trace.jsonl");
     const auto lines = traceEvents(trace, "");

@@ -49,6 +49,12 @@
 #include "engine/settings.h"
 #include "engine/trace.h"
 
+// The leak checker of a sanitizer build asks the program what to leave out
+// of its report. The system's D-Bus library, which SDL starts for the
+// window, keeps one buffer of about a kilobyte until the process ends; it
+// is not ours to free. Every other allocation, ours above all, is checked.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace eng::sdl {
 
 namespace {
