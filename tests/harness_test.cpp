@@ -1,8 +1,10 @@
 // The headless harness as other tools see it: options, script checking,
 // the trace's shape and its byte-for-byte repeatability.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -130,6 +132,35 @@ TEST(HarnessOptions, BadOptionsExitTwoWithAMessage) {
         const harness::Run run = harness::runArgs(args);
         EXPECT_EQ(run.status, 2);
         EXPECT_FALSE(run.err.empty());
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+// --assets given something that is no folder says what it is instead, at
+// once: a pipe is never opened, a device never read.
+TEST(HarnessOptions, AssetsThatAreNoFolderAreNamedForWhatTheyAre) {
+    harness::TempDir dir;
+    const std::string script = dir.file("ok.txt").string();
+    harness::detail::spit(script, "wait 0.1\n");
+    const std::filesystem::path pipe = dir.file("pipe"), link = dir.file("link");
+    mkfifo(pipe.c_str(), 0644);
+    std::filesystem::create_symlink(script, link);
+    const struct {
+        std::string path;
+        const char* said;
+    } cases[] = {
+        {script, "a file, not a folder"},
+        {pipe.string(), "a pipe, not a folder"},
+        {"/dev/zero", "a character device, not a folder"},
+        {link.string(), "a file, not a folder"},
+        {dir.file("missing").string(), "no such folder"},
+        {script + "/below", "no such folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const harness::Run run = harness::runArgs({"--headless", "--script", script, "--assets", c.path});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "roomclean: --assets " + c.path + ": " + c.said + "\n");
         EXPECT_TRUE(run.out.empty());
     }
 }

@@ -6,11 +6,17 @@
 // changed. Then the loop sleeps until the next frame is due, waking for
 // input, which is handled at once (between frames).
 //
-// In this file: the Desktop's devices (platform) and window (createWindow);
-// run and the loop (loop, readEvents, waitUntil); events (handle,
-// handleWindow, handleKey); the autoplayer's turn (askPlayer); cards over a
-// finger that is down (holdBackInput); background and foreground;
-// screenshots; window pixels to canvas points; runDesktop.
+// Sections, each under its "// ---- name ----" line:
+//   the Desktop: the face's state
+//   its devices and its window: platform, createWindow, whether there is a display
+//   run and the loop: run, loop, showFrame, readEvents, waitUntil
+//   events: handle, handleWindow, followWindowSize, handleKey
+//   the autoplayer's turn, and input held back under a card: askPlayer,
+//     sendTouches, holdBackInput (a card over a finger that is down), cancelTouches
+//   background and foreground
+//   screenshots: F12's and the autoplay's pictures
+//   window pixels to canvas points: windowMapping, fromWindow, fromFinger;
+//     then runDesktop
 #include "engine/sdl/face.h"
 
 #include <SDL.h>
@@ -49,12 +55,20 @@
 #include "engine/settings.h"
 #include "engine/trace.h"
 
+// The leak checker of a sanitizer build asks the program what to leave out
+// of its report. The system's D-Bus library, which SDL starts for the
+// window, keeps one buffer of about a kilobyte until the process ends; it
+// is not ours to free. Every other allocation, ours above all, is checked.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace eng::sdl {
 
 namespace {
 
 constexpr double kLongestFrame = 0.1;
 constexpr int kMouseTouchId = 0;
+
+// ---- the Desktop ----
 
 class Desktop {
 public:
@@ -115,6 +129,8 @@ private:
 };
 
 Desktop* current = nullptr;
+
+// ---- its devices and its window ----
 
 void setIcon(SDL_Window* window, std::span<const unsigned char> png) {
     if (png.empty()) return;
@@ -213,6 +229,8 @@ bool onADisplay() {
     if (asked != nullptr && *asked != '\0') return true;  // whatever was asked for, by name
     return driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
+
+// ---- run and the loop ----
 
 int Desktop::run(const GameHooks& hooks) {
     if (!displayNamed() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !onADisplay())
@@ -313,6 +331,8 @@ void Desktop::waitUntil(Uint64 due) {
         if (events_->sleep(ms)) readEvents();
     }
 }
+
+// ---- events ----
 
 void Desktop::handle(const SDL_Event& e) {
     const bool card = cards_.active();
@@ -457,6 +477,8 @@ void Desktop::handleKey(const SDL_KeyboardEvent& e) {
 
 // The game's own player plays like a person with one finger, and like a
 // person it waits while a card is up.
+// ---- the autoplayer's turn, and input held back under a card ----
+
 void Desktop::askPlayer() {
     if (!player_ || cards_.active()) return;
     playerInput_.clear();
@@ -491,6 +513,8 @@ void Desktop::cancelTouches() {
 
 // Hidden or minimised: every touch in progress ends, as on a phone, so no
 // drag follows the pointer after the window comes back.
+// ---- background and foreground ----
+
 void Desktop::enterBackground() {
     if (background_) return;
     background_ = true;
@@ -508,6 +532,8 @@ void Desktop::enterForeground() {
 
 // What the window shows, cards and all, at the window's size, as
 // screenshot-N.png in the current folder.
+// ---- screenshots ----
+
 void Desktop::saveWindowScreenshot(const DrawList& frame) {
     screenshotDue_ = false;
     int w = 0, h = 0;
@@ -537,6 +563,8 @@ render::CanvasMapping Desktop::windowMapping(bool sheet) const {
     SDL_GetWindowSize(window_, &m.width, &m.height);
     return m;
 }
+
+// ---- window pixels to canvas points ----
 
 // A finger cannot leave the screen, but a mouse held down can leave the
 // window (and a tiny window makes each pixel past its edge worth hundreds
