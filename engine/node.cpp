@@ -111,16 +111,17 @@ Node* Node::getChildByName(const std::string& name) const {
 }
 
 void Node::setLocalZOrder(int z) {
+    const bool sameSide = (z < 0) == (z_ < 0);  // behind its parent's own picture, or in front
     z_ = z;
     countSceneChange();
     arrival_ = ++nextArrival;
     if (parent_ == nullptr) return;
-    // The newest arrival at this z: where it stands already between a
-    // sibling of no higher z and one of a higher z (a tool raised again at
-    // every rub), the order holds.
+    // The newest arrival at this z: where it stands already, on the same
+    // side of its parent, between a sibling of no higher z and one of a
+    // higher z (a tool raised again at every rub), the order holds.
     const std::vector<Node*>& siblings = parent_->children_;
     const auto at = std::find(siblings.begin(), siblings.end(), this);
-    const bool holds = !parent_->childrenDirty_ && at != siblings.end() &&
+    const bool holds = sameSide && !parent_->childrenDirty_ && at != siblings.end() &&
                        (at == siblings.begin() || (*(at - 1))->z_ <= z) &&
                        (at + 1 == siblings.end() || z < (*(at + 1))->z_);
     if (holds) return;
