@@ -194,9 +194,12 @@ function makeGame(page, device) {
       return value;
     },
     async waitFor(predicate, arg, timeout = 60000) {
+      // Only whether it holds crosses over (a page's object may not).
+      const holds = new Function('arg', `return !!(${predicate})(arg);`);
       const until = Date.now() + timeout;
       for (;;) {
-        if (await page.evaluate(predicate, arg)) break;
+        // A page between two documents (reloading, going back) is asked again.
+        if (await page.evaluate(holds, arg === undefined ? null : arg).catch(() => false)) break;
         if (Date.now() > until) {
           await game.sync();
           throw new Error(`waited ${timeout} ms in ${engine} for ${predicate}`);
@@ -249,13 +252,15 @@ export function traceLines(messages) {
   return messages.filter((m) => m.text.startsWith('{"t":')).map((m) => m.text);
 }
 
-// Plays a script in the native harness; its trace, line by line.
+// Plays a script in the native harness (null: only the options, such as
+// --autoplay); its trace, line by line.
 export function nativeTrace(script, args = []) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'roomclean-web-'));
   try {
     const file = path.join(dir, 'script.txt');
-    fs.writeFileSync(file, script);
-    const out = execFileSync(paths.native, ['--headless', '--script', file, ...args], { encoding: 'utf8', maxBuffer: 1 << 28 });
+    if (script !== null) fs.writeFileSync(file, script);
+    const run = script === null ? ['--headless', ...args] : ['--headless', '--script', file, ...args];
+    const out = execFileSync(paths.native, run, { encoding: 'utf8', maxBuffer: 1 << 28, stdio: ['ignore', 'pipe', 'ignore'] });
     return out.split('\n').filter((l) => l.length > 0);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });

@@ -61,6 +61,7 @@ if (process.env.ROOMCLEAN_ENGINE) {
   for (const name of engines) {
     const table = path.join(out, `${name}-results.jsonl`);
     fs.rmSync(table, { force: true });
+    fs.rmSync(path.join(out, `${name}-lockstep-trace.txt`), { force: true });
     const args = ['--test-reporter=spec', '--test-reporter-destination=stdout',
       `--test-reporter=${path.join(here, 'reporter.mjs')}`, `--test-reporter-destination=${table}`,
       fileURLToPath(import.meta.url), '--site', paths.site, '--harness', paths.harness, '--native', paths.native, '--out', out];

@@ -3,9 +3,8 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { test } from 'node:test';
 
-import { freeze, nativeTrace, newContext, openGame, paths, scriptSections, setVisibility, touchScript, traceLines, waitFor, whatHappened } from './fixture.mjs';
+import { freeze, nativeTrace, newContext, paths, scriptSections, setVisibility, test, touchScript, traceLines, whatHappened } from './fixture.mjs';
 
 // The washroom from the title through its first stage and the first rub of
 // its second (two spots of brush dirt), that rub done with two fingers: the
@@ -30,10 +29,10 @@ test('touches, a two-finger rub among them, play the washroom as the harness pla
   assert.match(script, /^move 940 173 640 373$/m);
   const context = await newContext('tablet');
   try {
-    const game = await openGame(context, 'seed=1&trace&record&speed=4');
-    await waitFor(game.page, () => window.roomclean.status === 'playing');
-    await touchScript(game, 'tablet', script);
-    await game.page.evaluate(() => window.roomclean.afterFrames(30));
+    const game = await context.openGame('seed=1&trace&record&speed=4');
+    await game.waitFor(() => window.roomclean.status === 'playing');
+    await touchScript(game, script);
+    await game.frames(30);
     await freeze(game);
     assert.deepEqual(game.errors, []);
 
@@ -46,7 +45,7 @@ test('touches, a two-finger rub among them, play the washroom as the harness pla
     assert.deepEqual(whatHappened(browser), whatHappened(harness));
     // ...and the touches as the game heard them replay to the same trace,
     // byte for byte.
-    const recording = await game.page.evaluate(() => window.roomclean.recording());
+    const recording = await game.evaluate(() => window.roomclean.recording());
     // Each finger lands on its own (as on a phone); they move together.
     assert.match(recording, /^move \S+ \S+ \S+ \S+$/m, 'both fingers moved in one event');
     assert.deepEqual(browser, nativeTrace(recording, ['--seed', '1', '--frame-size', '2048x1536']));
@@ -60,18 +59,18 @@ test('a finger held down when the page is hidden is cancelled, as the harness ca
   const reach = scriptSections(full, ['reach']);
   const context = await newContext('tablet');
   try {
-    const game = await openGame(context, 'seed=1&trace&record&speed=4');
-    await waitFor(game.page, () => window.roomclean.status === 'playing');
+    const game = await context.openGame('seed=1&trace&record&speed=4');
+    await game.waitFor(() => window.roomclean.status === 'playing');
     // Into the washroom, the bin called in, the first piece of junk picked up and on its way...
-    await touchScript(game, 'tablet', reach + 'down 963 428\nup 963 428\nwait 1\ndown 276 117\nframes 2\nmove 595 104\nframes 2\n');
+    await touchScript(game, reach + 'down 963 428\nup 963 428\nwait 1\ndown 276 117\nframes 2\nmove 595 104\nframes 2\n');
     // ...when the child leaves the game, comes back, and the finger that
     // was down lifts over the bin: that touch ended with the leaving.
     await setVisibility(game, 'hidden');
     await setVisibility(game, 'visible');
-    await game.page.evaluate(() => window.roomclean.afterFrames(10));
-    await touchScript(game, 'tablet', 'move 915 91\nframes 2\nup 915 91\nwait 1\n');
+    await game.frames(10);
+    await touchScript(game, 'move 915 91\nframes 2\nup 915 91\nwait 1\n');
     await freeze(game);
-    const recording = await game.page.evaluate(() => window.roomclean.recording());
+    const recording = await game.evaluate(() => window.roomclean.recording());
     assert.match(recording, /^cancel 595(\.0+)? 104(\.0+)?\nbackground$/m);
     const browser = traceLines(game.messages);
     assert.equal(browser.filter((l) => l.includes('"file":"dust.mp3"')).length, 0, 'nothing went into the bin');

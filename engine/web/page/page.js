@@ -358,9 +358,11 @@
     if (list.length > 0) pushTouches(phase, list);
   }
 
-  // The touch's end is the gesture browsers honour for sound and full screen.
+  // The touch's end is the gesture browsers honour for sound, full screen
+  // and history.
   function gesture() {
     sound.unlock();
+    holdHistory();
     if (!firstGesture) return;
     firstGesture = false;
     const root = document.documentElement;
@@ -414,16 +416,25 @@
     if (e.key !== 'Escape' && e.key !== 'Backspace') return;
     e.preventDefault();
     sound.unlock();
+    holdHistory();
     if (!e.repeat) queue.push([Kind.Back, 0, 0, 0]);
   });
 
-  // The phone's back gesture: one page of history belongs to the game, and
-  // going back from it is the back key (the page puts it back each time).
+  // The browser's Back (the phone's and the tablet's back gesture): one page
+  // of history belongs to the game, and going back from it is the back key;
+  // the page puts it back each time. WebKit (every iPhone and iPad browser)
+  // skips a page of history pushed without a gesture, so the first is
+  // pushed within the first touch (or key); once the child has touched the
+  // game, WebKit keeps the ones pushed after each back.
+  let holding = false;
   function holdHistory() {
+    if (holding) return;
+    holding = true;
     history.pushState({ roomclean: true }, '');
   }
   window.addEventListener('popstate', () => {
-    if (page.status === 'ended') return;
+    if (!holding || page.status === 'ended') return;
+    holding = false;
     queue.push([Kind.Back, 0, 0, 0]);
     holdHistory();
   });
@@ -665,7 +676,6 @@
 
   async function start() {
     measure();
-    holdHistory();
     showLoading(0);
     catalogue = JSON.parse(new TextDecoder().decode(await fetchBytes('files.json')));
     const frame = launchFrame();
