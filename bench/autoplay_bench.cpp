@@ -323,7 +323,8 @@ private:
 };
 
 void speedFigures() {
-    std::printf("Headless autoplay of all four rooms, one core (target: at least 2000x real time)\n");
+    std::printf("Headless autoplay of all four rooms, one core (target: the game binary with its whole trace\n"
+                "over 10000x real time)\n");
     OneCore pinned;
     std::vector<double> inProcess, binary, steady;
     double played = 0, launch = 0, playerS = 0, inputS = 0, stepS = 0, wallS = 0;
@@ -391,7 +392,7 @@ void coldStart(bool window, const std::vector<std::string>& env) {
     }
     std::printf("  %-8s median %6.1f ms  fastest %6.1f  slowest %6.1f   (target: under %d ms)\n",
                 window ? "window" : "harness", median(ms), *std::min_element(ms.begin(), ms.end()),
-                *std::max_element(ms.begin(), ms.end()), window ? 150 : 30);
+                *std::max_element(ms.begin(), ms.end()), window ? 50 : 5);
 }
 
 // A display for the window figures: the one we have, or an Xvfb of our own.
@@ -437,7 +438,7 @@ private:
 };
 
 void peakMemory(const std::vector<std::string>& env) {
-    std::printf("Peak memory of the window through all four rooms (target: under 64 MB)\n");
+    std::printf("Peak memory of the window through all four rooms (target: under 80 MB)\n");
     const fs::path dir = fs::temp_directory_path() / ("autoplay_bench_window_" + std::to_string(getpid()));
     fs::create_directories(dir);
     const Outcome o = spawnAndWait({ROOMCLEAN_BIN, "--autoplay", "--settings", (dir / "settings").string(),

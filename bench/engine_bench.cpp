@@ -1,14 +1,18 @@
-// The cost of the engine's frame: tweened nodes, touch dispatch, and a frame
-// of a room-sized scene.
+// The cost of the engine's frame: tweened nodes beside their floor (the same
+// tweens over a flat array), touch dispatch, and a frame of a room-sized
+// scene; each figure against its target at the end.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/figures.h"
+#include "bench/tween_floor.h"
 #include "engine/engine.h"
 #include "engine/run/launcher.h"
 
@@ -17,6 +21,17 @@ using namespace eng;
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
+
+// Steps the frames the benchmark asks for and tells the nanoseconds each
+// running action took in a frame.
+template <class Frame>
+void timeActions(benchmark::State& state, int actions, Frame frame) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) frame();
+    const double ns =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    state.counters["ns_per_action"] = ns / (static_cast<double>(state.iterations()) * actions);
+}
 
 Layer* freshScene() {
     resetProcess();
@@ -50,11 +65,8 @@ void BM_FrameWithTweenedNodes(benchmark::State& state) {
         node->runAction(tween(i, &calls));
     }
     Director::instance().stepFrame(kFrame);
-    for (auto _ : state) Director::instance().stepFrame(kFrame);
+    timeActions(state, n, [] { Director::instance().stepFrame(kFrame); });
     benchmark::DoNotOptimize(calls);
-    state.counters["ns_per_action"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetComplexityN(n);
     resetProcess();
 }
@@ -65,85 +77,15 @@ BENCHMARK(BM_FrameWithTweenedNodes)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity();
 
-// The floor for the benchmark above: the same tweens (the same steps,
-// durations, easing, carried-over time and call-backs) over a flat array of
-// plain structs, with no nodes, no action objects and no virtual calls. The
-// engine's ns per running action is judged against this one's.
-struct FlatTween {
-    enum Kind : uint8_t { Move, Scale, Rotate, Wait, Call };
-    struct Step {
-        Kind kind;
-        bool eased;
-        double seconds, inverse;
-        float x, y;  // target: position, or scale / angle in x
-    };
-    Vec2 position;
-    float scale = 1, rotation = 0;
-    Vec2 fromPosition;
-    float from = 0;
-    uint8_t step = 0;
-    bool started = false;
-    double elapsed = 0;
-};
-
+// The floor for the benchmark above (bench/tween_floor.h).
 void BM_FlatArrayTweens(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    std::vector<FlatTween> nodes(n);
-    std::vector<std::array<FlatTween::Step, 8>> steps(n);
-    for (int i = 0; i < n; ++i) {
-        const float x = static_cast<float>(i % 1024), y = static_cast<float>(i % 768);
-        using K = FlatTween::Kind;
-        steps[i] = {{{K::Move, true, 0.3, 1 / 0.3, x + 20, y + 40},
-                     {K::Scale, true, 0.2, 1 / 0.2, 1.2f, 0},
-                     {K::Rotate, true, 0.25, 1 / 0.25, 15, 0},
-                     {K::Wait, false, 0.1, 1 / 0.1, 0, 0},
-                     {K::Call, false, 0, 0, 0, 0},
-                     {K::Move, false, 0.3, 1 / 0.3, x, y},
-                     {K::Scale, false, 0.2, 1 / 0.2, 1.0f, 0},
-                     {K::Rotate, false, 0.25, 1 / 0.25, 0, 0}}};
-    }
-    int calls = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < n; ++i) {
-            FlatTween& t = nodes[i];
-            double left = kFrame;
-            for (;;) {
-                const FlatTween::Step& s = steps[i][t.step];
-                if (!t.started) {
-                    t.started = true;
-                    t.elapsed = 0;
-                    if (s.kind == FlatTween::Move) t.fromPosition = t.position;
-                    if (s.kind == FlatTween::Scale) t.from = t.scale;
-                    if (s.kind == FlatTween::Rotate) t.from = t.rotation = std::fmod(t.rotation, 360.0f);
-                }
-                if (s.kind == FlatTween::Call) {
-                    ++calls;
-                } else {
-                    t.elapsed += left;
-                    const bool done = t.elapsed + 1e-6 >= s.seconds;
-                    float f = done ? 1.0f : static_cast<float>(t.elapsed * s.inverse);
-                    if (s.eased && !done) f = backOutCurve(f);
-                    if (s.kind == FlatTween::Move)
-                        t.position =
-                            done ? Vec2{s.x, s.y} : t.fromPosition + (Vec2{s.x, s.y} - t.fromPosition) * f;
-                    else if (s.kind == FlatTween::Scale)
-                        t.scale = t.from + (s.x - t.from) * f;
-                    else if (s.kind == FlatTween::Rotate)
-                        t.rotation = t.from + (s.x - t.from) * f;
-                    if (!done) break;
-                    left = std::max(0.0, t.elapsed - s.seconds);
-                }
-                t.started = false;
-                t.step = static_cast<uint8_t>((t.step + 1) % 8);
-                if (left <= 0) break;
-            }
-        }
-        benchmark::DoNotOptimize(nodes.data());
-    }
-    benchmark::DoNotOptimize(calls);
-    state.counters["ns_per_action"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench::FlatTweens tweens(n, false);
+    timeActions(state, n, [&] {
+        tweens.step(kFrame);
+        benchmark::DoNotOptimize(tweens.data());
+    });
+    benchmark::DoNotOptimize(tweens.calls());
 }
 BENCHMARK(BM_FlatArrayTweens)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -219,14 +161,17 @@ std::string writeHundredParticleEmitter() {
 <key>textureFileName</key><string>particle_star.png</string>
 </dict></plist>
 )";
+    // Its picture, beside it as the game's descriptions have theirs.
+    std::filesystem::copy_file(std::string(ROOMCLEAN_RESOURCES) + "/particle_star.png",
+                               dir + "/particle_star.png", std::filesystem::copy_options::overwrite_existing);
     return dir;
 }
 
-// 200 nodes, 100 of them running actions, 4 emitters of 100 particles.
+// 200 nodes, 100 of them running actions, 4 emitters of 100 particles; the
+// sprites and the particles show the game's pictures.
 void BM_RoomSizedFrame(benchmark::State& state) {
     const std::string dir = writeHundredParticleEmitter();
     Layer* layer = freshScene();
-    setAssetRoot(dir);
     int calls = 0;
     for (int i = 0; i < 200; ++i) {
         Sprite* s = Sprite::create("play_obj_1.png");
@@ -235,20 +180,50 @@ void BM_RoomSizedFrame(benchmark::State& state) {
         if (i % 2 == 0) s->runAction(tween(i, &calls));
     }
     for (int i = 0; i < 4; ++i) {
-        ParticleEmitter* e = ParticleEmitter::create("hundred.plist");
+        ParticleEmitter* e = ParticleEmitter::create(dir + "/hundred.plist");
         e->setPosition(256.0f * static_cast<float>(i) + 128, 700);
         layer->addChild(e, 10);
     }
     for (int i = 0; i < 300; ++i) Director::instance().stepFrame(kFrame);  // let the emitters fill up
-    std::size_t particles = 0;
-    for (Node* n : layer->getChildren())
-        if (auto* e = dynamic_cast<ParticleEmitter*>(n)) particles += e->getParticleCount();
+    std::size_t particles = 0, pictures = 0;
+    for (Node* n : layer->getChildren()) {
+        if (auto* e = dynamic_cast<ParticleEmitter*>(n)) {
+            particles += e->getParticleCount();
+            pictures += e->getTexture() != nullptr;
+        } else if (auto* s = dynamic_cast<Sprite*>(n)) {
+            pictures += s->getTexture() != nullptr;
+        }
+    }
+    if (pictures != 204) {
+        state.SkipWithError("the pictures were not found");
+        resetProcess();
+        return;
+    }
     for (auto _ : state) Director::instance().stepFrame(kFrame);
     state.counters["particles"] = static_cast<double>(particles);
     resetProcess();
 }
 BENCHMARK(BM_RoomSizedFrame)->Unit(benchmark::kMicrosecond);
 
+// The floor and the target of each figure.
+void figures(std::FILE* out, const bench::KeepingReporter& runs) {
+    if (!std::isnan(runs.fastest("BM_RoomSizedFrame")))
+        std::fprintf(out, "  a room-sized frame (BM_RoomSizedFrame): %.2f / %.2f us (target: under 2 us)\n",
+                     runs.fastest("BM_RoomSizedFrame") * 1e6, runs.median("BM_RoomSizedFrame") * 1e6);
+    std::fprintf(out, "  tweened nodes against the same tweens as a flat array (target: at most 2 times):\n");
+    for (int n : {100, 1000, 10000}) {
+        const std::string arg = "/" + std::to_string(n);
+        const double ours = runs.fastest("BM_FrameWithTweenedNodes" + arg);
+        const double flat = runs.fastest("BM_FlatArrayTweens" + arg);
+        if (std::isnan(ours) || std::isnan(flat)) continue;
+        std::fprintf(out,
+                     "    N = %5d: %6.2f / %6.2f ns an action, the floor %5.2f / %5.2f: %.2f / %.2f times\n",
+                     n, ours * 1e9 / n, runs.median("BM_FrameWithTweenedNodes" + arg) * 1e9 / n,
+                     flat * 1e9 / n, runs.median("BM_FlatArrayTweens" + arg) * 1e9 / n, ours / flat,
+                     runs.median("BM_FrameWithTweenedNodes" + arg) / runs.median("BM_FlatArrayTweens" + arg));
+    }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::runAndReport(argc, argv, figures); }

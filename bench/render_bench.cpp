@@ -1,13 +1,20 @@
-// One drawn frame of a busy room-like scene with the software renderer at
-// 1024 x 768: a full-screen background, dozens of turned and scaled props,
-// progress bars and three live emitters. Target: under 4 ms a frame.
+// Drawn frames with the software renderer: a busy room-like scene at
+// 1024 x 768 (a full-screen background, dozens of turned and scaled props,
+// progress bars and three live emitters), the game's screens, and each room
+// at its end, at 1024 x 768 and 1920 x 1080, beside their floor: copying a
+// frame's pixels. Target: the busiest room's frame within 2.5 times the copy
+// at either size.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/game_hooks.h"
+#include "bench/figures.h"
 #include "engine/draw_list.h"
 #include "engine/engine.h"
 #include "engine/headless/harness.h"
@@ -61,10 +68,26 @@ void buildBusyScene() {
     for (int i = 0; i < 120; ++i) director.stepFrame(1.0 / 60);
 }
 
+struct FrameSize {
+    int width, height;
+    std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+const FrameSize kFrameSizes[] = {{1024, 768}, {1920, 1080}};
+
+// The floor of a drawn frame: its pixels copied from another frame.
+void BM_CopyFrame(benchmark::State& state, FrameSize size) {
+    const std::size_t n = static_cast<std::size_t>(size.width) * size.height;
+    std::vector<uint32_t> from(n, 0xFF336699u), to(n);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), n * sizeof(uint32_t));
+        benchmark::ClobberMemory();
+    }
+}
+
 // Draws the running scene over and over; the pictures are uploaded once,
 // before the timing starts.
-void drawRepeatedly(benchmark::State& state) {
-    render::OffscreenCanvas canvas(1024, 768);
+void drawRepeatedly(benchmark::State& state, FrameSize size = kFrameSizes[0]) {
+    render::OffscreenCanvas canvas(size.width, size.height);
     if (!canvas.valid()) {
         state.SkipWithError("no software renderer");
         return;
@@ -114,7 +137,7 @@ BENCHMARK(BM_GatherWashroomFrame)->Unit(benchmark::kMicrosecond);
 // Plays a room's scripted playthrough in this process, as the harness does,
 // from the title to the room's end, where the star shower, the burst and the fanned-out buttons
 // make the busiest picture of the room.
-bool playToTheEnd(const std::string& script) {
+bool playToTheEnd(const std::string& script, FrameSize size) {
     std::string text, error;
     if (!run::readScript(std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/scripts/" + script, text, error))
         return false;
@@ -122,6 +145,8 @@ bool playToTheEnd(const std::string& script) {
     if (!run::parseScript(text, commands, &error)) return false;
     Platform platform;
     platform.assets = ROOMCLEAN_RESOURCES;
+    // The pictures' density follows the frame, as in the window.
+    platform.frameSize = Size(static_cast<float>(size.width), static_cast<float>(size.height));
     const GameHooks hooks = gameHooks();
     launchGame(std::move(platform), hooks);
     headless::playScript(commands, hooks, nullptr);
@@ -135,16 +160,17 @@ std::size_t liveParticles(const Node* n) {
     return count;
 }
 
-void BM_DrawRoomAtItsEnd(benchmark::State& state, const char* script) {
-    if (!playToTheEnd(script)) {
+void BM_DrawRoomAtItsEnd(benchmark::State& state, const std::string& script, FrameSize size) {
+    if (!playToTheEnd(script, size)) {
         state.SkipWithError("cannot read the playthrough script");
         return;
     }
     state.counters["particles"] = static_cast<double>(liveParticles(Director::instance().getRunningScene()));
-    drawRepeatedly(state);
+    drawRepeatedly(state, size);
 }
-// One per room: every scripted playthrough, tests/scripts/<room>/full.txt.
-void registerRoomsAtTheirEnd() {
+// One per room and frame size: every scripted playthrough,
+// tests/scripts/<room>/full.txt.
+std::vector<std::string> roomsWithPlaythroughs() {
     std::vector<std::string> rooms;
     const std::filesystem::path scripts = std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/scripts";
     std::error_code ec;
@@ -152,20 +178,43 @@ void registerRoomsAtTheirEnd() {
         if (std::filesystem::exists(entry.path() / "full.txt"))
             rooms.push_back(entry.path().filename().string());
     std::sort(rooms.begin(), rooms.end());
-    for (const std::string& room : rooms)
-        benchmark::RegisterBenchmark(("BM_DrawRoomAtItsEnd/" + room).c_str(), [room](
-                                                                                  benchmark::State& state) {
-            BM_DrawRoomAtItsEnd(state, (room + "/full.txt").c_str());
-        })->Unit(benchmark::kMillisecond);
+    return rooms;
+}
+
+void registerFrames() {
+    for (const FrameSize& size : kFrameSizes)
+        benchmark::RegisterBenchmark(("BM_CopyFrame/" + size.name()).c_str(), BM_CopyFrame, size)
+            ->Unit(benchmark::kMillisecond);
+    for (const FrameSize& size : kFrameSizes)
+        for (const std::string& room : roomsWithPlaythroughs())
+            benchmark::RegisterBenchmark(("BM_DrawRoomAtItsEnd/" + room + "/" + size.name()).c_str(),
+                                         BM_DrawRoomAtItsEnd, room + "/full.txt", size)
+                ->Unit(benchmark::kMillisecond);
+}
+
+// The busiest room's frame at each size against its floor.
+void figures(std::FILE* out, const bench::KeepingReporter& runs) {
+    for (const FrameSize& size : kFrameSizes) {
+        const double copy = runs.fastest("BM_CopyFrame/" + size.name());
+        std::string busiest;
+        for (const std::string& room : roomsWithPlaythroughs()) {
+            const std::string name = "BM_DrawRoomAtItsEnd/" + room + "/" + size.name();
+            if (busiest.empty() || runs.fastest(name) > runs.fastest(busiest)) busiest = name;
+        }
+        const double frame = runs.fastest(busiest);
+        if (std::isnan(copy) || std::isnan(frame)) continue;
+        std::fprintf(out,
+                     "  the busiest room's frame at %s (%s): %.3f / %.3f ms, copying a frame %.3f / %.3f ms: "
+                     "%.2f / %.2f times (target: at most 2.5 times)\n",
+                     size.name().c_str(), busiest.c_str(), frame * 1e3, runs.median(busiest) * 1e3,
+                     copy * 1e3, runs.median("BM_CopyFrame/" + size.name()) * 1e3, frame / copy,
+                     runs.median(busiest) / runs.median("BM_CopyFrame/" + size.name()));
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    registerRoomsAtTheirEnd();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    registerFrames();
+    return bench::runAndReport(argc, argv, figures);
 }

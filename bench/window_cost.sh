@@ -10,8 +10,10 @@
 # left untouched (its tool icon pulses), CPU in % of one core over SECONDS
 # (default 60) from /proc/PID/stat, the main thread apart from the others
 # (sound), and the peak resident memory so far. With -a also the autoplay
-# through all four rooms in the window at 1024x768: CPU over the whole run
+# through all four rooms in the window at both sizes: CPU over the whole run
 # and the peak resident memory (about three and a half minutes).
+# Targets: the idle washroom under 1 % of a core at 1024x768 and 2 % at
+# 1920x1080; the autoplay under 4 % at 1920x1080, its peak under 80 MB.
 # Sound goes to SDL's dummy driver. Needs Xvfb and xdotool
 # (scripts/install-deps.sh installs them).
 set -euo pipefail
@@ -115,19 +117,20 @@ idle_run() {  # BINARY WxH LABEL
 }
 
 # The autoplay through all four rooms; the process reports its own end.
-autoplay_run() {  # BINARY LABEL
-  local game="$1" label="$2" dir="$scratch/$2-autoplay"
+autoplay_run() {  # BINARY WxH LABEL
+  local game="$1" size="$2" label="$3" dir="$scratch/$3-$2-autoplay" w="${2%x*}" h="${2#*x}"
   mkdir -p "$dir"
   display="" xvfb=""
-  start_xvfb 1280x1024 || { echo "$label: no display"; return; }
+  start_xvfb "$((w + 64))x$((h + 64))" || { echo "$label $size: no display"; return; }
   trap 'kill "$xvfb" 2>/dev/null || true' EXIT
   DISPLAY="$display" SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$dir/data" \
     /usr/bin/time -f "%e %U %S %M %x" -o "$dir/time" \
-    "$game" --autoplay --no-ads --settings "$dir/settings" --trace "$dir/trace.jsonl" >"$dir/log" 2>&1 || true
+    "$game" --autoplay --no-ads --frame-size "$size" --settings "$dir/settings" --trace "$dir/trace.jsonl" \
+    >"$dir/log" 2>&1 || true
   read -r wall user sys kb status <"$dir/time" || true
-  awk -v l="$label" -v w="$wall" -v u="$user" -v s="$sys" -v kb="$kb" -v st="$status" \
-    'BEGIN { printf "%-12s autoplay, four rooms: %6.2f %% of a core over %.0f s, peak %6.1f MB (exit %s)\n",
-             l, 100 * (u + s) / w, w, kb / 1024, st }'
+  awk -v l="$label" -v z="$size" -v w="$wall" -v u="$user" -v s="$sys" -v kb="$kb" -v st="$status" \
+    'BEGIN { printf "%-12s %-10s autoplay, four rooms: %6.2f %% of a core over %.0f s, peak %6.1f MB (exit %s)\n",
+             l, z, 100 * (u + s) / w, w, kb / 1024, st }'
 }
 
 labels=()
@@ -136,7 +139,7 @@ for game in "$@"; do
   labels+=("$(basename "$(dirname "$(dirname "$(realpath "$game")")")")")
 done
 
-echo "Idle washroom, ${seconds} s each; every build and size at once"
+echo "Idle washroom, ${seconds} s each; every build and size at once (targets: under 1 % of a core at 1024x768, 2 % at 1920x1080)"
 results=()
 i=0
 for game in "$@"; do
@@ -151,13 +154,15 @@ wait
 cat "${results[@]}"
 
 if [ "$autoplay" = 1 ]; then
-  echo "Autoplay in the window, every build at once"
+  echo "Autoplay in the window, every build and size at once (targets: under 4 % of a core at 1920x1080, peak under 80 MB)"
   results=()
   i=0
   for game in "$@"; do
-    (autoplay_run "$(realpath "$game")" "${labels[$i]}") >"$scratch/autoplay-$i.txt" &
-    results+=("$scratch/autoplay-$i.txt")
-    sleep 1
+    for size in 1024x768 1920x1080; do
+      (autoplay_run "$(realpath "$game")" "$size" "${labels[$i]}") >"$scratch/autoplay-$i-$size.txt" &
+      results+=("$scratch/autoplay-$i-$size.txt")
+      sleep 1
+    done
     i=$((i + 1))
   done
   wait

@@ -1,7 +1,9 @@
 #include "menus/LevelScreen.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/base/globals.h"
-#include "app/base/room_registry.h"
 #include "host/AppActivity.h"
 #include "menus/Mainscreen.h"
 #include "menus/menu_actions.h"
@@ -11,16 +13,10 @@ using menus::addSprite;
 
 namespace {
 
-const eng::Vec2 kIconAt[5] = {{}, {291, 524}, {749, 545}, {249, 228}, {791, 239}};
-const eng::Vec2 kBoardAt[5] = {{}, {110, 444}, {562, 535}, {63, 127}, {593, 134}};
-constexpr float kSparkleWait[5] = {0, 1, 1.2f, 0.5f, 1.5f};
-
 // The pop-up's buttons also answer in a 240 x 75 rectangle around them, in
 // the pop-up's coordinates, so a small finger cannot miss them.
 const eng::Rect kWatchArea{523, 247, 240, 75};
 const eng::Rect kCloseArea{276, 247, 240, 75};
-
-constexpr int kPlayground = 2, kBedroom = 4;
 
 }  // namespace
 
@@ -35,30 +31,45 @@ bool LevelScreen::init() {
     computeScaleFactors();
     bgSprite = addSprite(this, "bgSprite", "lvl_bg.png", designPoint(512, 384), POSX, POSY);
 
-    for (int i = 1; i <= 4; ++i) {
-        roomIcons[i] = addSprite(this, entryName("roomIcons", i), menus::indexedFile("lvl_icon_%d.png", i),
-                                 {}, POSX, POSY);
+    // Made in this order, so the drawing order and the random swings stay
+    // the same for the same list: icons and their sparkles, badges, boards.
+    const std::span<const RoomInfo> rooms = registeredRooms();
+    std::size_t entries = 1;
+    for (const RoomInfo& room : rooms) entries = std::max(entries, static_cast<std::size_t>(room.number) + 1);
+    roomIcons.assign(entries, nullptr);
+    roomBoards.assign(entries, nullptr);
+    sparkleEmitters.assign(entries, nullptr);
+    lockBadges.assign(1, nullptr);
+
+    for (const RoomInfo& room : rooms) {
+        const int i = room.number;
+        roomIcons[i] = addSprite(this, entryName("roomIcons", i), room.icon, {}, POSX, POSY);
         sparkleEmitters[i] =
             menus::addEmitter(this, entryName("sparkleEmitters", i), "spaSelectionStarsTitle.plist", {}, 5);
     }
-    for (int i = 1; i <= 4; ++i) roomIcons[i]->setPosition(designPoint(kIconAt[i].x, kIconAt[i].y));
+    for (const RoomInfo& room : rooms)
+        roomIcons[room.number]->setPosition(designPoint(room.iconAt.x, room.iconAt.y));
 
-    for (int i = 1; i <= 2; ++i) {
-        eng::Sprite* icon = roomIcons[2 * i];
+    for (const RoomInfo& room : rooms) {
+        if (room.lockBadge == nullptr) continue;
+        eng::Sprite* icon = roomIcons[room.number];
         const eng::Size size = icon->getContentSize();
-        lockBadges[i] = addSprite(icon, entryName("lockBadges", i), menus::indexedFile("lock_%d.png", i),
-                                  {size.width / 2, size.height / 2}, POSX, POSY);
-        if (isVideoPlay[i]) lockBadges[i]->setVisible(false);
+        eng::Sprite* badge = addSprite(icon, entryName("lockBadges", static_cast<int>(lockBadges.size())),
+                                       room.lockBadge, {size.width / 2, size.height / 2}, POSX, POSY);
+        if (!isLocked(room)) badge->setVisible(false);
+        lockBadges.push_back(badge);
     }
 
-    for (int i = 1; i <= 4; ++i) {
-        sparkleEmitters[i]->setPosition(roomIcons[i]->getPosition());
-        sparkleEmitters[i]->runAction(menus::puffs(sparkleEmitters[i], kSparkleWait[i]));
+    for (const RoomInfo& room : rooms) {
+        eng::ParticleEmitter* sparkles = sparkleEmitters[room.number];
+        sparkles->setPosition(roomIcons[room.number]->getPosition());
+        sparkles->runAction(menus::puffs(sparkles, room.sparkleWaitSeconds));
     }
 
-    for (int i = 1; i <= 4; ++i) {
-        roomBoards[i] = addSprite(this, entryName("roomBoards", i), menus::indexedFile("lvl_bord_%d.png", i),
-                                  designPoint(kBoardAt[i].x, kBoardAt[i].y), POSX, POSY);
+    for (const RoomInfo& room : rooms) {
+        const int i = room.number;
+        roomBoards[i] = addSprite(this, entryName("roomBoards", i), room.board,
+                                  designPoint(room.boardAt.x, room.boardAt.y), POSX, POSY);
         roomBoards[i]->setAnchorPoint({0.5f, 0});
         const int swingWait = eng::randomInt(1, 3);
         roomBoards[i]->runAction(
@@ -99,7 +110,8 @@ void LevelScreen::openMorePage() { host::openStorePage(); }
 void LevelScreen::update(float dt) {
     (void)dt;
     if (!host::readFlag(host::kKeyAllowApplovin)) return;
-    for (int i = 1; i <= 2; ++i) {
+    // One video opens every reward room at once.
+    for (std::size_t i = 1; i < lockBadges.size() && i < std::size(isVideoPlay); ++i) {
         lockBadges[i]->setVisible(false);
         isVideoPlay[i] = true;
     }
@@ -124,11 +136,13 @@ void LevelScreen::onTouchBegan(eng::Vec2 point) {
         moreAppsButton->runAction(menus::bounce(0.7f, 0.8f));
         scheduleOnce(&LevelScreen::openMorePage, 0.5f);
     }
-    for (int i = 1; i <= 4; ++i) {
-        if (roomIcons[i]->getBoundingBox().containsPoint(point) ||
-            roomBoards[i]->getBoundingBox().containsPoint(point)) {
+    // Every room is asked, whatever happened above; the rooms' areas do not
+    // overlap, so one answers at most.
+    for (const RoomInfo& room : registeredRooms()) {
+        if (roomIcons[room.number]->getBoundingBox().containsPoint(point) ||
+            roomBoards[room.number]->getBoundingBox().containsPoint(point)) {
             playEffectAlone("levelButtonClick.mp3");
-            openRoom(i);
+            openRoom(room);
         }
     }
 }
@@ -145,12 +159,11 @@ void LevelScreen::touchPopup(eng::Vec2 point) {
     }
 }
 
-void LevelScreen::openRoom(int room) {
-    const bool locked = (room == kPlayground && !isVideoPlay[1]) || (room == kBedroom && !isVideoPlay[2]);
-    if (locked)
+void LevelScreen::openRoom(const RoomInfo& room) {
+    if (isLocked(room))
         ShowPop(true);
     else
-        switchScene(createRoomScene(room));
+        switchScene(createRoomScene(room.number));
 }
 
 void LevelScreen::onKeyReleased(int keyCode) {

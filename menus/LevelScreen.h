@@ -1,9 +1,13 @@
-// The room selection screen: four room icons with swinging boards and
-// sparkles, home and more-apps buttons. Rooms 2 and 4 stay locked until the
-// host reports a watched reward video; a tap on a locked room opens the
-// watch-video pop-up.
+// The room selection screen: an icon with a swinging board and sparkles for
+// each room of the list (app/base/room_registry.h), where its entry puts
+// them, and home and more-apps buttons. A room with a lock badge stays
+// locked until the host reports a watched reward video, which opens them
+// all; a tap on a locked room opens the watch-video pop-up.
 #pragma once
 
+#include <vector>
+
+#include "app/base/room_registry.h"
 #include "app/base/screen.h"
 
 class LevelScreen : public GameLayer {
@@ -26,15 +30,17 @@ protected:
 
 private:
     void touchPopup(eng::Vec2 point);
-    void openRoom(int room);
+    void openRoom(const RoomInfo& room);
 
-    eng::ParticleEmitter* sparkleEmitters[5] = {};
+    // Indexed by the room's number (and the badges by the room's count among
+    // the reward rooms, app/base/room_registry.h); entry 0 stays empty.
+    std::vector<eng::ParticleEmitter*> sparkleEmitters;
     eng::Sprite* bgSprite = nullptr;
-    eng::Sprite* roomIcons[5] = {};
-    eng::Sprite* roomBoards[5] = {};
+    std::vector<eng::Sprite*> roomIcons;
+    std::vector<eng::Sprite*> roomBoards;
     eng::Sprite* homeButton = nullptr;
     eng::Sprite* moreAppsButton = nullptr;
-    eng::Sprite* lockBadges[3] = {};
+    std::vector<eng::Sprite*> lockBadges;
     eng::Layer* videoPopup = nullptr;
     eng::Sprite* popupBg = nullptr;
     eng::Sprite* watchButton = nullptr;

@@ -235,8 +235,3 @@ void BedRoomview::onGoalReached(const kit::Stage& stage) {
     if (stage.number == kSprayStage) sprayEmitter->stop();
     kit::Room::onGoalReached(stage);
 }
-
-// The toys wait for the clean sheet, so the bed is made before the room ends.
-bool BedRoomview::canPickUp(const kit::Stage& stage) const {
-    return stage.number != kBedStage || bedsheet->isVisible();
-}

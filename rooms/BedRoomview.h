@@ -20,7 +20,6 @@ protected:
     void onToolCalledIn(const kit::Stage& stage) override;
     void onTargetHit(const kit::Stage& stage, const kit::Target& target) override;
     void onGoalReached(const kit::Stage& stage) override;
-    bool canPickUp(const kit::Stage& stage) const override;
 
 private:
     void placeRoom();

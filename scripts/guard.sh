@@ -58,7 +58,7 @@ capture() {
     sed -i "s#$out/random#OUT#g" "$out"/random/random-*.txt
 
     # Every headless run of the test suite, named after its test.
-    (cd "$build" && ROOMCLEAN_TRACE_LOG="$out/tests" ctest -j8 -E 'Desktop|Soak' >"$out/tests.log" 2>&1) ||
+    (cd "$build" && ROOMCLEAN_TRACE_LOG="$out/tests" ctest -j"${JOBS:-8}" -E 'Desktop|Soak' >"$out/tests.log" 2>&1) ||
         echo "guard: some tests failed; see $out/tests.log" >&2
     rm "$out/tests.log"
     echo "guard: captured $(find "$out" -type f | wc -l) files in $out"

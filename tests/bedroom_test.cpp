@@ -43,6 +43,9 @@ std::size_t lastCallIn(const std::vector<Event>& trace) {
     return at;
 }
 
+const std::set<std::string> kPraiseVoices{"excellent.mp3", "great.mp3",   "fantastic.mp3", "very_nice.mp3",
+                                          "well_done.mp3", "awesome.mp3", "correct.mp3"};
+
 struct Place {
     float x, y;
 };
@@ -87,10 +90,8 @@ TEST(BedRoomview, WholeRoomFromJunkToToys) {
 
     // "completion.mp3", then the praise voice after stopping all effects.
     const std::vector<std::string> sounds = soundFiles(run.trace);
-    const std::set<std::string> voices{"excellent.mp3", "great.mp3",   "fantastic.mp3", "very_nice.mp3",
-                                       "well_done.mp3", "awesome.mp3", "correct.mp3"};
     ASSERT_GE(sounds.size(), 2u);
-    EXPECT_TRUE(voices.count(sounds.back())) << sounds.back();
+    EXPECT_TRUE(kPraiseVoices.count(sounds.back())) << sounds.back();
     EXPECT_EQ(sounds[sounds.size() - 2], "completion.mp3");
 
     const Event* stars = harness::dumpNode(run.trace, "BedRoomview/starParticle.plist");
@@ -331,20 +332,42 @@ TEST(BedRoomview, ToysGoOnlyOntoTheirOwnPlaces) {
         << "toy 1, and toy 2 only once";
 }
 
-TEST(BedRoomview, ToysWaitForTheBedsheet) {
-    // Before the icon is tapped the sheet is not on the bed, and no toy moves.
-    const harness::Run run = play(
-        upTo("stage 6") + "wait 2.5\n" + drag(kToyHome[1].x, kToyHome[1].y, kToySlot[1].x, kToySlot[1].y) +
-        "wait 1\ndump\ndown 963 428\nup 963 428\nwait 1\n" +
-        drag(kToyHome[1].x, kToyHome[1].y, kToySlot[1].x, kToySlot[1].y) + "wait 1\ndump\n");
-    const auto d = dumps(run.trace);
-    ASSERT_EQ(d.size(), 2u);
-    EXPECT_FALSE(room::get(d[0], "bedsheet").flag("visible"));
-    EXPECT_EQ(room::get(d[0], "toyItem[1]").num("x"), kToyHome[1].x);
-    EXPECT_EQ(room::get(d[0], "toyItem[1]").num("opacity"), 255);
-    EXPECT_TRUE(room::get(d[1], "bedsheet").flag("visible"));
-    EXPECT_EQ(room::get(d[1], "toyItem[1]").num("x"), kToySlot[1].x);
-    EXPECT_EQ(room::get(d[1], "toyItem[1]").num("opacity"), 250);
+// The toys may go home before the sheet is laid: the stage's pick-up asks
+// nothing of the icon. The icon still lays the sheet afterwards, even on a
+// finished room.
+TEST(BedRoomview, ToysGoHomeBeforeTheBedsheetIsLaid) {
+    for (int before : {1, 6}) {
+        SCOPED_TRACE(std::to_string(before) + " toys before the sheet");
+        std::string script = upTo("stage 6") + "wait 2.5\nflags\n";
+        for (int i = 1; i <= before; ++i)
+            script += drag(kToyHome[i].x, kToyHome[i].y, kToySlot[i].x, kToySlot[i].y) + "wait 1\n";
+        script += "dump\ndown 963 428\nup 963 428\nwait 1\ndump\n";
+        const harness::Run run = play(script);
+        const auto d = dumps(run.trace);
+        ASSERT_EQ(d.size(), 2u);
+        EXPECT_FALSE(room::get(d[0], "bedsheet").flag("visible"));
+        EXPECT_EQ(room::get(d[0], "toolIcon").num("x"), 963) << "the sheet's icon still waits";
+        for (int i = 1; i <= 6; ++i) {
+            const Event& toy = room::get(d[0], entryName("toyItem", i));
+            EXPECT_EQ(toy.num("opacity"), i <= before ? 250 : 255) << i;
+            EXPECT_EQ(toy.num("x"), i <= before ? kToySlot[i].x : kToyHome[i].x) << i;
+        }
+        const std::size_t tap = lastCallIn(run.trace);
+        ASSERT_GT(tap, 0u);
+        const long start = harness::indexOf(run.trace, "flags");
+        ASSERT_GT(start, 0);
+        const std::vector<std::string> beforeTap =
+            soundFiles(run.trace, static_cast<std::size_t>(start), tap);
+        EXPECT_EQ(count(beforeTap, "tool_pick_up.mp3"), before);
+        EXPECT_EQ(kPraiseVoices.count(beforeTap.back()), before == 6 ? 1u : 0u)
+            << "the praise once the sixth is home";
+        EXPECT_EQ(room::node(d[0], "starParticle.plist") != nullptr, before == 6);
+
+        EXPECT_TRUE(room::get(d[1], "bedsheet").flag("visible"));
+        EXPECT_EQ(soundFiles(run.trace, tap), (std::vector<std::string>{"btnClick.mp3", "completion.mp3"}));
+        for (int i = 1; i <= before; ++i)
+            EXPECT_EQ(room::get(d[1], entryName("toyArrow", i)).num("sx"), 0) << "no arrow over a placed toy";
+    }
 }
 
 TEST(BedRoomview, PanelBringsTheWebIconTwoSecondsAfterTheLastJunk) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/build_config.h"
+#include "app/game_hooks.h"
 #include "engine/run/launcher.h"
 #include "harness_util.h"
 
@@ -41,7 +42,8 @@ bool parses(std::vector<std::string> args, std::string* error) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     eng::LaunchOptions options;
-    return eng::parseLaunchOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+    return eng::parseLaunchOptions(static_cast<int>(argv.size()), argv.data(), options, error,
+                                   gameHooks().commands);
 }
 
 }  // namespace
@@ -52,9 +54,9 @@ TEST(ProgramHelp, ListsEveryOptionAndEachListedOneParses) {
     EXPECT_EQ(harness::runArgs({"-h"}).out, help.out);
 
     // Everything a script, a test or a person types, by the name they type.
-    for (const char* option :
-         {"--headless", "--script", "--trace", "--seed", "--frame-size", "--assets", "--settings",
-          "--no-host", "--no-ads", "--record", "--autoplay", "--version", "--help", "--shots"})
+    for (const char* option : {"--headless", "--script", "--trace", "--seed", "--frame-size", "--assets",
+                               "--settings", "--no-host", "--no-ads", "--record", "--autoplay", "--version",
+                               "--help", "--list-rooms", "--shots"})
         EXPECT_NE(help.out.find(std::string("  ") + option + " "), std::string::npos) << option;
 
     // Each listed option, written as the help shows it, is taken.
@@ -74,7 +76,7 @@ TEST(ProgramHelp, ListsEveryOptionAndEachListedOneParses) {
     }
 }
 
-TEST(ProgramHelp, HelpAndVersionWinOverTheRestOfTheLine) {
+TEST(ProgramHelp, HelpVersionAndListRoomsWinOverTheRestOfTheLine) {
     const std::string version = std::string("roomclean ") + ROOMCLEAN_VERSION + "\n";
     const struct {
         std::vector<std::string> args;
@@ -85,6 +87,8 @@ TEST(ProgramHelp, HelpAndVersionWinOverTheRestOfTheLine) {
         {{"--bogus", "--version"}, version.c_str()},
         {{"--headless", "--script", "missing.txt", "--help"}, "usage: roomclean"},
         {{"--seed", "x", "-h"}, "usage: roomclean"},
+        {{"--headless", "--list-rooms", "--autoplay"}, "1 "},
+        {{"--bogus", "--list-rooms"}, "1 "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front());

@@ -6,7 +6,8 @@
 extern bool isExitShow;
 // At most one exit pop-up exists: openers open one only while this is false.
 extern bool isEndPopShow;
-// Element 1: the playground is unlocked; element 2: the bedroom is unlocked.
+// Element k: the k-th room of the list with a lock badge is unlocked (1 the
+// playground, 2 the bedroom); the reward video sets them all at once.
 extern bool isVideoPlay[40];
 // The frame size at launch is one of the small-phone sizes.
 extern bool isIphone5;

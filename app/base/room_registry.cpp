@@ -1,5 +1,8 @@
 #include "app/base/room_registry.h"
 
+#include <iterator>
+
+#include "app/base/globals.h"
 #include "app/base/screen.h"
 
 namespace {
@@ -23,6 +26,31 @@ const RoomInfo* findRoom(const std::string& className) {
     for (const RoomInfo& room : rooms)
         if (className == room.className) return &room;
     return nullptr;
+}
+
+int rewardIndex(const RoomInfo& room) {
+    if (room.lockBadge == nullptr) return 0;
+    int index = 0;
+    for (const RoomInfo& r : rooms) {
+        if (r.lockBadge != nullptr) ++index;
+        if (&r == &room) return index;
+    }
+    return 0;
+}
+
+bool isLocked(const RoomInfo& room) {
+    const int index = rewardIndex(room);
+    // A room past the flags' end (no list has that many) stays shut.
+    if (index >= static_cast<int>(std::size(isVideoPlay))) return true;
+    return index > 0 && !isVideoPlay[index];
+}
+
+std::string roomListing(std::span<const RoomInfo> list) {
+    std::string text;
+    for (const RoomInfo& room : list)
+        text += std::to_string(room.number) + " " + room.className +
+                (room.lockBadge ? " locked " : " open ") + room.name + "\n";
+    return text;
 }
 
 void setRoomPreparation(void (*prepare)(const RoomInfo& room)) { preparation = prepare; }

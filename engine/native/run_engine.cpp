@@ -42,10 +42,10 @@ int playUnseen(LaunchOptions options, const GameHooks& hooks) {
 }  // namespace
 
 int runEngine(int argc, char** argv, const GameHooks& hooks) {
-    const std::string usage = launchUsage(hooks.name, hooks.usage);
+    const std::string usage = launchUsage(hooks.name, hooks.usage, hooks.commands);
     LaunchOptions options;
     std::string error;
-    if (!parseLaunchOptions(argc, argv, options, &error)) {
+    if (!parseLaunchOptions(argc, argv, options, &error, hooks.commands)) {
         std::fprintf(stderr, "%s: %s\n%s", hooks.name.c_str(), error.c_str(), usage.c_str());
         return 2;
     }
@@ -57,6 +57,8 @@ int runEngine(int argc, char** argv, const GameHooks& hooks) {
         std::printf("%s %s\n", hooks.name.c_str(), hooks.version.c_str());
         return 0;
     }
+    for (const GameCommand& command : hooks.commands)
+        if (command.name == options.command) return command.run();
     if (options.assets.empty()) {
         const std::string self = programPath(argc > 0 ? argv[0] : nullptr);
         options.assets = findResourceFolder(self, hooks.installedResources);

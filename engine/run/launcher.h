@@ -48,6 +48,8 @@ struct GameHooks {
     std::string version;  // --version prints "<name> <version>"
     // Appended to --help: what the game reads after `--`.
     std::string usage;
+    // The game's own options that tell something and stop (--list-rooms).
+    std::vector<GameCommand> commands;
     // Called once before launch, as the host calls a library's entry point.
     std::function<void()> entryPoint;
     // Named process-wide flags, for the harness's `flags` command.

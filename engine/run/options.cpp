@@ -97,7 +97,7 @@ const OptionRow kOptionRows[] = {
      .badValue = "--record needs a file"},
     {.name = "--autoplay",
      .help = "the game plays itself through every room (with --headless:\n"
-             "exit 0 once all four rooms are clean, else 1)",
+             "exit 0 once every room is clean, else 1)",
      .flag = &LaunchOptions::autoplay},
     {.name = "--version", .help = "print the version and stop", .flag = &LaunchOptions::showVersion},
     {.name = "--help", .help = "print this and stop (also -h)", .flag = &LaunchOptions::showHelp},
@@ -114,13 +114,14 @@ const OptionRow* findRow(const std::string& name) {
 
 }  // namespace
 
-bool parseLaunchOptions(int argc, char** argv, LaunchOptions& out, std::string* error) {
+bool parseLaunchOptions(int argc, char** argv, LaunchOptions& out, std::string* error,
+                        std::span<const GameCommand> commands) {
     auto fail = [error](const std::string& what) {
         if (error) *error = what;
         return false;
     };
-    // --help and --version win over everything else on the line, even a bad
-    // option: the first one found before `--`.
+    // --help, --version and the game's commands win over everything else on
+    // the line, even a bad option: the first one found before `--`.
     for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         const OptionRow* row = findRow(argv[i]);
         if (row != nullptr &&
@@ -128,6 +129,11 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& out, std::string* 
             out.*row->flag = true;
             return true;
         }
+        for (const GameCommand& command : commands)
+            if (command.name == argv[i]) {
+                out.command = command.name;
+                return true;
+            }
     }
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -162,20 +168,27 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& out, std::string* 
     return true;
 }
 
-std::string launchUsage(const std::string& program, const std::string& gameUsage) {
-    constexpr std::size_t kHelpColumn = 24;
+std::string launchUsage(const std::string& program, const std::string& gameUsage,
+                        std::span<const GameCommand> commands) {
+    static constexpr std::size_t kHelpColumn = 24;
     std::string text = "usage: " + program + " [options]\n";
-    for (const OptionRow& row : kOptionRows) {
-        if (row.help == nullptr) continue;  // an alias, named in its twin's help
-        std::string head = std::string("  ") + row.name;
-        if (row.value != nullptr) head += std::string(" ") + row.value;
+    auto line = [&text](std::string head, const char* help) {
         head.resize(std::max(head.size() + 2, kHelpColumn), ' ');
         text += head;
-        for (const char* c = row.help; *c != '\0'; ++c) {
+        for (const char* c = help; *c != '\0'; ++c) {
             text += *c;
             if (*c == '\n') text += std::string(kHelpColumn, ' ');
         }
         text += '\n';
+    };
+    for (const OptionRow& row : kOptionRows) {
+        if (row.help == nullptr) continue;  // an alias, named in its twin's help
+        // The game's commands go last among the options, before `--`.
+        if (std::strcmp(row.name, "--") == 0)
+            for (const GameCommand& command : commands) line("  " + command.name, command.help.c_str());
+        std::string head = std::string("  ") + row.name;
+        if (row.value != nullptr) head += std::string(" ") + row.value;
+        line(head, row.help);
     }
     if (!gameUsage.empty()) text += gameUsage;
     return text;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,14 +32,26 @@ struct LaunchOptions {
     std::vector<std::string> extra;  // after `--`: options the game reads on its own
     bool showHelp = false;           // --help, -h
     bool showVersion = false;        // --version
+    std::string command;             // a game's own command (GameCommand::name) to run instead
+};
+
+// An option of the game's own that tells something and stops, as --version
+// does (the game's --list-rooms): --help lists it, the native program runs it.
+struct GameCommand {
+    std::string name;  // "--list-rooms"
+    std::string help;
+    std::function<int()> run;  // prints on standard output; returns the exit status
 };
 
 // Parses argv; on a bad option writes a message to *error and returns false.
-// The first --help, -h or --version before `--` wins over the rest of the
-// line, bad options too: only its flag is set.
-bool parseLaunchOptions(int argc, char** argv, LaunchOptions& out, std::string* error);
+// The first --help, -h, --version or game command before `--` wins over the
+// rest of the line, bad options too: only its flag (or `command`) is set.
+bool parseLaunchOptions(int argc, char** argv, LaunchOptions& out, std::string* error,
+                        std::span<const GameCommand> commands = {});
 
-// The --help text: every option parseLaunchOptions takes, then gameUsage.
-std::string launchUsage(const std::string& program, const std::string& gameUsage);
+// The --help text: every option parseLaunchOptions takes, the game's
+// commands, then gameUsage.
+std::string launchUsage(const std::string& program, const std::string& gameUsage,
+                        std::span<const GameCommand> commands = {});
 
 }  // namespace eng

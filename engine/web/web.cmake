@@ -93,9 +93,7 @@ add_custom_command(
           --harness $<TARGET_FILE:roomclean-node> --resources ${ROOMCLEAN_RESOURCES}
           --page ${CMAKE_SOURCE_DIR}/engine/web/page --icons ${ROOMCLEAN_ICONS}
           --engine $<TARGET_FILE_DIR:roomclean-web>/roomclean.wasm --site ${ROOMCLEAN_SITE}
-          --rooms-from ${CMAKE_SOURCE_DIR}/app/rooms.cpp
   DEPENDS roomclean-node roomclean-web ${ROOMCLEAN_PAGE_FILES} ${ROOMCLEAN_RESOURCE_FILES}
           ${CMAKE_SOURCE_DIR}/engine/web/tools/make_site.mjs ${CMAKE_SOURCE_DIR}/engine/web/tools/track_opens.cjs
-          ${CMAKE_SOURCE_DIR}/app/rooms.cpp
   COMMENT "Laying out the site in ${ROOMCLEAN_SITE}")
 add_custom_target(site ALL DEPENDS ${ROOMCLEAN_SITE}/files.json)

@@ -20,10 +20,12 @@ c++ -std=c++20 -O2 -I. -I/usr/include/stb tools/storyboard/contact_sheet.cpp -o 
 
 mkdir -p docs
 "$sheet" docs/storyboard-menus.png "the menus" "$shots"/menus-*.png
-"$sheet" docs/storyboard-washroom.png "the washroom" "$shots"/WashRoomView-*.png
-"$sheet" docs/storyboard-playground.png "the playground" "$shots"/PlayGround-*.png
-"$sheet" docs/storyboard-classroom.png "the classroom" "$shots"/ClassRoomView-*.png
-"$sheet" docs/storyboard-bedroom.png "the bedroom" "$shots"/BedRoomview-*.png
+# One sheet per room the game lists: number, class, open or locked, short name.
+sheets=(docs/storyboard-menus.png)
+while read -r _ class _ name; do
+    "$sheet" "docs/storyboard-$name.png" "the $name" "$shots/$class"-*.png
+    sheets+=("docs/storyboard-$name.png")
+done < <("$game" --list-rooms)
 # The README's pictures: the title as the sponge wipes it, the room
 # selection, and the playground as it opens (after the reward video).
 mkdir -p docs/screenshots
@@ -46,4 +48,4 @@ up 749 545
 wait 2.1
 screenshot docs/screenshots/playground.png
 SCRIPT
-echo "storyboard: docs/storyboard-{menus,washroom,playground,classroom,bedroom}.png, docs/screenshots/"
+echo "storyboard: ${sheets[*]}, docs/screenshots/"

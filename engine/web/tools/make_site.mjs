@@ -36,13 +36,18 @@ const page = option('page');
 const icons = option('icons');
 const engine = option('engine');
 const site = option('site');
-const registry = option('rooms-from');
 
-// The rooms, from the game's one list of them (app/rooms.cpp: number, the
-// class of the room's layer, its scene factory).
+// The rooms, as the game lists them (`--list-rooms`: number, the class of
+// the room's layer, open or locked, short name; one room a line).
 function roomNames() {
-  const names = [...fs.readFileSync(registry, 'utf8').matchAll(/\{\s*\d+\s*,\s*"([^"]+)"/g)].map((m) => m[1]);
-  if (names.length === 0) throw new Error(registry + ' lists no rooms');
+  const listing = execFileSync(process.execPath, ['--no-experimental-fetch', harness, '--list-rooms'], { encoding: 'utf8' });
+  const names = [];
+  for (const line of listing.split('\n').filter((l) => l !== '')) {
+    const m = /^\d+ (\S+) (open|locked) \S+$/.exec(line);
+    if (!m) throw new Error(`${harness} --list-rooms: cannot read "${line}"`);
+    names.push(m[1]);
+  }
+  if (names.length === 0) throw new Error(harness + ' --list-rooms lists no rooms');
   return names;
 }
 
