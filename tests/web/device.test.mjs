@@ -182,3 +182,27 @@ test('the browser\'s Back (the back gesture) and Escape are the back key each ti
     await context.close();
   }
 });
+
+// WebKit and Firefox end full screen on Escape and give the page no key:
+// that Escape is still the back key, and only one.
+test('Escape in full screen is the back key at the first press, once', async () => {
+  const context = await newContext('tablet', { fullScreen: true });
+  try {
+    const game = await context.openGame('seed=1&trace');
+    await titleReady(game);
+    // The first tap asks for full screen (granted here in every engine).
+    await tap(game, kPlay);
+    await game.waitFor(() => document.fullscreenElement !== null, null, 30000);
+    await frames(game, 60);
+    const scenes = () => traceLines(game.messages).filter((l) => l.includes('"ev":"scene"')).map((l) => JSON.parse(l).to);
+    assert.deepEqual(scenes(), ['Mainscreen', 'LevelScreen']);
+    await game.key('Escape');
+    for (let i = 0; i < 300 && scenes().length < 3; ++i) await frames(game, 10);
+    await frames(game, 60);
+    assert.deepEqual(scenes(), ['Mainscreen', 'LevelScreen', 'Mainscreen'], 'one back, from the room selection to the title');
+    assert.equal(await game.evaluate(() => window.roomclean.status), 'playing', 'and not a second one, which closes the game');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+  }
+});

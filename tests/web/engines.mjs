@@ -238,7 +238,9 @@ async function webkitEngine() {
       }
       if (!created) throw new Error('WebKitWebDriver did not answer: ' + driver.said());
       session = '/session/' + created.sessionId;
-      await call('POST', '/timeouts', { script: 600000, pageLoad: 120000 });
+      // No script of the tests waits longer in the page (frames() gives up
+      // after a minute), so a script that never answers is told in time.
+      await call('POST', '/timeouts', { script: 180000, pageLoad: 120000 });
       const evaluate = async (fn, arg) => {
         const script = `const done = arguments[arguments.length - 1];
           Promise.resolve().then(() => (${fn})(arguments[0]))

@@ -208,7 +208,14 @@ function makeGame(page, device) {
       }
       await game.sync();
     },
-    frames: (n) => game.evaluate((k) => window.roomclean.afterFrames(k), n),
+    // A game that stops stepping is a failure to tell, not a wait for ever.
+    frames: (n, timeout = 60000) =>
+      game.evaluate(([k, ms]) => Promise.race([
+        window.roomclean.afterFrames(k),
+        new Promise((resolve, reject) => setTimeout(() => reject(new Error(
+          `${k} frames did not run in ${ms} ms: the page is ${window.roomclean.status} at frame ${window.roomclean.framesStepped}, ` +
+          `${document.visibilityState}, ${innerWidth}x${innerHeight}`)), ms)),
+      ]), [n, timeout]),
     // A design point as a CSS pixel of the page, where the canvas is now.
     async cssPoint(x, y) {
       const r = await page.evaluate(() => {
@@ -238,9 +245,15 @@ function makeGame(page, device) {
       await game.sync();
       await page.back();
     },
+    // Until the new document is there (a driver may answer before the old
+    // one has gone).
     async reload() {
       await game.sync();
+      await page.evaluate(() => {
+        window.__testOldDocument = true;
+      });
       await page.reload();
+      await game.waitFor(() => !window.__testOldDocument);
     },
     screenshot: () => page.screenshot(),
     resize: (size) => page.resize(size),

@@ -54,6 +54,40 @@ test('without WebGL 2 the game draws with WebGL 1', async () => {
   }
 });
 
+test('without WebGL the page shows a picture and a line for the grown-up instead of loading for ever', async () => {
+  const context = await newContext('tablet');
+  try {
+    context.init(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    const game = await context.openGame('seed=1');
+    await game.waitFor(() => window.roomclean.status === 'cannot');
+    const shown = () =>
+      game.evaluate(() => {
+        const visible = (e) => Boolean(e) && !e.closest('[hidden]') && e.getBoundingClientRect().height > 0;
+        const alert = document.querySelector('[role=alert]');
+        return {
+          line: visible(alert) ? alert.textContent.trim() : null,
+          picture: visible(document.querySelector('#cannot svg')),
+          loading: visible(document.getElementById('loading')),
+        };
+      });
+    const seen = await shown();
+    assert.match(seen.line || '(no line shown)', /^[^\n]*WebGL[^\n]*$/, 'one line that names what is missing');
+    assert.deepEqual([seen.picture, seen.loading], [true, false], 'a picture, and no loading bar');
+    // A tap changes nothing and breaks nothing.
+    await game.tap(539, 427);
+    assert.deepEqual(await shown(), seen);
+    assert.equal(await game.evaluate(() => window.roomclean.status), 'cannot');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('the page neither scrolls, zooms, selects nor opens a long-press menu, and can go on a home screen', async () => {
   const context = await newContext('phone');
   try {

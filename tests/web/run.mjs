@@ -1,8 +1,9 @@
 #!/usr/bin/env node
 // The browser tests: node tests/web/run.mjs --site DIR --harness JS --native BIN
-//   [--engines chromium,webkit,firefox] [--only=NAME]
+//   [--engines chromium,webkit,firefox] [--only=NAME] [--name=PATTERN]
 // (bash scripts/web.sh test passes the first three). Each engine runs every
-// *.test.mjs here (those whose file name holds NAME with --only) in a
+// *.test.mjs here (those whose file name holds NAME with --only; the tests
+// whose name matches PATTERN with --name) in a
 // process of its own, one engine after the other; at the end a table says
 // which test passed, failed or was skipped in which engine, and the
 // lock-step autoplay's traces of the engines are held against each other.
@@ -27,6 +28,7 @@ const file = (name, fallback) => path.resolve(option(name, fallback));
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
 const only = process.argv.find((a) => a.startsWith('--only='));
+const named = process.argv.find((a) => a.startsWith('--name='));
 configure({
   site: file('site', path.join(root, 'build-web/site')),
   harness: file('harness', path.join(root, 'build-web/roomclean-node.js')),
@@ -62,7 +64,7 @@ if (process.env.ROOMCLEAN_ENGINE) {
     const table = path.join(out, `${name}-results.jsonl`);
     fs.rmSync(table, { force: true });
     fs.rmSync(path.join(out, `${name}-lockstep-trace.txt`), { force: true });
-    const args = ['--test-reporter=spec', '--test-reporter-destination=stdout',
+    const args = [...(named ? ['--test-name-pattern=' + named.slice(7)] : []), '--test-reporter=spec', '--test-reporter-destination=stdout',
       `--test-reporter=${path.join(here, 'reporter.mjs')}`, `--test-reporter-destination=${table}`,
       fileURLToPath(import.meta.url), '--site', paths.site, '--harness', paths.harness, '--native', paths.native, '--out', out];
     if (only) args.push(only);
