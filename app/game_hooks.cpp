@@ -13,6 +13,7 @@
 eng::GameHooks gameHooks() {
     eng::GameHooks hooks;
     hooks.name = "roomclean";
+    hooks.title = "Room Clean";
     hooks.version = ROOMCLEAN_VERSION;
     hooks.installedResources = ROOMCLEAN_INSTALLED_RESOURCES;
     hooks.usage = kAutoplayUsage;

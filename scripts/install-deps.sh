@@ -17,12 +17,13 @@ play_packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libpugixml-dev libstb-dev
 )
-# Packing the .deb: CPack finds its dependencies with dpkg-shlibdeps and file.
-package_packages=(dpkg-dev file)
+# Packing the .deb: CPack finds its dependencies with dpkg-shlibdeps and file;
+# help2man makes the manual page from --help; lintian checks the package.
+package_packages=(dpkg-dev file help2man lintian)
 # On top, for the native tests and the benchmarks. A new test's package goes here.
 test_packages=(
   libgtest-dev libbenchmark-dev
-  xvfb xdotool
+  xvfb xdotool x11-utils
   openjdk-17-jdk-headless
   desktop-file-utils appstream
 )

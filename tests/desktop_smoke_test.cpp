@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/rooms.h"
 #include "engine/render/renderer.h"
 #include "engine/run/adverts.h"
 #include "engine/run/card_host.h"
@@ -43,6 +44,7 @@
 #include "engine/trace.h"
 #include "harness_util.h"
 #include "host/AppActivity.h"
+#include "room_script.h"
 
 extern char** environ;
 
@@ -810,6 +812,66 @@ TEST(DesktopSmokeTest, ATouchStaysOnTheCanvasAndGoingToTheBackgroundCancelsIt) {
     fs::remove_all(out);
 }
 
+// At 1920 x 1080 a pixel is about half a point wide and three quarters of
+// one high: the pixel that shows a box's edge is a touch on that box. In the
+// washroom's window, the first junk item dragged onto the topmost pixel row
+// of the bin falls in. The window carries the game's name and icon.
+TEST(DesktopSmokeTest, ADragEndingOnTheBinsEdgePixelAtFullHdLandsAndTheWindowHasTheGamesNameAndIcon) {
+    if (!onPath("xvfb-run") || !onPath("Xvfb") || !onPath("xdotool") || !onPath("xprop"))
+        GTEST_SKIP() << "needs Xvfb, xdotool and xprop (scripts/install-deps.sh installs them)";
+    // Where the bin waits and the item lies, from the harness.
+    const harness::Run where =
+        room::play(room::upTo("washroom", "stage 1") +
+                   "down 963 428\nup 963 428\nwait 1\ndump dustbin\ndump junkItem[1]\n");
+    const auto d = room::dumps(where.trace);
+    ASSERT_EQ(d.size(), 2u);
+    const std::vector<double> bin = d[0][0].list("wbox");
+    ASSERT_EQ(bin.size(), 4u);
+    const eng::Rect binBox(static_cast<float>(bin[0]), static_cast<float>(bin[1]), static_cast<float>(bin[2]),
+                           static_cast<float>(bin[3]));
+    const eng::render::CanvasMapping window{{1024, 768}, 1920, 1080};
+    const auto column = [&](double x) { return static_cast<int>(std::floor(x * window.width / 1024)); };
+    const auto row = [&](double y) { return static_cast<int>(std::floor((768 - y) * window.height / 768)); };
+    // The topmost row of pixels whose centres lie in the bin, in its middle.
+    const int toX = column(binBox.centre().x);
+    int toY = row(binBox.maxY());
+    while (!binBox.containsPoint(window.pixelCentre(toX, toY))) ++toY;
+    ASSERT_FALSE(binBox.containsPoint(window.pixelCentre(toX, toY - 1)));
+    ASSERT_FALSE(binBox.containsPoint(window.toCanvas(static_cast<float>(toX), static_cast<float>(toY))))
+        << "the bin's top edge lies on a pixel's edge: its top left corner is in the bin too, so the drag "
+           "would land however the pixel is read";
+
+    const fs::path out = fs::temp_directory_path() / ("desktop_edge_" + std::to_string(getpid()));
+    fs::remove_all(out);
+    const int status =
+        runAndWait({"xvfb-run", "-a", "-s", "-screen 0 1920x1080x24", "bash",
+                    std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/desktop/drag_to_an_edge.sh", ROOMCLEAN_BIN,
+                    out.string(), std::to_string(column(d[1][0].num("wx"))),
+                    std::to_string(row(d[1][0].num("wy"))), std::to_string(toX), std::to_string(toY)});
+    ASSERT_EQ(status, 0) << readFile(out / "game.log") << readFile(out / "record.txt");
+    EXPECT_EQ(readFile(out / "status"), "0\n") << "the window closed cleanly";
+
+    // What the game heard at the end of the drag: the pixel's centre (the
+    // recording keeps hundredths).
+    std::istringstream record(readFile(out / "record.txt"));
+    std::string line, lastMove;
+    for (std::string word; std::getline(record, line);)
+        if (std::istringstream(line) >> word && word == "move") lastMove = line;
+    float x = 0, y = 0;
+    std::string word;
+    ASSERT_TRUE(std::istringstream(lastMove) >> word >> x >> y) << lastMove;
+    const eng::Vec2 centre = window.pixelCentre(toX, toY);
+    EXPECT_NEAR(x, centre.x, 0.006);
+    EXPECT_NEAR(y, centre.y, 0.006);
+
+    const std::string said = readFile(out / "window.txt");
+    EXPECT_NE(said.find("WM_NAME(STRING) = \"Room Clean\""), std::string::npos) << said;
+    EXPECT_NE(said.find("_NET_WM_NAME(UTF8_STRING) = \"Room Clean\""), std::string::npos) << said;
+    EXPECT_NE(said.find("WM_CLASS(STRING) = \"roomclean\""), std::string::npos) << said;
+    EXPECT_NE(said.find("Icon (128 x 128)"), std::string::npos) << said;
+    fs::remove_all(out);
+}
+
 // Where no display can show a window (none named, or one named that is not
 // there), the window build says so and plays itself through every room
 // headless, leaving its trace and a picture of every stage in out/ (which is
@@ -829,10 +891,12 @@ TEST(DesktopSmokeTest, WithoutADisplayTheGameSaysSoAndPlaysItselfIntoOut) {
         const std::string said = readFile(dir / "said.txt");
         EXPECT_EQ(status, 0) << said;
         EXPECT_NE(said.find("No display here"), std::string::npos) << said;
-        EXPECT_NE(readFile(dir / "out" / "autoplay-trace.jsonl").find("\"to\":\"BedRoomview\""),
-                  std::string::npos);
-        for (const char* room : {"WashRoomView", "PlayGround", "ClassRoomView", "BedRoomview"}) {
-            EXPECT_TRUE(fs::exists(dir / "out" / (std::string(room) + "-99-clean.png"))) << room;
+        const std::string trace = readFile(dir / "out" / "autoplay-trace.jsonl");
+        for (const RoomInfo& room : gameRooms()) {
+            EXPECT_NE(trace.find("\"to\":\"" + std::string(room.className) + "\""), std::string::npos)
+                << room.className;
+            EXPECT_TRUE(fs::exists(dir / "out" / (std::string(room.className) + "-99-clean.png")))
+                << room.className;
         }
         fs::remove_all(dir);
     }

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/rooms.h"
 #include "engine/run/json_lines.h"
 #include "engine/run/script.h"
 #include "harness_util.h"
+#include "room_list.h"
 #include "room_script.h"
 
 using harness::Event;
@@ -290,29 +292,30 @@ TEST(HarnessTrace, ScreenshotsArePNGsAndAFailureIsLoggedAndFailsTheRunAtItsEnd) 
     EXPECT_NE(harness::lastFlags(run.trace), nullptr);
 }
 
-// The denser pictures change what is drawn, never what happens: every room
+// The denser pictures change what is drawn, never what happens: each room
 // played through with a picture at each stage traces the same, byte for
 // byte, on a 1024 x 768 frame (1x pictures) and a 2048 x 1536 one (2x).
-TEST(HarnessTrace, EveryRoomTracesTheSameAtEitherPictureDensity) {
-    for (const char* name : {"washroom", "playground", "classroom", "bedroom"}) {
-        SCOPED_TRACE(name);
-        harness::TempDir dir;
-        // A picture before every section, and one at the end.
-        const std::string shot = "screenshot " + dir.path().string() + "/shot.png\n";
-        std::string script = room::script(name);
-        for (std::size_t at = script.find("# == "); at != std::string::npos; at = script.find("# == ", at))
-            at = script.insert(at, shot).find('\n', at + shot.size());
-        script += shot + "dump\n";
-        const harness::Run dense = harness::runScript(script, {"--frame-size", "2048x1536"});
-        ASSERT_EQ(dense.status, 0) << dense.err;
-        EXPECT_EQ(harness::pngSize(dir.file("shot.png")), (std::pair<int, int>(2048, 1536)));
-        const harness::Run plain = harness::runScript(script, {"--frame-size", "1024x768"});
-        ASSERT_EQ(plain.status, 0) << plain.err;
-        EXPECT_EQ(harness::pngSize(dir.file("shot.png")), (std::pair<int, int>(1024, 768)));
-        EXPECT_GT(plain.trace.size(), 100u);
-        EXPECT_TRUE(plain.traceText == dense.traceText) << "the traces differ";
-    }
+class HarnessTraceOfEachRoom : public ::testing::TestWithParam<RoomInfo> {};
+
+TEST_P(HarnessTraceOfEachRoom, IsTheSameAtEitherPictureDensity) {
+    harness::TempDir dir;
+    // A picture before every section, and one at the end.
+    const std::string shot = "screenshot " + dir.path().string() + "/shot.png\n";
+    std::string script = room::script(GetParam().name);
+    for (std::size_t at = script.find("# == "); at != std::string::npos; at = script.find("# == ", at))
+        at = script.insert(at, shot).find('\n', at + shot.size());
+    script += shot + "dump\n";
+    const harness::Run dense = harness::runScript(script, {"--frame-size", "2048x1536"});
+    ASSERT_EQ(dense.status, 0) << dense.err;
+    EXPECT_EQ(harness::pngSize(dir.file("shot.png")), (std::pair<int, int>(2048, 1536)));
+    const harness::Run plain = harness::runScript(script, {"--frame-size", "1024x768"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(harness::pngSize(dir.file("shot.png")), (std::pair<int, int>(1024, 768)));
+    EXPECT_GT(plain.trace.size(), 100u);
+    EXPECT_TRUE(plain.traceText == dense.traceText) << "the traces differ";
 }
+
+INSTANTIATE_TEST_SUITE_P(Listed, HarnessTraceOfEachRoom, ::testing::ValuesIn(gameRooms()), RoomName());
 
 // A script may end in the very frame where a scene request was superseded
 // (or any request is still pending): what the run holds is let go at exit,

@@ -46,14 +46,15 @@ std::string describe(const players::Report& r, const players::Options& o) {
     return out;
 }
 
-// Seeds 1 to 4 head for rooms 1 to 4, seed 5 goes anywhere.
+// Seed k heads for room k, one more seed goes anywhere.
 TEST(RandomPlay, AFewSeedsOnEveryScreenKeepEveryInvariant) {
     const fs::path dir = fs::temp_directory_path();
     std::map<int, players::RoomCounts> seen;
-    for (uint32_t seed = 1; seed <= 5; ++seed) {
+    const uint32_t rooms = static_cast<uint32_t>(gameRooms().size());
+    for (uint32_t seed = 1; seed <= rooms + 1; ++seed) {
         players::Options o = optionsFor(seed);
         o.seconds = 150;
-        o.focusRoom = seed <= 4 ? static_cast<int>(seed) : 0;
+        o.focusRoom = seed <= rooms ? static_cast<int>(seed) : 0;
         o.script = (dir / ("roomclean-random-" + std::to_string(seed) + ".txt")).string();
         const players::Report r = players::playInChild(o, 120);
         EXPECT_TRUE(r.findings.empty()) << describe(r, o);
@@ -266,7 +267,7 @@ TEST(RandomPlay, DISABLED_Soak) {
     for (unsigned seed = first; seed <= last; ++seed) {
         players::Options o = optionsFor(seed);
         o.seconds = perSeed;
-        o.focusRoom = static_cast<int>(seed % 5);
+        o.focusRoom = static_cast<int>(seed % (gameRooms().size() + 1));
         // One seed in four plays over a copy with a few files broken.
         const fs::path broken = dir / ("assets-" + std::to_string(seed));
         if (seed % 4 == 2) {

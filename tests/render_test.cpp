@@ -390,6 +390,40 @@ TEST_F(RenderTest, CanvasStretchesOverTheOutputOnEachAxis) {
     EXPECT_TRUE(colourNear(wide.pixel(1024, 222), kBlack));
 }
 
+// A pixel a box is drawn on is a touch on that box, and a pixel beside it
+// is not: touched at its centre, every pixel of the box's outline lands
+// inside, on any window size (edges at fractions of a pixel included).
+TEST_F(RenderTest, EveryPixelDrawnAsPartOfABoxTouchesThatBox) {
+    Layer* layer = stage();
+    const Rect boxes[] = {{269.8f, 176.3f, 61, 47}, {600, 500, 90, 90}, {32.4f, 613.9f, 70, 66}};
+    for (const Rect& box : boxes)
+        sprite(layer,
+               solid("box" + std::to_string(static_cast<int>(box.minX())), static_cast<int>(box.size.width),
+                     static_cast<int>(box.size.height), kWhite),
+               box.centre());
+    const struct {
+        int width, height;
+    } windows[] = {{1920, 1080}, {1366, 768}, {2532, 1170}, {1024, 768}, {800, 600}};
+    for (const auto& window : windows) {
+        render::OffscreenCanvas drawn(window.width, window.height);
+        drawn.draw();
+        const render::CanvasMapping mapping{{1024, 768}, window.width, window.height};
+        for (const Rect& box : boxes) {
+            const render::PixelRect around = mapping.pixelsTouched(box);
+            int painted = 0;
+            for (int y = around.y0 - 2; y < around.y1 + 2; ++y)
+                for (int x = around.x0 - 2; x < around.x1 + 2; ++x) {
+                    const bool white = colourNear(drawn.pixel(x, y), kWhite, 8);
+                    painted += white;
+                    ASSERT_EQ(box.containsPoint(mapping.pixelCentre(x, y)), white)
+                        << window.width << "x" << window.height << ", box at " << box.minX() << ", pixel "
+                        << x << ", " << y;
+                }
+            EXPECT_GT(painted, 0);
+        }
+    }
+}
+
 TEST_F(RenderTest, ScreenshotWritesTheFrameAsPng) {
     sprite(stage(), solid("mark", 100, 100, kBlue), {100, 668});
     const std::string file = (folder / "shot.png").string();

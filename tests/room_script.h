@@ -33,6 +33,15 @@ inline std::string upTo(const std::string& room, const std::string& section) {
     return at == std::string::npos ? text : text.substr(0, at);
 }
 
+// The script until the room has been entered and set up: its "reach"
+// section, up to the first stage's.
+inline std::string reached(const std::string& room) {
+    const std::string text = script(room);
+    const std::size_t reach = text.find("# == reach ==");
+    const std::size_t next = text.find("# == ", reach == std::string::npos ? 0 : reach + 1);
+    return next == std::string::npos ? text : text.substr(0, next);
+}
+
 // Waits for the panel, taps its icon and takes the tool from its rest point.
 inline std::string takeTool(float panelWait) {
     return "wait " + std::to_string(panelWait) + "\ndown 963 428\nup 963 428\nwait 1\ndown 915 191\n";

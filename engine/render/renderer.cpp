@@ -43,6 +43,10 @@ Vec2 CanvasMapping::toCanvas(float px, float py) const {
     return {px * canvas.width / width, (height - py) * canvas.height / height};
 }
 
+Vec2 CanvasMapping::pixelCentre(int x, int y) const {
+    return toCanvas(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+}
+
 SDL_FRect CanvasMapping::toPixels(const Rect& r) const {
     const Transform t = toPixels();
     const Vec2 topLeft = t.apply({r.minX(), r.maxY()});

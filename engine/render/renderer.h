@@ -35,6 +35,9 @@ struct CanvasMapping {
 
     Transform toPixels() const;
     Vec2 toCanvas(float pixelX, float pixelY) const;
+    // The canvas point at the centre of the pixel (x, y): the point whose
+    // picture the pixel shows, so a pixel drawn as part of a box hits it.
+    Vec2 pixelCentre(int x, int y) const;
     // Canvas rectangle (bottom-left origin) to a pixel rectangle.
     SDL_FRect toPixels(const Rect& r) const;
     // Every pixel a canvas rectangle touches, within the output.

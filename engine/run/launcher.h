@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,7 +43,10 @@ inline constexpr int kKeepPlaying = -1;
 using FramePlayer = std::function<int(std::vector<PlayerInput>&)>;
 
 struct GameHooks {
-    std::string name = "game";  // the program's name, as --help and messages call it
+    std::string name = "game";   // the program's name, as --help and messages call it
+    std::string title = "Game";  // the window's title, the game's name as a person reads it
+    // The window's icon: the bytes of a PNG picture (none: the desktop's default).
+    std::span<const unsigned char> icon;
     // Where an installed game keeps its resources, from the program's folder.
     std::string installedResources = "../share/game/resources";
     std::string version;  // --version prints "<name> <version>"

@@ -14,6 +14,7 @@
 #include "engine/sdl/face.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "engine/application.h"
@@ -60,7 +62,7 @@ public:
     ~Desktop();
 
     int run(const GameHooks& hooks);
-    void createWindow(const std::string& title);
+    void createWindow();
 
 private:
     Platform platform();
@@ -85,6 +87,7 @@ private:
     Vec2 fromFinger(float x, float y, bool sheet) const;
 
     const LaunchOptions& options_;
+    const GameHooks* hooks_ = nullptr;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<WindowScreen> screen_;
     std::unique_ptr<EventWait> events_;
@@ -112,6 +115,17 @@ private:
 };
 
 Desktop* current = nullptr;
+
+void setIcon(SDL_Window* window, std::span<const unsigned char> png) {
+    if (png.empty()) return;
+    SDL_Surface* icon = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
+    if (icon == nullptr) {
+        log("desktop", std::string("the window's icon is no picture: ") + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
 
 Desktop::~Desktop() {
     Audio::instance().setDevice(nullptr);
@@ -150,17 +164,16 @@ Platform Desktop::platform() {
     p.openURL = [this](const std::string& url) {
         cards_.push(std::make_unique<standin::GrownUpCard>(url, openInBrowser, questions_.next()));
     };
-    p.viewCreated = [](View& view) {
-        if (current) current->createWindow(view.getName());
+    p.viewCreated = [](View&) {
+        if (current) current->createWindow();
     };
     return p;
 }
 
-void Desktop::createWindow(const std::string& title) {
-    if (window_ != nullptr) {
-        SDL_SetWindowTitle(window_, title.c_str());
-        return;
-    }
+// Titled with the game's name (the view's is the engine's own), with the
+// game's icon.
+void Desktop::createWindow() {
+    if (window_ != nullptr) return;
     const ContextAttributes& gl = Application::getContextAttributes();
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, gl.red);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, gl.green);
@@ -171,12 +184,13 @@ void Desktop::createWindow(const std::string& title) {
 
     const int w = std::max(1, static_cast<int>(options_.frameSize.width));
     const int h = std::max(1, static_cast<int>(options_.frameSize.height));
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    window_ = SDL_CreateWindow(hooks_->title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
         log("desktop", std::string("cannot open a window: ") + SDL_GetError());
         return;
     }
+    setIcon(window_, hooks_->icon);
     screen_ = WindowScreen::open(window_);
     events_ = std::make_unique<EventWait>(window_);
     if (screen_) log("desktop", std::string("drawing with ") + screen_->name());
@@ -211,11 +225,12 @@ int Desktop::run(const GameHooks& hooks) {
     }
     if (!options_.recordFile.empty() && !recorder_.open(options_.recordFile, &failures_))
         log("desktop", "cannot write the recording to " + options_.recordFile);
+    hooks_ = &hooks;
     if (!launchGame(platform(), hooks)) {
         std::fprintf(stderr, "%s: the game created no application\n", hooks.name.c_str());
         return 1;
     }
-    if (window_ == nullptr) createWindow(hooks.name);
+    if (window_ == nullptr) createWindow();
     if (screen_ == nullptr) {
         std::fprintf(stderr, "%s: cannot open the window\n", hooks.name.c_str());
         return 1;
@@ -535,7 +550,7 @@ Vec2 onCanvas(Vec2 p, Size canvas) {
 
 Vec2 Desktop::fromWindow(int x, int y, bool sheet) const {
     const render::CanvasMapping m = windowMapping(sheet);
-    return onCanvas(m.toCanvas(static_cast<float>(x), static_cast<float>(y)), m.canvas);
+    return onCanvas(m.pixelCentre(x, y), m.canvas);
 }
 
 Vec2 Desktop::fromFinger(float x, float y, bool sheet) const {

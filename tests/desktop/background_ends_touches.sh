@@ -30,7 +30,7 @@ await() {
 }
 
 await trace.jsonl '"to":"Mainscreen"' 60
-window="$(timeout 60 xdotool search --sync --name '^Brimwell$' | head -n 1)"
+window="$(timeout 60 xdotool search --sync --name '^Room Clean$' | head -n 1)"
 xdotool mousemove --window "$window" 100 100
 xdotool mousedown 1
 await record.txt '^down ' 30

@@ -9,8 +9,8 @@ fail() {
     exit 1
 }
 
-# plays_every_room PROGRAM [RUNNER...]: the headless autoplay of all four
-# rooms, with the resources the program found by itself (no asset missing).
+# plays_every_room PROGRAM [RUNNER...]: the headless autoplay of every
+# room, with the resources the program found by itself (no asset missing).
 plays_every_room() {
     local game=$1 trace
     shift

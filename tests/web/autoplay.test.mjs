@@ -1,19 +1,23 @@
-// The game plays itself through all four rooms in the browser, as
+// The game plays itself through every room it lists in the browser, as
 // --autoplay does natively, and what it did replays in the harness, in real
 // time and in lock-step (?frames) in every engine.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
 import { engine, nativeTrace, newContext, paths, test, traceLines } from './fixture.mjs';
 
-test('the autoplay cleans all four rooms in the browser and its recording replays in the harness', { engines: ['chromium'] }, async () => {
+const rooms = () => execFileSync(paths.native, ['--list-rooms'], { encoding: 'utf8' }).trim().split('\n').length;
+
+test('the autoplay cleans every room in the browser and its recording replays in the harness', { engines: ['chromium'] }, async () => {
+  const listed = rooms();
   const context = await newContext('tablet');
   try {
     const game = await context.openGame('autoplay&speed=40&seed=5&trace&record');
     await game.waitFor(() => window.roomclean.status === 'ended', null, 240000);
     const summary = game.messages.find((m) => m.text.startsWith('autoplay: '));
-    assert.match(summary ? summary.text : '(no summary line)', /^autoplay: all 4 rooms cleaned in [\d.]+ s of play \(\d+ frames\)$/);
+    assert.match(summary ? summary.text : '(no summary line)', new RegExp(`^autoplay: all ${listed} rooms cleaned in [\\d.]+ s of play \\(\\d+ frames\\)$`));
     assert.equal(await game.evaluate(() => window.roomclean.exitStatus), 0);
     assert.deepEqual(game.errors, []);
 
@@ -44,7 +48,7 @@ test('the autoplay cleans all four rooms in the browser and its recording replay
 // machine's load. Each engine's trace is kept for run.mjs, which holds them
 // against each other, byte for byte; and the run's recording replays in
 // the native harness to the same trace.
-test('the lock-step autoplay cleans all four rooms, and its recording replays in the harness to the same trace', async () => {
+test('the lock-step autoplay cleans every room, and its recording replays in the harness to the same trace', async () => {
   const context = await newContext('tablet');
   try {
     const game = await context.openGame('autoplay&seed=3&trace&record&frames=1000000');
@@ -52,7 +56,7 @@ test('the lock-step autoplay cleans all four rooms, and its recording replays in
     assert.equal(await game.evaluate(() => window.roomclean.exitStatus), 0);
     assert.deepEqual(game.errors, []);
     const lines = traceLines(game.messages);
-    assert.ok(lines.some((l) => l.includes('"text":"all 4 rooms cleaned in ')), 'the autoplay said it cleaned all four rooms');
+    assert.ok(lines.some((l) => l.includes(`"text":"all ${rooms()} rooms cleaned in `)), 'the autoplay said it cleaned every room');
     if (paths.out) fs.writeFileSync(path.join(paths.out, `${engine}-lockstep-trace.txt`), lines.join('\n') + '\n');
     const recording = await game.evaluate(() => window.roomclean.recording());
     const native = nativeTrace(recording, ['--seed', '3', '--frame-size', '2048x1536']);

@@ -117,14 +117,20 @@ Vec2 aimAt(const StagePlan& stage, const std::string& target) {
 
 class Autoplayer {
 public:
-    explicit Autoplayer(const eng::LaunchOptions& options)
-        : roomCount_(static_cast<int>(registeredRooms().size())) {
-        for (std::size_t i = 0; i + 1 < options.extra.size(); ++i)
+    explicit Autoplayer(const eng::LaunchOptions& options) {
+        for (const RoomInfo& room : registeredRooms()) rooms_.push_back(&room);
+        for (std::size_t i = 0; i + 1 < options.extra.size(); ++i) {
             if (options.extra[i] == "--shots") shotsDir_ = options.extra[i + 1];
+            if (options.extra[i] == "--rooms") rooms_ = roomsListed(options.extra[i + 1]);
+        }
     }
 
     int frame(std::vector<PlayerInput>& out) {
         if (status_ != eng::kKeepPlaying) return status_;
+        if (rooms_.empty()) {
+            std::fprintf(stderr, "autoplay: --rooms wants room numbers of the room selection, such as 3,1\n");
+            return status_ = 2;
+        }
         out_ = &out;
         if (!root_) {
             root_ = std::make_unique<Play>(game());
@@ -142,13 +148,12 @@ public:
 private:
     // ---- the whole game ----
 
-    // The rooms in the order of the room selection, each as its own table
-    // shows it once the child is in it.
+    // The rooms in the order of the room selection (or of --rooms), each as
+    // its own table shows it once the child is in it.
     Play game() {
         co_await fromTitle();
-        const std::span<const RoomInfo> rooms = registeredRooms();
-        for (std::size_t r = 0; r < rooms.size(); ++r) {
-            co_await enterRoom(rooms[r]);
+        for (std::size_t r = 0; r < rooms_.size(); ++r) {
+            co_await enterRoom(*rooms_[r]);
             for (const StagePlan& stage : room_.stages) co_await playStage(room_, stage);
             co_await finishRoom(room_);
             co_await leaveRoom(r % 2 == 0 ? Leave::Panel : Leave::BackKey);
@@ -405,7 +410,7 @@ private:
         co_await pause(1);
         char summary[160];
         std::snprintf(summary, sizeof summary, "all %d rooms cleaned in %.1f s of play (%llu frames)",
-                      roomsCleaned_, now(),
+                      roomCount(), now(),
                       static_cast<unsigned long long>(eng::Director::instance().getFrameCount()));
         progress(summary);
         std::fprintf(stderr, "autoplay: %s\n", summary);
@@ -469,7 +474,7 @@ private:
     }
 
     std::string roomsClean() const {
-        return std::to_string(roomsCleaned_) + " of " + std::to_string(roomCount_) + " rooms clean";
+        return std::to_string(roomsCleaned_) + " of " + std::to_string(roomCount()) + " rooms clean";
     }
 
     void reportAndStop(const std::string& text) {
@@ -565,8 +570,29 @@ private:
         return false;
     }
 
-    const int roomCount_;
-    RoomPlan room_;  // the room the child is in
+    int roomCount() const { return static_cast<int>(rooms_.size()); }
+
+    // "3,1": the rooms with those numbers in that order; empty if one of
+    // them is no room of the list, or the list is no list.
+    static std::vector<const RoomInfo*> roomsListed(const std::string& text) {
+        std::vector<const RoomInfo*> out;
+        std::size_t at = 0;
+        while (at <= text.size()) {
+            const std::size_t comma = std::min(text.find(',', at), text.size());
+            const std::string number = text.substr(at, comma - at);
+            const bool digits =
+                !number.empty() && number.size() < 4 &&
+                std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+            const RoomInfo* room = digits ? findRoom(std::stoi(number)) : nullptr;
+            if (room == nullptr) return {};
+            out.push_back(room);
+            at = comma + 1;
+        }
+        return out;
+    }
+
+    std::vector<const RoomInfo*> rooms_;  // the rooms to clean, in turn
+    RoomPlan room_;                       // the room the child is in
     std::vector<PlayerInput>* out_ = nullptr;
     std::coroutine_handle<> resumeSlot_;
     std::unique_ptr<Play> root_;

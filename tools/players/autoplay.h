@@ -16,7 +16,9 @@
 // for).
 //
 // Options after `--`: `--shots DIR` saves a picture at the start and the end
-// of every stage and of the menus (the storyboard, tools/storyboard/).
+// of every stage and of the menus (the storyboard, tools/storyboard/);
+// `--rooms 3,1` cleans only those rooms, in that order (any room may be a
+// child's first).
 #pragma once
 
 #include <string>
@@ -27,7 +29,8 @@
 // The options above, for --help.
 inline constexpr const char* kAutoplayUsage =
     "after --, the autoplay takes:\n"
-    "  --shots DIR           a picture at the start and the end of every stage, into DIR\n";
+    "  --shots DIR           a picture at the start and the end of every stage, into DIR\n"
+    "  --rooms N[,N...]      clean only the rooms with these numbers, in this order\n";
 
 eng::FramePlayer makeAutoplayer(const eng::LaunchOptions& options);
 

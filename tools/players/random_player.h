@@ -32,7 +32,7 @@ namespace players {
 struct Options {
     uint32_t seed = 1;
     double seconds = 120;  // simulated seconds to play
-    int focusRoom = 0;     // 1..4: the room selection mostly opens this room
+    int focusRoom = 0;     // a room's number: the room selection mostly opens this room; 0 none
     eng::Size frameSize{1024, 768};
     bool noHost = false;        // every host look-up fails
     std::string assets;         // the asset folder

@@ -46,7 +46,8 @@ cat "$out"/job-*.log | awk -v wall=$(( end - start )) '
     /^seed [0-9]+ frames/ {
         n++; frames += $4; events += $6
         for (i = 1; i <= NF; i++) if ($i == "findings") found += $(i + 1)
-        for (r = 1; r <= 4; r++) for (i = 1; i <= NF; i++) if ($i == "room" r) {
+        for (i = 1; i <= NF; i++) if ($i ~ /^room[0-9]+$/) {
+            r = substr($i, 5) + 0; rooms[r] = 1
             split($(i + 1), v, "/"); visits[r] += v[1]; done[r] += v[2]
         }
     }
@@ -54,6 +55,6 @@ cat "$out"/job-*.log | awk -v wall=$(( end - start )) '
     END {
         printf "total: %d seeds, %.2f simulated hours, %d events, %d findings, %d sanitizer reports, %d s wall\n",
             n, frames / 60 / 3600, events, found, sanitizer, wall
-        for (r = 1; r <= 4; r++) printf "room %d: %d visits, %d finished\n", r, visits[r], done[r]
+        for (r = 1; r in rooms; r++) printf "room %d: %d visits, %d finished\n", r, visits[r], done[r]
     }'
 echo "logs and replay scripts: $out"

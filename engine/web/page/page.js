@@ -9,7 +9,8 @@
 // Input is queued as it arrives and handed over before the next frame; the
 // engine never hears of it in the middle of one.
 //
-// Options (query parameters): ?autoplay, ?speed=K, ?seed=N, ?no-ads,
+// Options (query parameters): ?autoplay (?autoplay=3,1: only those rooms,
+// in that order), ?speed=K, ?seed=N, ?no-ads,
 // ?trace (the harness's trace lines on the console), ?record (the input as
 // a harness script, offered for download), ?frames=N (run N frames as fast
 // as they go, then hold still: a picture of that moment, for tests).
@@ -42,6 +43,7 @@
   }
   const options = {
     autoplay: query.has('autoplay'),
+    rooms: /^\d{1,3}(,\d{1,3})*$/.test(query.get('autoplay') || '') ? query.get('autoplay') : null,
     speed: query.has('speed') ? positive(query.get('speed'), 1) : 1,
     seed: /^\d{1,10}$/.test(query.get('seed') || '') && Number(query.get('seed')) <= 4294967295 ? query.get('seed') : null,
     noAds: query.has('no-ads'),
@@ -158,21 +160,26 @@
     });
   }
 
-  // A room's files, with the loading picture up when they take more than a
-  // moment; their twins follow.
+  // A room's files and those every room shares (the first room picked
+  // brings them), with the loading picture up when they take more than a
+  // moment; their twins follow, and then, once, the service worker's
+  // offline copy of everything else.
   async function loadGroup(name) {
-    const pack = group(name).pack;
-    if (missing(pack)) {
+    const names = [...(group(name).needs || []), name];
+    const packs = names.map((n) => group(n).pack).filter(missing);
+    if (packs.length > 0) {
+      const total = packs.reduce((n, p) => n + p.bytes, 0);
       let received = 0;
-      const timer = setTimeout(() => showLoading(received / pack.bytes), 150);
-      await loadPack(pack, (n) => {
+      const timer = setTimeout(() => showLoading(received / total), 150);
+      await Promise.all(packs.map((pack) => loadPack(pack, (n) => {
         received += n;
-        if (!loading.hidden) showLoading(received / pack.bytes);
-      });
+        if (!loading.hidden) showLoading(received / total);
+      })));
       clearTimeout(timer);
       loading.hidden = true;
     }
-    twinsAfter([name]);
+    twinsAfter(names);
+    twinsComing.then(cacheTheRest);
     // A picture of a moment is the same however fast the files came.
     if (options.hold !== null) await twinsComing;
   }
@@ -624,6 +631,7 @@
     }
   }
   page.recording = recordingText;
+  page.hasFile = (name) => present.has(name);
   page.engineMemory = () => (engine ? engine.HEAPU8.length : 0);
   page.pictureBytes = () => (engine ? engine.ccall('roomclean_picture_bytes', 'number', [], []) : 0);
   // What the engine's frames cost, screen by screen (bench/web/figures.mjs).
@@ -673,10 +681,18 @@
     if (options.autoplay) args.push('--autoplay');
     if (options.trace) args.push('--trace', 'console');
     if (options.record) args.push('--record', '/recording.txt');
+    if (options.autoplay && options.rooms) args.push('--', '--rooms', options.rooms);
     return args;
   }
 
-  function registerServiceWorker() {
+  // The offline copy (the worker caches the page and the engine as it
+  // installs, then every pack the page has not fetched) comes once the room
+  // the child picked is up, and behind whatever the page fetches, so that
+  // on a slow line it never holds up the room being played.
+  let restAsked = false;
+  function cacheTheRest() {
+    if (restAsked) return;
+    restAsked = true;
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker
       .register('sw.js')
@@ -817,8 +833,6 @@
     holdInput = false;
     page.menusAt = performance.now();
     twinsAfter(['title', 'menus']);
-    await twinsComing;
-    registerServiceWorker();
   }
 
   start().catch((error) => {

@@ -1,8 +1,9 @@
 // Keeps the game playable offline after the first visit: the page and the
 // engine are cached when the worker installs, every pack of files the game
-// fetches is kept as it passes, and once the page has its first picture it
-// asks for the other packs in the background. A new build (another version below)
-// gets a new cache and the old one is dropped.
+// fetches is kept as it passes, and once the room the child picked first is
+// up the page asks for the other packs, which come one at a time at low
+// priority (behind anything the page fetches). A new build (another version
+// below) gets a new cache and the old one is dropped.
 'use strict';
 
 const kVersion = '@VERSION@';
@@ -10,8 +11,24 @@ const kCache = 'roomclean-' + kVersion;
 const kShell = ['./', 'index.html', 'page.js', 'page.css', 'roomclean.js', 'roomclean.wasm', 'files.json',
   'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png'];
 
+// Behind the page's own requests, where the browser ranks requests.
+const behind = (url) => fetch(url, { priority: 'low', cache: 'no-cache' });
+
+async function keep(cache, url) {
+  const response = await behind(url);
+  if (!response.ok) throw new Error(url + ': ' + response.status);
+  await cache.put(url, response);
+}
+
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kShell)).then(() => self.skipWaiting()));
+  event.waitUntil(
+    caches
+      .open(kCache)
+      .then(async (cache) => {
+        for (const url of kShell) await keep(cache, url);
+      })
+      .then(() => self.skipWaiting()),
+  );
 });
 
 self.addEventListener('activate', (event) => {
@@ -53,8 +70,7 @@ async function cacheEverything(twins) {
   for (const pack of packs) {
     if (await cache.match(pack.url)) continue;
     try {
-      const response = await fetch(pack.url);
-      if (response.ok) await cache.put(pack.url, response);
+      await keep(cache, pack.url);
     } catch (error) {
       // Offline already: what is cached stays, the rest comes another time.
     }

@@ -6,13 +6,24 @@
 // the files in each.
 //
 // The groups come from playing the autoplay through the node harness and
-// noting which files are opened where: "title" is what the first picture
-// and the title need until the child's first touch, a room's group every
-// file opened while it was being made or played, "menus" everything
-// else (the page fetches it right after the first frame). A picture's 2x
-// twin goes with its picture (the page fetches twins only for a screen
-// dense enough to show them); any other file the autoplay never opens
-// (the stand-in cards' pictures) goes with the menus.
+// noting which files are opened where, with each room in turn the child's
+// first (a child may pick any room first): "title" is what the first
+// picture and the title need until the child's first touch, "menus" what
+// the other menu screens open (the page fetches it right after the first
+// frame), "rooms" what more than one room opens (the kit: panel, bin,
+// arrows, the settings panel and the exit pop-up, the praise voices) and
+// each room's group what only that room opens. A room's files come with the
+// "rooms" group when the child picks it. A file that a room opens in some
+// runs and not in others (chosen at random, like a praise voice) may be
+// wanted in any room: it goes with "rooms". A picture's 2x twin goes with
+// its picture (the page fetches twins only for a screen dense enough to show
+// them); any other file the autoplay never opens (the stand-in cards'
+// pictures) goes with the menus.
+//
+// Then every file opened in other runs (all the rooms in the room
+// selection's order and in the reverse order) is checked against what the
+// page would have fetched by then: the build fails on a file the game can
+// open that no pack brings in time.
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
@@ -39,16 +50,16 @@ const site = option('site');
 
 // The rooms, as the game lists them (`--list-rooms`: number, the class of
 // the room's layer, open or locked, short name; one room a line).
-function roomNames() {
+function rooms() {
   const listing = execFileSync(process.execPath, ['--no-experimental-fetch', harness, '--list-rooms'], { encoding: 'utf8' });
-  const names = [];
+  const list = [];
   for (const line of listing.split('\n').filter((l) => l !== '')) {
-    const m = /^\d+ (\S+) (open|locked) \S+$/.exec(line);
+    const m = /^(\d+) (\S+) (open|locked) \S+$/.exec(line);
     if (!m) throw new Error(`${harness} --list-rooms: cannot read "${line}"`);
-    names.push(m[1]);
+    list.push({ number: m[1], name: m[2] });
   }
-  if (names.length === 0) throw new Error(harness + ' --list-rooms lists no rooms');
-  return names;
+  if (list.length === 0) throw new Error(harness + ' --list-rooms lists no rooms');
+  return list;
 }
 
 function listFiles(dir, prefix = '') {
@@ -61,38 +72,61 @@ function listFiles(dir, prefix = '') {
   return out.sort();
 }
 
-// Which files each room opens, at a phone's and a tablet's frame size (the
-// engine may pick pictures by density): from the moment its making begins
-// until the next screen's does. Everything else is the menus'.
-function groups(all) {
-  const rooms = roomNames();
-  const result = { title: new Set(), menus: new Set() };
-  for (const room of rooms) result[room] = new Set();
-  // Several seeds: each plays other praise voices.
-  const runs = [1, 2, 3, 4, 5, 6].map((seed) => [String(seed), '1024x768']).concat([['1', '2048x1536']]);
-  for (const [seed, frame] of runs) {
-    const out = execFileSync(process.execPath, ['--no-experimental-fetch', '--require', path.join(here, 'track_opens.cjs'), harness,
-      '--headless', '--autoplay', '--seed', seed, '--frame-size', frame, '--assets', resources], { maxBuffer: 1 << 28, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
-    // The title's first picture and all it needs until the child's first
-    // touch: what is opened before anything happens after frame 0.
-    let owner = result.title;
-    let making = false; // between a room's "@room" and its scene switch
-    for (const line of out.split('\n')) {
-      if (owner === result.title && line.startsWith('{') && !line.includes('"f":0,')) owner = result.menus;
-      if (line.startsWith('@room ')) {
-        owner = result[line.slice(6)] || result.menus;
-        making = true;
-      } else if (line.startsWith('@open ')) {
-        const file = line.slice(6);
-        if (file.startsWith(resources + '/')) owner.add(file.slice(resources.length + 1));
-      } else if (line.includes('"ev":"scene"')) {
-        // A menu screen's switch: what follows is the menus' (a room's own
-        // switch ends its making and what follows is still the room's).
-        if (!making && owner !== result.title) owner = result.menus;
-        making = false;
-      }
+// One autoplay through the node harness: the resources it opened, in
+// order, each with the screen it was opened for: "title" until anything
+// happens after frame 0, a room's class from the moment its making begins
+// until the next menu screen is made, "menus" the rest.
+function tracedRun(args) {
+  const out = execFileSync(process.execPath, ['--no-experimental-fetch', '--require', path.join(here, 'track_opens.cjs'), harness,
+    '--headless', '--autoplay', '--assets', resources, ...args], { maxBuffer: 1 << 28, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+  const opens = [];
+  let screen = 'title';
+  let making = false; // between a room's "@room" and its scene switch
+  for (const line of out.split('\n')) {
+    if (screen === 'title' && line.startsWith('{') && !line.includes('"f":0,')) screen = 'menus';
+    if (line.startsWith('@room ')) {
+      screen = line.slice(6);
+      making = true;
+    } else if (line.startsWith('@open ')) {
+      const file = line.slice(6);
+      if (file.startsWith(resources + '/')) opens.push({ file: file.slice(resources.length + 1), screen });
+    } else if (line.includes('"ev":"scene"')) {
+      // A menu screen's switch: what follows is the menus' (a room's own
+      // switch ends its making and what follows is still the room's).
+      if (!making && screen !== 'title') screen = 'menus';
+      making = false;
     }
   }
+  return opens;
+}
+
+const autoplayRuns = (list, seeds, frame = '1024x768') =>
+  seeds.map((seed) => ['--seed', String(seed), '--frame-size', frame, '--', '--rooms', list.join(',')]);
+
+// Which files each group holds, from runs with each room first: at a
+// phone's and a tablet's frame size (the engine may pick pictures by
+// density), and at several seeds (each plays other praise voices).
+function groups(all, roomList) {
+  const names = roomList.map((r) => r.name);
+  const title = new Set(), menus = new Set(), shared = new Set();
+  const seen = {}, always = {};
+  for (const room of roomList) {
+    const runs = autoplayRuns([room.number], [1, 2, 3, 4, 5, 6, 7]).concat(autoplayRuns([room.number], [1], '2048x1536'));
+    for (const args of runs) {
+      const inRoom = new Set();
+      for (const { file, screen } of tracedRun(args)) {
+        if (screen === 'title') title.add(file);
+        else if (screen === 'menus') menus.add(file);
+        else if (screen === room.name) inRoom.add(file);
+      }
+      seen[room.name] = new Set([...(seen[room.name] || []), ...inRoom]);
+      always[room.name] = always[room.name] ? new Set([...always[room.name]].filter((f) => inRoom.has(f))) : inRoom;
+    }
+  }
+  for (const name of names)
+    for (const f of seen[name]) if (!always[name].has(f) || names.some((other) => other !== name && seen[other].has(f))) shared.add(f);
+  const result = { title, menus, rooms: shared };
+  for (const name of names) result[name] = new Set([...seen[name]].filter((f) => !shared.has(f)));
   // A picture's twin at twice the size (2x/) is read when it is first drawn,
   // which the harness never does: it goes where its picture goes.
   // Anything else the autoplay never opens (the stand-in cards' pictures,
@@ -104,9 +138,41 @@ function groups(all) {
     const homes = Object.keys(result).filter((g) => twinOf !== null && result[g].has(twinOf));
     for (const g of homes.length > 0 ? homes : ['menus']) result[g].add(f);
   }
-  for (const f of result.title) result.menus.delete(f);
-  for (const room of rooms) for (const f of [...result.title, ...result.menus]) result[room].delete(f);
+  // Each file in the first group the page fetches that has it.
+  const order = Object.keys(result);
+  order.forEach((g, i) => {
+    for (const later of order.slice(i + 1)) for (const f of result[g]) result[later].delete(f);
+  });
   return Object.fromEntries(Object.entries(result).map(([k, v]) => [k, [...v].sort()]));
+}
+
+// The groups the page has fetched by the time the screen opens its files:
+// the title's first, the menus' before the first touch is let through, a
+// room's with the groups it needs when the child picks it (and they stay).
+function checkGroups(catalogue, all, roomList) {
+  const home = new Map();
+  const problems = [];
+  for (const [group, g] of Object.entries(catalogue.groups))
+    for (const pack of [g.pack, g.twins])
+      for (const [file] of pack ? pack.files : []) {
+        if (home.has(file)) problems.push(`${file} is in the packs of ${home.get(file)} and of ${group}`);
+        home.set(file, group);
+      }
+  for (const f of all) if (!home.has(f)) problems.push(`${f} is in no pack`);
+  const list = roomList.map((r) => r.number);
+  for (const args of [autoplayRuns(list, [1])[0], autoplayRuns([...list].reverse(), [2])[0], autoplayRuns(list, [3], '2048x1536')[0]]) {
+    const fetched = new Set(['title']);
+    for (const { file, screen } of tracedRun(args)) {
+      if (screen === 'menus') fetched.add('menus');
+      else if (screen !== 'title') for (const g of [...(catalogue.groups[screen].needs || []), screen]) fetched.add(g);
+      if (!fetched.has(home.get(file)))
+        problems.push(`${file}, opened in ${screen} (autoplay ${args.join(' ')}), is in the ${home.get(file)} pack, not fetched by then`);
+    }
+  }
+  if (problems.length > 0) {
+    console.error('make_site.mjs: the packs do not bring every file in time:\n  ' + [...new Set(problems)].join('\n  '));
+    process.exit(1);
+  }
 }
 
 function copy(from, to) {
@@ -132,14 +198,17 @@ function pack(name, files) {
   fs.writeFileSync(path.join(site, url), Buffer.concat(parts));
   return { url, bytes: parts.reduce((n, p) => n + p.length, 0), files: files.map((f, i) => [f, parts[i].length]) };
 }
-const catalogue = { engineBytes: fs.statSync(engine).size, groups: {} };
-for (const [group, files] of Object.entries(groups(assets))) {
+const roomList = rooms();
+const catalogue = { engineBytes: fs.statSync(engine).size, rooms: roomList, groups: {} };
+for (const [group, files] of Object.entries(groups(assets, roomList))) {
   const safe = group.replace(/[^A-Za-z0-9_-]/g, '_');
   catalogue.groups[group] = {
     pack: pack(safe, files.filter((f) => !f.startsWith('2x/'))),
     twins: pack(safe + '-2x', files.filter((f) => f.startsWith('2x/'))),
   };
 }
+for (const room of roomList) catalogue.groups[room.name].needs = ['rooms'];
+checkGroups(catalogue, assets, roomList);
 fs.writeFileSync(path.join(site, 'files.json'), JSON.stringify(catalogue));
 
 // The version changes whenever any file of the site does.

@@ -2,8 +2,9 @@
 // Serves the built site: node engine/web/tools/serve.mjs SITE [PORT] [HOST]
 //
 // Plain files with their types (a WebAssembly file must be served as one),
-// text compressed with gzip when the browser takes it, nothing outside the
-// site's folder. PORT 0 picks a free port; the address is printed on the
+// text compressed with gzip when the browser takes it, a file the browser
+// already has answered with "not modified" (as static servers do), nothing
+// outside the site's folder. PORT 0 picks a free port; the address is printed on the
 // first line either way (the browser tests read it).
 import fs from 'node:fs';
 import http from 'node:http';
@@ -46,13 +47,19 @@ export function siteHandler(site) {
       response.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (error, body) => {
-      if (error) {
+    fs.stat(file, (statError, stat) => fs.readFile(file, (error, body) => {
+      if (error || statError) {
         response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
         return;
       }
       const ext = path.extname(file).toLowerCase();
+      const tag = `W/"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+      if (request.headers['if-none-match'] === tag) {
+        response.writeHead(304, { ETag: tag, 'Cache-Control': 'no-cache' }).end();
+        return;
+      }
       const headers = {
+        ETag: tag,
         'Content-Type': kTypes[ext] || 'application/octet-stream',
         // The service worker keeps the offline copy; the server never lets
         // a stale file stand in for a new build.
@@ -69,7 +76,7 @@ export function siteHandler(site) {
       headers['Content-Length'] = body.length;
       response.writeHead(200, headers);
       response.end(request.method === 'HEAD' ? undefined : body);
-    });
+    }));
   };
 }
 
