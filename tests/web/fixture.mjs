@@ -39,6 +39,7 @@
 //
 // The site, the node harness and the native harness come from run.mjs's
 // options (bash scripts/web.sh test passes them).
+import assert from 'node:assert/strict';
 import { test as nodeTest } from 'node:test';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -216,13 +217,16 @@ function makeGame(page, device) {
           `${k} frames did not run in ${ms} ms: the page is ${window.roomclean.status} at frame ${window.roomclean.framesStepped}, ` +
           `${document.visibilityState}, ${innerWidth}x${innerHeight}`)), ms)),
       ]), [n, timeout]),
-    // A design point as a CSS pixel of the page, where the canvas is now.
-    async cssPoint(x, y) {
+    // Design points as CSS pixels of the page, where the canvas is now.
+    async cssMapping() {
       const r = await page.evaluate(() => {
         const box = document.getElementById('canvas').getBoundingClientRect();
         return [box.left, box.top, box.width, box.height];
       });
-      return { x: r[0] + (x * r[2]) / 1024, y: r[1] + ((768 - y) * r[3]) / 768 };
+      return (x, y) => ({ x: r[0] + (x * r[2]) / 1024, y: r[1] + ((768 - y) * r[3]) / 768 });
+    },
+    async cssPoint(x, y) {
+      return (await game.cssMapping())(x, y);
     },
     async tap(x, y) {
       await page.tap(await game.cssPoint(x, y));
@@ -259,6 +263,15 @@ function makeGame(page, device) {
     resize: (size) => page.resize(size),
   };
   return game;
+}
+
+// The rooms the program lists: {number, name (its class), short (its
+// folder of scripts), locked}.
+export function listedRooms() {
+  return execFileSync(paths.native, ['--list-rooms'], { encoding: 'utf8' }).trim().split('\n').map((line) => {
+    const [number, name, lock, short] = line.split(/\s+/);
+    return { number: Number(number), name, short, locked: lock === 'locked' };
+  });
 }
 
 export function traceLines(messages) {
@@ -335,20 +348,29 @@ export function decodePNG(bytes) {
 // Plays a harness script on the page with touches: `wait S` and `frames N`
 // wait until that many frames have run, `down`/`move`/`up`/`cancel` touch
 // every point listed at once, `back` presses Escape.
+// `reward` waits until the stand-in host's reward video has given its
+// reward (the harness gives it at once); `dump` and `flags` are the
+// harness's own and pass.
 export async function touchScript(game, script) {
   const types = { down: 'touchstart', move: 'touchmove', up: 'touchend', cancel: 'touchcancel' };
+  const toCss = await game.cssMapping();
+  const rewards = () => traceLines(game.messages).filter((l) => l.includes('"key":"AllowApplovin","value":true')).length;
   for (const raw of script.split('\n')) {
     const line = raw.replace(/#.*/, '').trim();
     if (!line) continue;
     const [command, ...args] = line.split(/\s+/);
     const numbers = args.map(Number);
     const points = [];
-    for (let i = 0; i + 1 < numbers.length; i += 2) points.push([numbers[i], numbers[i + 1]]);
+    for (let i = 0; i + 1 < numbers.length; i += 2) points.push({ id: i / 2, ...toCss(numbers[i], numbers[i + 1]) });
     if (command === 'wait') await game.frames(Math.round(numbers[0] * 60));
     else if (command === 'frames') await game.frames(numbers[0]);
-    else if (types[command]) await game.touch(types[command], points);
+    else if (types[command]) await game.page.touch(types[command], points);
     else if (command === 'back') await game.key('Escape');
-    else throw new Error('touchScript cannot play: ' + line);
+    else if (command === 'reward') {
+      const before = rewards();
+      for (let i = 0; i < 600 && rewards() === before; ++i) await game.frames(10);
+      assert.ok(rewards() > before, 'the reward video gave its reward');
+    } else if (command !== 'dump' && command !== 'flags') throw new Error('touchScript cannot play: ' + line);
   }
   await game.sync();
 }

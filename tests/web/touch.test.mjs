@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { freeze, nativeTrace, newContext, paths, scriptSections, setVisibility, test, touchScript, traceLines, whatHappened } from './fixture.mjs';
+import { freeze, listedRooms, nativeTrace, newContext, paths, scriptSections, setVisibility, test, touchScript, traceLines, whatHappened } from './fixture.mjs';
 
 // The washroom from the title through its first stage and the first rub of
 // its second (two spots of brush dirt), that rub done with two fingers: the
@@ -80,3 +80,31 @@ test('a finger held down when the page is hidden is cancelled, as the harness ca
     await context.close();
   }
 });
+
+// Any room may be a child's first, in any engine: in a fresh profile, the
+// room's whole playthrough (tests/scripts/ROOM/full.txt) played by touch
+// from the title, through the reward video where the room is locked, to
+// its star shower. Every file it opens is there, and the touches as the
+// game heard them replay in the harness to the same trace, byte for byte.
+for (const room of listedRooms()) {
+  test(`the ${room.short} picked first in a fresh profile plays by touch to its end as in the harness`, async () => {
+    const script = fs.readFileSync(path.join(paths.resources, `../tests/scripts/${room.short}/full.txt`), 'utf8');
+    const context = await newContext('tablet');
+    try {
+      const game = await context.openGame('seed=1&trace&record&speed=4&no-ads');
+      await game.waitFor(() => window.roomclean.status === 'playing');
+      await touchScript(game, script);
+      await freeze(game);
+      const lines = traceLines(game.messages);
+      assert.ok(lines.some((l) => l.includes(`"ev":"scene","to":"${room.name}"`)), 'the room opened');
+      assert.deepEqual(lines.filter((l) => l.includes('"tag":"assets"')), [], 'every file the room opened was there');
+      const praise = ['excellent', 'great', 'fantastic', 'very_nice', 'well_done', 'awesome', 'correct'];
+      assert.ok(lines.some((l) => praise.some((p) => l.includes(`"ev":"sound","file":"${p}.mp3"`))), 'the room was cleaned to its praise');
+      const recording = await game.evaluate(() => window.roomclean.recording());
+      assert.deepEqual(lines, nativeTrace(recording, ['--seed', '1', '--frame-size', '2048x1536', '--no-ads']));
+      assert.deepEqual(game.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+}
