@@ -16,7 +16,9 @@
 //                                         it as a mouse) and a mouse click, CSS px
 //   touch(type, points)                   touchstart/move/end/cancel of
 //                                         {id, x, y}: the browser's own touches
-//                                         in Chromium, made by the page elsewhere
+//                                         in Chromium (each waits for a drawn
+//                                         frame), made by the page elsewhere
+//   pageTouch(type, points)               the same made by the page, in every engine
 //   key(name)                             a key press ('Escape')
 //   screenshot()                          the view's pixels, a PNG Buffer
 //   resize({width, height})               the view's size in CSS px
@@ -153,6 +155,7 @@ async function chromiumEngine() {
         evaluate: (fn, arg) => page.evaluate(fn, arg),
         tap: ({ x, y }) => page.touchscreen.tap(x, y),
         click: ({ x, y }) => page.mouse.click(x, y),
+        pageTouch: (type, points) => page.evaluate(pageTouch, [type, points]),
         async touch(type, points) {
           // One session for the page's life: the touch screen remembers its fingers.
           if (!cdp) cdp = await context.newCDPSession(page);
@@ -276,6 +279,7 @@ async function webkitEngine() {
         tap: (p) => pointer('touch', p),
         click: (p) => pointer('mouse', p),
         touch: (type, points) => evaluate(pageTouch, [type, points]),
+        pageTouch: (type, points) => evaluate(pageTouch, [type, points]),
         key: (name) =>
           call('POST', '/actions', {
             actions: [{ type: 'key', id: 'keys', actions: [{ type: 'keyDown', value: kKeys[name] || name }, { type: 'keyUp', value: kKeys[name] || name }] }],
@@ -327,6 +331,7 @@ async function firefoxEngine() {
         tap: ({ x, y }) => page.touchscreen.tap(x, y),
         click: ({ x, y }) => page.mouse.click(x, y),
         touch: (type, points) => page.evaluate(pageTouch, [type, points]),
+        pageTouch: (type, points) => page.evaluate(pageTouch, [type, points]),
         key: (name) => page.keyboard.press(name),
         screenshot: async () => Buffer.from(await page.screenshot()),
         resize: (size) => page.setViewport({ ...size, deviceScaleFactor: device.scale, hasTouch: device.touch, isMobile: device.touch }),

@@ -28,7 +28,9 @@
 //     .tap(x, y), .click(x, y)  a trusted tap or mouse click at a design
 //                         point (1024 x 768, origin bottom-left): a gesture the
 //                         browser honours (sound, full screen, history)
-//     .touch(type, [[x, y], ...])  a touch event of those fingers (ids 0, 1..)
+//     .touch(type, [[x, y], ...])  a touch event of those fingers (ids 0, 1..),
+//                         the browser's own in Chromium; touchScript() plays
+//                         a harness script's touches
 //     .key(name), .back(), .reload(), .screenshot(), .resize({width, height})
 //
 // WebDriver classic cannot read the console, so the context's server puts a
@@ -350,8 +352,11 @@ export function decodePNG(bytes) {
 // every point listed at once, `back` presses Escape.
 // `reward` waits until the stand-in host's reward video has given its
 // reward (the harness gives it at once); `dump` and `flags` are the
-// harness's own and pass.
-export async function touchScript(game, script) {
+// harness's own and pass. The touches are made by the page (quick, and the
+// same in every engine); with { browsers: true } they are the browser's
+// own where its driver has them (Chromium), each one waiting for a frame.
+export async function touchScript(game, script, { browsers = false } = {}) {
+  const send = browsers ? game.page.touch : game.page.pageTouch;
   const types = { down: 'touchstart', move: 'touchmove', up: 'touchend', cancel: 'touchcancel' };
   const toCss = await game.cssMapping();
   const rewards = () => traceLines(game.messages).filter((l) => l.includes('"key":"AllowApplovin","value":true')).length;
@@ -364,7 +369,7 @@ export async function touchScript(game, script) {
     for (let i = 0; i + 1 < numbers.length; i += 2) points.push({ id: i / 2, ...toCss(numbers[i], numbers[i + 1]) });
     if (command === 'wait') await game.frames(Math.round(numbers[0] * 60));
     else if (command === 'frames') await game.frames(numbers[0]);
-    else if (types[command]) await game.page.touch(types[command], points);
+    else if (types[command]) await send(types[command], points);
     else if (command === 'back') await game.key('Escape');
     else if (command === 'reward') {
       const before = rewards();
