@@ -3,6 +3,8 @@
 //
 //   build/autoplay_bench              every figure
 //   build/autoplay_bench --no-window  only those that need no window
+//   build/autoplay_bench --only GROUP one group: speed, frames, script,
+//                                     start (cold starts) or memory
 //
 // - Headless autoplay of all four rooms, in simulated seconds per wall
 //   second, on one core: in process (no trace written) and as the game
@@ -323,8 +325,9 @@ private:
 };
 
 void speedFigures() {
-    std::printf("Headless autoplay of all four rooms, one core (target: the game binary with its whole trace\n"
-                "over 10000x real time)\n");
+    std::printf(
+        "Headless autoplay of all four rooms, one core (target: the game binary with its whole trace\n"
+        "over 10000x real time)\n");
     OneCore pinned;
     std::vector<double> inProcess, binary, steady;
     double played = 0, launch = 0, playerS = 0, inputS = 0, stepS = 0, wallS = 0;
@@ -597,24 +600,42 @@ int main(int argc, char** argv) {
             return childFirstFrame(mode == "window", std::strtoll(argv[3], nullptr, 10), argv[4]);
         return 2;
     }
-    const bool window = !(argc >= 2 && std::strcmp(argv[1], "--no-window") == 0);
+    bool window = true;
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-window") == 0) {
+            window = false;
+        } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+            only = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: %s [--no-window] [--only speed|frames|script|start|memory]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    // Each figure as soon as it is known, also into a pipe or a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    auto wanted = [&only](const char* group) { return only.empty() || only == group; };
 
-    speedFigures();
-    frameFigures();
-    scriptMemory();
-
-    std::printf("Cold start to the first frame, %d starts each, from just before the process starts\n",
-                kColdRuns);
-    coldStart(false, {});
-    if (!window) return 0;
+    if (wanted("speed")) speedFigures();
+    if (wanted("frames")) frameFigures();
+    if (wanted("script")) scriptMemory();
+    if (wanted("start")) {
+        std::printf("Cold start to the first frame, %d starts each, from just before the process starts\n",
+                    kColdRuns);
+        coldStart(false, {});
+    }
+    if (!window || !(wanted("start") || wanted("memory"))) return 0;
     const Display display;
     if (display.name().empty()) {
         std::printf("  window: no display, and no Xvfb to start\n");
         return 0;
     }
     const std::vector<std::string> env{"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"};
-    coldStart(true, env);
-    std::printf("\n");
-    peakMemory(env);
+    if (wanted("start")) {
+        coldStart(true, env);
+        std::printf("\n");
+    }
+    if (wanted("memory")) peakMemory(env);
     return 0;
 }

@@ -71,23 +71,21 @@ void EventDispatcher::sweep() {
     removed_ = 0;
 }
 
-namespace {
-// The scene's nodes in drawing order: children behind (negative z), the
-// node, the children in front.
-void inDrawingOrder(const Node* n, std::vector<const Node*>& out) {
+// The scene's nodes that have ever had a listener, in drawing order:
+// children behind (negative z), the node, the children in front.
+void EventDispatcher::listeningInDrawingOrder(const Node* n, std::vector<const Node*>& out) {
     const auto& kids = n->getChildren();
     std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) inDrawingOrder(kids[i], out);
-    out.push_back(n);
-    for (; i < kids.size(); ++i) inDrawingOrder(kids[i], out);
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) listeningInDrawingOrder(kids[i], out);
+    if (n->everListened_) out.push_back(n);
+    for (; i < kids.size(); ++i) listeningInDrawingOrder(kids[i], out);
 }
-}  // namespace
 
 std::vector<uint64_t> EventDispatcher::ordered(bool touch) {
     Scene* scene = Director::instance().getRunningScene();
     if (scene == nullptr) return {};
     std::vector<const Node*> nodes;
-    inDrawingOrder(scene, nodes);
+    listeningInDrawingOrder(scene, nodes);
     // Drawn on top first; one node's listeners in the order they were added.
     std::vector<uint64_t> ids;
     for (auto n = nodes.rbegin(); n != nodes.rend(); ++n) {

@@ -65,6 +65,7 @@ private:
         KeyListener key;
     };
     std::vector<uint64_t> ordered(bool touch);
+    static void listeningInDrawingOrder(const Node* n, std::vector<const Node*>& out);
     Entry* find(uint64_t id);
     void remove(Entry& e);
     void sweep();

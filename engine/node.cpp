@@ -59,8 +59,9 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->z_ = localZOrder;
     child->tag_ = tag;
     child->arrival_ = ++nextArrival;
+    // The newest arrival with the highest z goes last: the order still holds.
+    if (!children_.empty() && localZOrder < children_.back()->z_) childrenDirty_ = true;
     children_.push_back(child);
-    childrenDirty_ = true;
     countSceneChange();
     if (running_) child->onEnter();
 }
@@ -87,9 +88,15 @@ void Node::removeAllChildren() {
 
 const std::vector<Node*>& Node::getChildren() const {
     if (childrenDirty_) {
-        std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+        // Nearly in order already (a child added or given a new z): an
+        // insertion sort puts them right in about one pass. Arrivals are
+        // unique, so there is one order to find.
+        const auto before = [](const Node* a, const Node* b) {
             return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
-        });
+        };
+        for (auto it = children_.begin(); it != children_.end(); ++it)
+            if (it != children_.begin() && before(*it, *(it - 1)))
+                std::rotate(std::upper_bound(children_.begin(), it, *it, before), it, it + 1);
         childrenDirty_ = false;
     }
     return children_;
@@ -117,12 +124,15 @@ Scene* Node::getScene() const {
 // ---- geometry ----
 
 Transform Node::nodeToParentTransform() const {
+    if (!toParentStale_) return toParent_;
     const Vec2 anchorPts{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
     const Vec2 origin = ignoreAnchorForPosition_ ? position_ + anchorPts : position_;
     Transform t = Transform::translation(origin.x, origin.y);
     if (rotation_ != 0) t = t * Transform::rotationClockwise(rotation_);
     if (scaleX_ != 1 || scaleY_ != 1) t = t * Transform::scaling(scaleX_, scaleY_);
     if (anchorPts.x != 0 || anchorPts.y != 0) t = t * Transform::translation(-anchorPts.x, -anchorPts.y);
+    toParent_ = t;
+    toParentStale_ = false;
     return t;
 }
 

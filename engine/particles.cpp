@@ -239,7 +239,8 @@ void ParticleEmitter::emitOne() {
 }
 
 void ParticleEmitter::update(float dt) {
-    if (!desc_.valid) return;
+    // Nothing to emit and nothing alive: the frame changes nothing.
+    if (!desc_.valid || (!active_ && particles_.empty())) return;
     // Live particles move every frame; an emitter with none shows nothing new.
     if (!particles_.empty()) countSceneChange();
     const ParticleDescription& d = desc_;
@@ -264,11 +265,15 @@ void ParticleEmitter::update(float dt) {
         p.timeToLive -= dt;
         if (p.timeToLive <= 0) continue;
         if (d.emitterType == 0) {
-            Vec2 radial = p.pos - p.startPos;
-            const float len = std::sqrt(radial.x * radial.x + radial.y * radial.y);
-            radial = len > 0 ? radial * (1 / len) : Vec2();
-            const Vec2 tangential(-radial.y, radial.x);
-            const Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + gravity;
+            Vec2 accel = gravity;
+            // Most descriptions pull along gravity alone: no direction to work out.
+            if (p.radialAccel != 0 || p.tangentialAccel != 0) {
+                Vec2 radial = p.pos - p.startPos;
+                const float len = std::sqrt(radial.x * radial.x + radial.y * radial.y);
+                radial = len > 0 ? radial * (1 / len) : Vec2();
+                const Vec2 tangential(-radial.y, radial.x);
+                accel = radial * p.radialAccel + tangential * p.tangentialAccel + gravity;
+            }
             p.dir = p.dir + accel * dt;
             p.pos = p.pos + p.dir * dt;
         } else {

@@ -4,7 +4,9 @@
 // stage completion, next-stage step), hints and the celebration.
 #include "kit/Room.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/base/globals.h"
 #include "host/AppActivity.h"
@@ -37,6 +39,9 @@ constexpr const char* kSprayMistFile = "sunscreenSpray.plist";
 constexpr Point kSprayNozzle{153, 321};  // in the bottle's own picture
 constexpr float kSprayRotation = -10;
 constexpr float kArrowBackScale = 0.5f;  // a plain scale, as the arrows were first shown
+// Between a tool brought back onto the canvas and a settings panel button,
+// so that one tap never takes both.
+constexpr float kButtonClearance = 10;
 
 // How far a box from lo to hi must move to lie within 0..size (centred
 // when it is larger).
@@ -47,14 +52,51 @@ float shiftInto(float lo, float hi, float size) {
     return 0;
 }
 
-// A tool let go past the edge of the canvas (a mouse dragged out of the
-// window) comes back inside at once, where a finger can reach it again.
-void bringWithinCanvas(eng::Sprite& tool) {
-    const eng::Rect box = tool.getBoundingBox();
-    const eng::Size canvas = eng::Director::instance().getWinSize();
-    const eng::Vec2 shift{shiftInto(box.minX(), box.maxX(), canvas.width),
-                          shiftInto(box.minY(), box.maxY(), canvas.height)};
-    if (shift.x != 0 || shift.y != 0) tool.setPosition(tool.getPosition() + shift);
+eng::Rect movedBy(const eng::Rect& r, eng::Vec2 by) {
+    return {r.minX() + by.x, r.minY() + by.y, r.size.width, r.size.height};
+}
+
+bool overlap(const eng::Rect& a, const eng::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+// How far a box must move to lie wholly on the canvas and at least
+// kButtonClearance from every area of `keepClear`: the smallest such move,
+// found by stepping past an area in the way (sideways, up or down) up to
+// twice. Only onto the canvas when no such place is found.
+eng::Vec2 returnShift(const eng::Rect& box, eng::Size canvas, const std::vector<eng::Rect>& keepClear) {
+    const auto ontoCanvas = [&](eng::Vec2 by) {
+        const eng::Rect b = movedBy(box, by);
+        return by + eng::Vec2{shiftInto(b.minX(), b.maxX(), canvas.width),
+                              shiftInto(b.minY(), b.maxY(), canvas.height)};
+    };
+    const eng::Vec2 onCanvas = ontoCanvas({0, 0});
+    std::vector<eng::Vec2> tries{onCanvas};
+    std::optional<eng::Vec2> best;
+    const auto farther = [](eng::Vec2 a, eng::Vec2 b) {
+        return a.x * a.x + a.y * a.y > b.x * b.x + b.y * b.y;
+    };
+    for (int steps = 0; steps <= 2 && !tries.empty(); ++steps) {
+        std::vector<eng::Vec2> next;
+        for (const eng::Vec2 by : tries) {
+            const eng::Rect b = movedBy(box, by);
+            bool clear = true;
+            for (const eng::Rect& area : keepClear) {
+                const float m = kButtonClearance;
+                const eng::Rect near{area.minX() - m, area.minY() - m, area.size.width + 2 * m,
+                                     area.size.height + 2 * m};
+                if (!overlap(near, b)) continue;
+                clear = false;
+                for (const eng::Vec2 step :
+                     {eng::Vec2{near.minX() - b.maxX(), 0}, eng::Vec2{near.maxX() - b.minX(), 0},
+                      eng::Vec2{0, near.minY() - b.maxY()}, eng::Vec2{0, near.maxY() - b.minY()}})
+                    next.push_back(ontoCanvas(by + step));
+            }
+            if (clear && (!best || farther(*best, by))) best = by;
+        }
+        tries = std::move(next);
+    }
+    return best.value_or(onCanvas);
 }
 
 std::string fileFor(const char* format, int index) {
@@ -473,9 +515,23 @@ void Room::returnTool(const Stage& stage) {
             stage.tool->runAction(slideTo(kToolInDelay, at(kToolRest)));
             break;
         case Release::Stay:
-            bringWithinCanvas(*stage.tool);
+            bringBack(*stage.tool);
             break;
     }
+}
+
+// A tool let go past the edge of the canvas (a mouse dragged out of the
+// window) comes back at once, where a finger can reach it again and where
+// it covers none of the settings panel's buttons; one let go on the canvas
+// stays where it is.
+void Room::bringBack(eng::Sprite& tool) {
+    const eng::Rect box = tool.getBoundingBox();
+    const eng::Size canvas = eng::Director::instance().getWinSize();
+    if (box.minX() >= 0 && box.minY() >= 0 && box.maxX() <= canvas.width && box.maxY() <= canvas.height)
+        return;
+    const std::vector<eng::Rect> buttons =
+        settingPanel ? settingPanel->buttonAreas() : std::vector<eng::Rect>{};
+    tool.setPosition(tool.getPosition() + returnShift(box, canvas, buttons));
 }
 
 void Room::reachGoal(const Stage& stage) {

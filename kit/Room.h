@@ -297,6 +297,7 @@ protected:
     void finishTarget(const Stage& stage, const Target& target);
     void dropInBin(const Stage& stage, int index);
     void returnTool(const Stage& stage);
+    void bringBack(eng::Sprite& tool);
     void reachGoal(const Stage& stage);
     // "completion.mp3", then finishStage.
     void completeStage(const Stage& stage);

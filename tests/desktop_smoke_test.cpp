@@ -148,9 +148,9 @@ protected:
         return t;
     }
 
-    // A host whose play clock reads `now`.
-    eng::standin::CardHost hostWithClock() {
-        return eng::standin::CardHost(cards, {}, {}, [this] { return now; });
+    // A host whose play clock reads `now`, with its adverts asked for (--ads).
+    eng::standin::CardHost hostWithClock(bool ads = true) {
+        return eng::standin::CardHost(cards, {.ads = ads}, {}, [this] { return now; });
     }
     // The first room entry shows no advert; the next one after three
     // minutes of play may.
@@ -198,10 +198,10 @@ TEST_F(DesktopHostTest, AdvertClosesOnAClickOrByItselfAndCachingShowsNothing) {
     EXPECT_GT(shown, 1);
     EXPECT_LE(shown, 5.0 + 1e-9);
 
-    eng::standin::CardHost noAds(cards, {false, true}, {}, [this] { return now; });
+    eng::standin::CardHost noAds = hostWithClock(false);
     passTheFirstRoomEntry(noAds);
     ASSERT_TRUE(call(noAds, "showInterstitial"));
-    EXPECT_FALSE(cards.active()) << "--no-ads";
+    EXPECT_FALSE(cards.active()) << "adverts are off unless asked for";
 }
 
 // The washroom and the classroom ask for an advert at each entry; the host
@@ -236,6 +236,33 @@ TEST_F(DesktopHostTest, RewardVideoWritesAndFlushesTheRewardWhenItEnds) {
     EXPECT_EQ(rewarded, 1);
     cards.update(5);
     EXPECT_EQ(rewarded, 1);
+}
+
+// The title's video button earns the reward; the room selection's watch
+// button then finds it there and needs no second video. Only once the game
+// has taken the reward does a request play a video again.
+TEST_F(DesktopHostTest, NoSecondRewardVideoWhileTheRewardItGrantedWaitsToBeTaken) {
+    int rewarded = 0;
+    eng::standin::CardHost host(cards, {}, [&rewarded] { ++rewarded; });
+    eng::Settings& settings = eng::Settings::instance();
+    ASSERT_TRUE(call(host, "ApplovinInterstitial"));
+    ASSERT_TRUE(call(host, "ApplovinInterstitial"));
+    EXPECT_EQ(cards.size(), 1u) << "the video on its way earns the reward";
+    secondsUntilClear(cards);
+    ASSERT_TRUE(settings.getBool("AllowApplovin"));
+
+    ASSERT_TRUE(call(host, "ApplovinInterstitial"));
+    EXPECT_FALSE(cards.active()) << "the reward waits: no video";
+    EXPECT_EQ(rewarded, 1);
+
+    // The room selection takes it, as the game does.
+    settings.setBool("AllowApplovin", false);
+    settings.flush();
+    ASSERT_TRUE(call(host, "ApplovinInterstitial"));
+    EXPECT_TRUE(cards.active());
+    secondsUntilClear(cards);
+    EXPECT_EQ(rewarded, 2);
+    EXPECT_TRUE(settings.getBool("AllowApplovin"));
 }
 
 TEST_F(DesktopHostTest, CardsQueueAndShowOneAtATime) {

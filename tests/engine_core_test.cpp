@@ -1,7 +1,9 @@
 // The engine's frame, action, timer, dispatch and transform semantics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,57 @@ TEST_F(EngineTest, BoundingBoxesFollowPositionAnchorScaleAndRotation) {
     }
 }
 
+// A node's transform is kept between frames; every setter of what it is made
+// of must show in the box and the points read after it, as on a node never
+// read before.
+TEST_F(EngineTest, BoxesFollowEverySetterAfterTheyWereRead) {
+    struct Case {
+        const char* name;
+        void (*set)(Node*);
+    } cases[] = {
+        {"position", [](Node* n) { n->setPosition(300, 200); }},
+        {"anchor",
+         [](Node* n) {
+             n->setAnchorPoint({1, 0.25f});
+         }},
+        {"scale", [](Node* n) { n->setScale(1.5f); }},
+        {"scale x", [](Node* n) { n->setScaleX(-2); }},
+        {"scale y", [](Node* n) { n->setScaleY(0.5f); }},
+        {"rotation", [](Node* n) { n->setRotation(30); }},
+        {"content size",
+         [](Node* n) {
+             n->setContentSize({40, 70});
+         }},
+        {"placed by origin", [](Node* n) { n->setIgnoreAnchorPointForPosition(true); }},
+    };
+    auto shaped = [&] {
+        Node* n = addNode();
+        n->setPosition(100, 100);
+        n->setAnchorPoint({0.5f, 0.5f});
+        n->setRotation(10);
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* read = shaped();
+        Node* child = Node::create();
+        child->setPosition(5, 5);
+        read->addChild(child);
+        const Rect before = read->getBoundingBox();
+        (void)child->getWorldBoundingBox();
+        c.set(read);
+        Node* fresh = shaped();
+        c.set(fresh);
+        const Rect box = fresh->getBoundingBox();
+        expectRect(read->getBoundingBox(), box.origin.x, box.origin.y, box.size.width, box.size.height);
+        EXPECT_FALSE(read->getBoundingBox().origin == before.origin &&
+                     read->getBoundingBox().size == before.size);
+        const Vec2 corner = fresh->convertToWorldSpace({5, 5});
+        EXPECT_NEAR(child->convertToWorldSpace({0, 0}).x, corner.x, 1e-3);
+        EXPECT_NEAR(child->convertToWorldSpace({0, 0}).y, corner.y, 1e-3);
+    }
+}
+
 TEST_F(EngineTest, PointsConvertThroughParentChains) {
     Node* parent = addNode({100, 100});
     parent->setAnchorPoint({0.5f, 0.5f});
@@ -126,6 +179,50 @@ TEST_F(EngineTest, ChildrenDrawByZThenArrivalAndReorderingMakesLatest) {
     EXPECT_EQ(names(), "cba");
     c->setLocalZOrder(5);
     EXPECT_EQ(names(), "bac");
+}
+
+// Children added at any z, given new z-orders and removed, in any mix, are
+// always in order of z, then of arrival (a new z-order being an arrival).
+TEST_F(EngineTest, ChildrenStayInZThenArrivalOrderThroughAnyChanges) {
+    struct Kept {
+        Node* node;
+        int z;
+        int arrival;
+    };
+    std::vector<Kept> kept;
+    int arrivals = 0;
+    uint32_t random = 12345;
+    auto next = [&random](uint32_t n) {
+        random = random * 1664525u + 1013904223u;
+        return (random >> 8) % n;
+    };
+    for (int step = 0; step < 400; ++step) {
+        const uint32_t what = kept.size() < 5 ? 0 : next(4);
+        const int z = static_cast<int>(next(7)) - 3;
+        if (what <= 1) {
+            Node* n = Node::create();
+            n->setName(std::to_string(step));
+            layer->addChild(n, z);
+            kept.push_back({n, z, ++arrivals});
+        } else if (what == 2) {
+            Kept& k = kept[next(static_cast<uint32_t>(kept.size()))];
+            k.node->setLocalZOrder(z);
+            k.z = z;
+            k.arrival = ++arrivals;
+        } else {
+            const std::size_t i = next(static_cast<uint32_t>(kept.size()));
+            kept[i].node->removeFromParent();
+            kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        if (next(3) != 0) continue;  // read the order only now and then
+        std::vector<Kept> expected = kept;
+        std::stable_sort(expected.begin(), expected.end(), [](const Kept& a, const Kept& b) {
+            return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
+        });
+        std::vector<Node*> order;
+        for (const Kept& k : expected) order.push_back(k.node);
+        ASSERT_EQ(layer->getChildren(), order) << "after step " << step;
+    }
 }
 
 TEST_F(EngineTest, FrameRunsActionsThenUpdatesThenTimers) {

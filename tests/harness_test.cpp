@@ -134,6 +134,40 @@ TEST(HarnessOptions, BadOptionsExitTwoWithAMessage) {
     }
 }
 
+// A frame wider or taller than the largest window is refused by every face
+// before anything runs: a harness screenshot is a frame of that size.
+TEST(HarnessOptions, FrameSizesPastTheLargestWindowAreRefused) {
+    harness::TempDir dir;
+    const std::string script = dir.file("shot.txt").string();
+    harness::detail::spit(script, "wait 0.1\nflags\n");
+    const std::vector<std::string> headless{"--headless", "--script", script};
+    struct Case {
+        std::vector<std::string> args;
+        const char* frame;
+        int status;
+    } cases[] = {
+        {headless, "30000x30000", 2}, {headless, "16385x768", 2},
+        {headless, "1024x16385", 2},  {{"--headless", "--autoplay"}, "100000x1", 2},
+        {{}, "16385x768", 2},         {headless, "16384x16384", 0},
+        {headless, "16384x1", 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--frame-size", c.frame});
+        SCOPED_TRACE((c.args.empty() ? "window " : c.args[1] + " ") + c.frame);
+        const harness::Run run = harness::runArgs(args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (c.status == 2) {
+            EXPECT_NE(run.err.find("--frame-size: a frame cannot be wider or taller than 16384 pixels"),
+                      std::string::npos)
+                << run.err;
+            EXPECT_TRUE(run.out.empty());
+        } else {
+            EXPECT_NE(harness::lastFlags(run.trace), nullptr);
+        }
+    }
+}
+
 TEST(HarnessTrace, RepeatsByteForByteAndReadsTheSameFromStandardInput) {
     const harness::Run first = harness::runScript(kShortPlay);
     const harness::Run second = harness::runScript(kShortPlay);

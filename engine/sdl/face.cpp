@@ -152,8 +152,8 @@ Platform Desktop::platform() {
     const std::filesystem::path folder = std::filesystem::path(settingsFile).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
 
-    host_ = std::make_unique<standin::CardHost>(
-        cards_, standin::CardHost::Options{options_.noHost, options_.noAds}, [this] { recorder_.reward(); });
+    host_ = std::make_unique<standin::CardHost>(cards_, standin::CardHost::Options::of(options_),
+                                                [this] { recorder_.reward(); });
     audio_.open();
 
     Platform p = platformFor(options_);

@@ -190,8 +190,8 @@ bool Browser::launch() {
 // the stand-in host with its cards, links behind the grown-up check and
 // then in a new tab.
 Platform Browser::platform() {
-    host_ = std::make_unique<standin::CardHost>(
-        cards_, standin::CardHost::Options{options_.noHost, options_.noAds}, [this] { recorder_.reward(); });
+    host_ = std::make_unique<standin::CardHost>(cards_, standin::CardHost::Options::of(options_),
+                                                [this] { recorder_.reward(); });
     Platform p = platformFor(options_);
     p.storage = std::make_unique<LocalStorage>();
     p.audio = &audio_;

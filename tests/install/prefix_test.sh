@@ -14,7 +14,7 @@ root=$scratch/staged
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 usr=$root/usr
 for f in bin/roomclean share/roomclean/resources/main_bg.png "share/applications/$id.desktop" \
-    "share/metainfo/$id.metainfo.xml" "share/icons/hicolor/scalable/apps/$id.svg"; do
+    "share/metainfo/$id.metainfo.xml" "share/icons/hicolor/scalable/apps/$id.svg" share/man/man6/roomclean.6.gz; do
     [ -f "$usr/$f" ] || fail "not installed: /usr/$f"
 done
 for n in 16 22 24 32 48 64 128 192 256 512; do

@@ -10,7 +10,8 @@
 // engine never hears of it in the middle of one.
 //
 // Options (query parameters): ?autoplay (?autoplay=3,1: only those rooms,
-// in that order), ?speed=K, ?seed=N, ?no-ads,
+// in that order), ?speed=K, ?seed=N, ?ads (the stand-in adverts, off
+// without it), ?no-ads (none, even with ?ads),
 // ?trace (the harness's trace lines on the console), ?record (the input as
 // a harness script, offered for download), ?frames=N (run N frames as fast
 // as they go, then hold still: a picture of that moment, for tests).
@@ -46,6 +47,7 @@
     rooms: /^\d{1,3}(,\d{1,3})*$/.test(query.get('autoplay') || '') ? query.get('autoplay') : null,
     speed: query.has('speed') ? positive(query.get('speed'), 1) : 1,
     seed: /^\d{1,10}$/.test(query.get('seed') || '') && Number(query.get('seed')) <= 4294967295 ? query.get('seed') : null,
+    ads: query.has('ads'),
     noAds: query.has('no-ads'),
     trace: query.has('trace'),
     record: query.has('record'),
@@ -677,6 +679,7 @@
     const frame = launchFrame();
     args.push('--frame-size', frame.width + 'x' + frame.height);
     if (options.seed !== null) args.push('--seed', options.seed);
+    if (options.ads) args.push('--ads');
     if (options.noAds) args.push('--no-ads');
     if (options.autoplay) args.push('--autoplay');
     if (options.trace) args.push('--trace', 'console');
