@@ -153,31 +153,31 @@ test('a card dims the game behind it, and the game is drawn whole again once it 
 test("the title's reward video opens the locked rooms, and the room selection plays no second one", async () => {
   const context = await newContext('phone');
   try {
-    const game = await openGame(context, 'seed=1&trace&speed=4');
-    await waitFor(game.page, () => window.roomclean.status === 'playing');
-    await game.page.evaluate(() => window.roomclean.afterFrames(60));
+    const game = await context.openGame('seed=1&trace&speed=4');
+    await game.waitFor(() => window.roomclean.status === 'playing');
+    await game.frames(60);
     const events = (ev, field, value) => traceLines(game.messages).map((l) => JSON.parse(l)).filter((e) => e.ev === ev && e[field] === value);
     const reward = () => events('setBool', 'key', 'AllowApplovin');
     const until = async (what, predicate) => {
-      for (let i = 0; i < 2000 && !predicate(); ++i) await game.page.evaluate(() => window.roomclean.afterFrames(1));
+      for (let i = 0; i < 2000 && !predicate(); ++i) await game.frames(1);
       assert.ok(predicate(), what);
     };
     await press(game, [99, 90]); // the title's video button
     await until('the video earned the reward', () => reward().length === 1);
     await press(game, [539, 427]);
     await until('the room selection', () => events('scene', 'to', 'LevelScreen').length === 1);
-    await game.page.evaluate(() => window.roomclean.afterFrames(40));
+    await game.frames(40);
     await press(game, [749, 545]); // the locked playground: its pop-up
-    await game.page.evaluate(() => window.roomclean.afterFrames(20));
+    await game.frames(20);
     await press(game, [645, 294]); // watch
     await until('the room selection took the reward', () => reward().length === 2);
     assert.equal(events('host', 'method', 'ApplovinInterstitial').length, 2);
     // The rooms are open at once; a second video would have come up over
     // them and written its reward again as it ended.
-    await game.page.evaluate(() => window.roomclean.afterFrames(20));
+    await game.frames(20);
     await press(game, [749, 545]);
     await until('the playground is open', () => events('scene', 'to', 'PlayGround').length === 1);
-    await game.page.evaluate(() => window.roomclean.afterFrames(240));
+    await game.frames(240);
     assert.deepEqual(reward().map((e) => e.value), [true, false]);
     assert.deepEqual(game.errors, []);
   } finally {
