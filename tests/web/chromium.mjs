@@ -2,9 +2,8 @@
 // benchmarks, which slow the processor and the network down (CDP) and read
 // the page's metrics. The browser tests use fixture.mjs, which runs each
 // test in every engine.
-import { chromium } from 'playwright-core';
-
 import { serve } from '../../engine/web/tools/serve.mjs';
+import { launchChromium } from './engines.mjs';
 import { devices as sizes, paths } from './fixture.mjs';
 
 export { configure, paths } from './fixture.mjs';
@@ -22,15 +21,7 @@ export async function site() {
 }
 
 export async function theBrowser() {
-  if (!browser) {
-    browser = await chromium.launch({
-      executablePath: process.env.CHROMIUM || 'chromium',
-      headless: true,
-      // Off the network and without a GPU, as on a build machine.
-      args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync'],
-    });
-  }
+  if (!browser) browser = await launchChromium();
   return browser;
 }
 

@@ -126,15 +126,20 @@ export async function openEngine(name) {
 
 // ---- Chromium ----
 
-async function chromiumEngine() {
+// Debian's chromium (CHROMIUM names another), headless, through playwright.
+export async function launchChromium() {
   const { chromium } = await import('playwright-core');
-  const browser = await chromium.launch({
+  return chromium.launch({
     executablePath: process.env.CHROMIUM || onPath(['chromium', 'chromium-browser']),
     headless: true,
     // Off the network and without a GPU, as on a build machine.
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
   });
+}
+
+async function chromiumEngine() {
+  const browser = await launchChromium();
   closers.push(() => browser.close());
   return {
     name: 'chromium',

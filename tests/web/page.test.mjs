@@ -88,6 +88,26 @@ test('without WebGL the page shows a picture and a line for the grown-up instead
   }
 });
 
+test('with ?record the button that saves the recording draws its arrow, with no letter that a font may lack', async () => {
+  const context = await newContext('phone');
+  try {
+    const game = await context.openGame('seed=1&record');
+    await game.waitFor(() => window.roomclean.status === 'playing');
+    const button = await game.evaluate(() => {
+      const link = document.getElementById('recording');
+      const box = link.getBoundingClientRect();
+      const picture = link.querySelector('svg').getBoundingClientRect();
+      return { text: link.textContent.trim(), label: link.getAttribute('aria-label'), box: [box.width, box.height], picture: [picture.width, picture.height] };
+    });
+    assert.equal(button.text, '');
+    assert.ok(button.label);
+    assert.ok(button.box[0] > 20 && button.box[1] > 20 && button.picture[0] > 10 && button.picture[1] > 10, JSON.stringify(button));
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('the page neither scrolls, zooms, selects nor opens a long-press menu, and can go on a home screen', async () => {
   const context = await newContext('phone');
   try {

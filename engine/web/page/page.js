@@ -392,11 +392,12 @@
 
   // Elsewhere (WebKit, Firefox) Escape in full screen only leaves it, and
   // the page hears no key: the child pressed the back key, so leaving full
-  // screen that the page did not end itself is the back key, once (not
-  // again when the browser also handed over the Escape).
+  // screen (the page never ends it itself) is the back key, once (not again
+  // when the browser also handed over the Escape), unless the page is
+  // going to the background, which leaves full screen too.
   let lastBackKey = -Infinity;
   document.addEventListener('fullscreenchange', () => {
-    if (document.fullscreenElement || page.status !== 'playing') return;
+    if (document.fullscreenElement || page.status !== 'playing' || document.visibilityState === 'hidden') return;
     if (performance.now() - lastBackKey < 500) return;
     queue.push([Kind.Back, 0, 0, 0]);
   });
