@@ -15,7 +15,7 @@ set -euo pipefail
 play_packages=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  libpugixml-dev libstb-dev
+  libpugixml-dev libstb-dev libspng-dev
 )
 # Packing the .deb: CPack finds its dependencies with dpkg-shlibdeps and file;
 # help2man makes the manual page from --help; lintian checks the package.

@@ -517,6 +517,49 @@ TEST_F(ServicesTest, ParticleDescriptionReadsTheDesignerKeys) {
     }
 }
 
+// A description may ask for up to 2000 particles of up to 512 points; more
+// is held back to that, said once per file however many emitters use it,
+// so that no description makes a frame cost seconds.
+TEST_F(ServicesTest, ParticleDescriptionsAreHeldToCountsAndSizesAFrameCanDraw) {
+    struct Case {
+        const char* file;
+        double count, size, sizeVariance, endSize;
+        int heldCount;  // maxParticles as loaded
+        bool logged;
+    } cases[] = {
+        {"celebration.plist", 400, 200, 20, 150, 400, false},
+        {"at the caps.plist", 2000, 500, 12, 512, 2000, false},
+        {"hostile.plist", 10000, 4000, 0, 4000, 2000, true},
+        {"many small.plist", 5000, 10, 0, -1, 2000, true},
+        {"few huge.plist", 10, 100, 9000, -1, 10, true},
+        {"growing.plist", 10, 10, 0, 1e6, 10, true},
+    };
+    fs::copy_file(fs::path(ROOMCLEAN_RESOURCES) / "particle_star.png", dir.file("dot.png"));
+    Capture capture;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string description = plist(
+            real("maxParticles", c.count) + real("particleLifespan", 1) + real("startParticleSize", c.size) +
+            real("startParticleSizeVariance", c.sizeVariance) + real("finishParticleSize", c.endSize) +
+            "<key>textureFileName</key><string>dot.png</string>\n");
+        const int logsBefore = capture.count("log", "assets");
+        ParticleEmitter* first = emitter(c.file, description);
+        ParticleEmitter* second = ParticleEmitter::create(c.file);
+        layer->addChild(second);
+        EXPECT_EQ(first->getDescription().maxParticles, c.heldCount);
+        float largest = 0;
+        for (int frame = 0; frame < 90; ++frame) {
+            frames(1);
+            for (const Particle& p : first->getParticles()) largest = std::max(largest, p.size);
+            EXPECT_LE(first->getParticleCount(), 2000u);
+        }
+        EXPECT_LE(largest, 512.0f * (1 + 1e-4f)) << "as it grows, a particle's size is summed frame by frame";
+        EXPECT_GT(largest, 0.0f);
+        EXPECT_EQ(capture.count("log", "assets") - logsBefore, c.logged ? 1 : 0);
+        EXPECT_EQ(second->getDescription().maxParticles, c.heldCount);
+    }
+}
+
 TEST_F(ServicesTest, EmittersRenewEndlesslyStopAfterTheirDurationOrWhenStopped) {
     ParticleEmitter* endless = emitter("endless.plist", steadyEmitter(-1));
     ParticleEmitter* timed = emitter("timed.plist", steadyEmitter(0.5));

@@ -1,8 +1,10 @@
 // The headless harness as other tools see it: options, script checking,
 // the trace's shape and its byte-for-byte repeatability.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -130,6 +132,35 @@ TEST(HarnessOptions, BadOptionsExitTwoWithAMessage) {
         const harness::Run run = harness::runArgs(args);
         EXPECT_EQ(run.status, 2);
         EXPECT_FALSE(run.err.empty());
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+// --assets given something that is no folder says what it is instead, at
+// once: a pipe is never opened, a device never read.
+TEST(HarnessOptions, AssetsThatAreNoFolderAreNamedForWhatTheyAre) {
+    harness::TempDir dir;
+    const std::string script = dir.file("ok.txt").string();
+    harness::detail::spit(script, "wait 0.1\n");
+    const std::filesystem::path pipe = dir.file("pipe"), link = dir.file("link");
+    mkfifo(pipe.c_str(), 0644);
+    std::filesystem::create_symlink(script, link);
+    const struct {
+        std::string path;
+        const char* said;
+    } cases[] = {
+        {script, "a file, not a folder"},
+        {pipe.string(), "a pipe, not a folder"},
+        {"/dev/zero", "a character device, not a folder"},
+        {link.string(), "a file, not a folder"},
+        {dir.file("missing").string(), "no such folder"},
+        {script + "/below", "no such folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const harness::Run run = harness::runArgs({"--headless", "--script", script, "--assets", c.path});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "roomclean: --assets " + c.path + ": " + c.said + "\n");
         EXPECT_TRUE(run.out.empty());
     }
 }
@@ -324,6 +355,22 @@ TEST(HarnessTrace, ScreenshotsArePNGsAndAFailureIsLoggedAndFailsTheRunAtItsEnd) 
     for (const Event& e : harness::events(run.trace, "log")) shotLogs += e.str("tag") == "harness";
     EXPECT_EQ(shotLogs, 1);  // only the shot that could not be written
     EXPECT_NE(harness::lastFlags(run.trace), nullptr);
+}
+
+// The harness is the game's program without its window: it loads nothing of
+// SDL, its sound or its image libraries, not even to write a picture (the
+// dynamic loader names every library it loads).
+TEST(HarnessStart, LoadsNoWindowSoundOrImageLibrary) {
+    harness::TempDir dir;
+    const std::filesystem::path script = dir.file("script.txt"), shot = dir.file("shot.png");
+    harness::detail::spit(script, "frames 2\nscreenshot " + shot.string() + "\n");
+    const harness::Run run = harness::runArgs({"--headless", "--script", script.string()}, "", harness::binary(),
+                                              {"LD_DEBUG=files"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(harness::pngSize(shot), std::make_pair(1024, 768));
+    ASSERT_NE(run.err.find("file=libstdc++"), std::string::npos) << "the loader said nothing";
+    for (const char* library : {"libSDL2", "libasound", "libpulse", "libX11", "libpng", "libjpeg"})
+        EXPECT_EQ(run.err.find(std::string("file=") + library), std::string::npos) << library << " loaded";
 }
 
 // The denser pictures change what is drawn, never what happens: each room
