@@ -3,10 +3,11 @@
 //   [--engines chromium,webkit,firefox] [--only=NAME] [--name=PATTERN]
 // (bash scripts/web.sh test passes the first three). Each engine runs every
 // *.test.mjs here (those whose file name holds NAME with --only; the tests
-// whose name matches PATTERN with --name) in a
-// process of its own, one engine after the other; at the end a table says
-// which test passed, failed or was skipped in which engine, and the
-// lock-step autoplay's traces of the engines are held against each other.
+// whose name matches PATTERN with --name) in a process of its own, the
+// engines side by side (WEB_ENGINES_AT_ONCE=1: one after the other); at the
+// end a table says which test passed, failed or was skipped in which
+// engine, and the lock-step autoplay's traces of the engines are held
+// against each other.
 // The exit status is non-zero when any test failed in any engine.
 // WEB_ENGINES=chromium,firefox chooses engines as --engines does.
 import { spawn } from 'node:child_process';
@@ -60,7 +61,12 @@ if (process.env.ROOMCLEAN_ENGINE) {
   const results = {};
   const times = {};
   let failed = false;
-  for (const name of engines) {
+  // The engines run side by side (their tests wait on the game's frames far
+  // more than they use the processor); each one's report is printed whole
+  // once it is done. WEB_ENGINES_AT_ONCE=1 runs them one after the other,
+  // their reports as they come.
+  const atOnce = Math.max(1, Number(process.env.WEB_ENGINES_AT_ONCE) || engines.length);
+  async function runEngine(name) {
     const table = path.join(out, `${name}-results.jsonl`);
     fs.rmSync(table, { force: true });
     fs.rmSync(path.join(out, `${name}-lockstep-trace.txt`), { force: true });
@@ -68,18 +74,29 @@ if (process.env.ROOMCLEAN_ENGINE) {
       `--test-reporter=${path.join(here, 'reporter.mjs')}`, `--test-reporter-destination=${table}`,
       fileURLToPath(import.meta.url), '--site', paths.site, '--harness', paths.harness, '--native', paths.native, '--out', out];
     if (only) args.push(only);
-    console.log(`\n==== the browser tests in ${name} ====`);
+    const head = `\n==== the browser tests in ${name} ====`;
+    if (atOnce === 1) console.log(head);
     const begun = Date.now();
+    const said = [];
     const status = await new Promise((resolve) => {
-      const child = spawn(process.execPath, args, { stdio: 'inherit', env: { ...process.env, ROOMCLEAN_ENGINE: name } });
-      child.on('exit', (code, signal) => resolve(signal ? 1 : code));
+      const child = spawn(process.execPath, args, {
+        stdio: atOnce === 1 ? 'inherit' : ['ignore', 'pipe', 'pipe'],
+        env: { ...process.env, ROOMCLEAN_ENGINE: name },
+      });
+      if (atOnce !== 1) for (const stream of [child.stdout, child.stderr]) stream.on('data', (d) => said.push(d));
+      child.on('close', (code, signal) => resolve(signal ? 1 : code));
     });
+    if (atOnce !== 1) console.log(head + '\n' + Buffer.concat(said).toString());
     times[name] = (Date.now() - begun) / 1000;
     results[name] = fs.existsSync(table) ? fs.readFileSync(table, 'utf8').split('\n').filter((l) => l).map((l) => JSON.parse(l)) : [];
     if (status !== 0) failed = true;
     if (status !== 0 && !results[name].some((r) => r.result === 'fail'))
       results[name].push({ name: `(the run in ${name} stopped with status ${status})`, result: 'fail' });
   }
+  const waiting = [...engines];
+  await Promise.all(Array.from({ length: Math.min(atOnce, engines.length) }, async () => {
+    while (waiting.length > 0) await runEngine(waiting.shift());
+  }));
 
   // The lock-step autoplay in every engine draws the same frames: their
   // traces, kept by each run, are one and the same, byte for byte.
