@@ -2,6 +2,8 @@
 // default. flush() makes the values durable through the storage behind it;
 // a file-backed store writes a new file and renames it over the old one, so
 // a crash never leaves half a file, and an unreadable file reads as empty.
+// The faces save the file on a thread of its own (BackgroundFileStorage),
+// so that a slow, full or locked disk never holds a frame up.
 #pragma once
 
 #include <atomic>

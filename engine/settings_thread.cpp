@@ -52,7 +52,7 @@ struct BackgroundFileStorage::Queue {
             for (const auto& [key, value] : changes) queued.emplace(key, value);  // later ones win
             failure = out.why;
             failedAttempt = attempt;
-            retryAt = Clock::now() + pause;
+            retryAt = finishing ? Clock::now() : Clock::now() + pause;
             pause = std::min<Clock::duration>(pause * 2, kLongestRetry);
         }
         changed.notify_all();
@@ -89,6 +89,7 @@ struct BackgroundFileStorage::Queue {
     Clock::time_point retryAt{};
     Clock::duration pause = kFirstRetry;
     std::atomic<bool> stop = false, waitingForLock = false;
+    bool finishing = false;  // finish() waits: no pause before the next try
     bool threaded = false, ended = false;
 };
 
@@ -153,11 +154,13 @@ std::string BackgroundFileStorage::finish(std::chrono::milliseconds wait) {
     } else {
         // One more try at once, and no longer than that try or the wait.
         const long long from = q.attempts;
+        q.finishing = true;
         q.retryAt = Clock::now();
         q.changed.notify_all();
         q.changed.wait_until(held, giveUp, [&] {
             return (q.queued.empty() && !q.writing) || (q.failedAttempt > from && !q.writing);
         });
+        q.finishing = false;
     }
     if (!q.refusal.empty()) return q.refusal;
     if (q.queued.empty() && !q.writing) return "";
