@@ -12,9 +12,9 @@ namespace {
 
 const eng::Vec2 kGearAt{60, 610};
 const eng::Vec2 kMoreAppsAt{964, 610};
-constexpr float kRowStep = 90;
+constexpr float kRowStep = 90;  // points between the fanned-out buttons
 constexpr float kRowMoveSeconds = 0.5f;
-constexpr float kUnlockDelay = 1.5f;
+constexpr float kUnlockDelay = 1.5f;  // seconds from set-up until the panel answers touches
 constexpr const char* kClickSound = "menu-item-click.mp3";
 constexpr const char* kPraiseVoices[8] = {nullptr,         "excellent.mp3", "great.mp3",   "fantastic.mp3",
                                           "very_nice.mp3", "well_done.mp3", "awesome.mp3", "correct.mp3"};

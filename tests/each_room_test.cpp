@@ -1,6 +1,7 @@
 // What holds in every room of the list, one test for each listed room: its
 // layout right after set-up (the one its own test file registers, see
-// tests/room_layout.h), and a finished room that answers no touch.
+// tests/room_layout.h), a finished room that answers no touch, and its
+// playthrough as the game's own player makes it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,6 +167,33 @@ TEST_P(EachRoom, NothingHappensInTheRoomAfterItsCompletion) {
         EXPECT_EQ(now.num("sy"), before.num("sy"));
         EXPECT_EQ(now.str("image"), before.str("image"));
     }
+}
+
+std::vector<std::string> sections(const std::string& script) {
+    std::vector<std::string> names;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("# == ", 0) == 0) names.push_back(line);
+    return names;
+}
+
+// The documented way to make a room's playthrough (README: adding a room):
+// the game's own player plays the room, and the script it leaves has the
+// sections of the kept one and plays the room to its star shower.
+TEST_P(EachRoom, ItsPlaythroughIsMadeByTheGamesOwnPlayer) {
+    const RoomInfo& info = GetParam();
+    const harness::Run made =
+        harness::runArgs({std::string(ROOMCLEAN_SOURCE_DIR) + "/tools/players/playthrough.sh",
+                          std::to_string(info.number), harness::binary()},
+                         "", "/bin/sh");
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(sections(made.out), sections(room::script(info.name)));
+    const harness::Run run = room::play(made.out);
+    EXPECT_NE(harness::findEvent(run.trace, "scene", "to", info.className), nullptr);
+    const std::vector<Event> end = harness::lastDump(run.trace);
+    EXPECT_TRUE(std::any_of(end.begin(), end.end(), [](const Event& e) {
+        return e.str("name") == kit::kStarShower && e.flag("active");
+    })) << "the star shower over the clean room";
 }
 
 INSTANTIATE_TEST_SUITE_P(Listed, EachRoom, ::testing::ValuesIn(gameRooms()), RoomName());
