@@ -315,8 +315,12 @@ FileStorage::Outcome FileStorage::write(const std::map<std::string, bool>& chang
     }
     const std::map<std::string, bool> before = now.values;
     for (const auto& [key, value] : changes) now.values[key] = value;
-    // What is stored already costs no write (and no wait on the disk).
-    if (now.kind == Contents::Kind::Settings && now.values == before) return {Kind::Saved, ""};
+    // What is stored already costs no write (and no wait on the disk); what
+    // killed writers left is still cleared.
+    if (now.kind == Contents::Kind::Settings && now.values == before) {
+        removeLeftoverTemporaries(target);
+        return {Kind::Saved, ""};
+    }
     std::string text;
     for (const auto& [key, value] : now.values) text += escapeKey(key) + (value ? " true\n" : " false\n");
 

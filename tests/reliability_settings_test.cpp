@@ -359,6 +359,17 @@ TEST(SettingsFile, ASaveThatChangesNoValueWritesNothing) {
         }
     }
 
+    // Writing nothing, it still clears what a killed writer left.
+    const fs::path kept = dir.file("kept.txt");
+    harness::detail::spit(kept, "rectads false\n");
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const fs::path leftover = dir.file("kept.txt.tmp-" + std::to_string(gone));
+    harness::detail::spit(leftover, "half a fi");
+    ASSERT_TRUE(eng::FileStorage(kept.string()).save({{"rectads", false}}));
+    EXPECT_FALSE(fs::exists(leftover));
+
     // The menus flush at every screen: two thousand flushes of what is
     // stored already leave the file as it was.
     const fs::path file = dir.file("played.txt");
