@@ -8,7 +8,8 @@
 //
 // Sections, each under its "// ---- name ----" line:
 //   the Desktop: the face's state
-//   its devices and its window: platform, createWindow, whether there is a display
+//   its devices and its window: platform, createWindow, whether there is a
+//     display, startVideo
 //   run and the loop: run, loop, showFrame, readEvents, waitUntil
 //   events: handle, handleWindow, followWindowSize, handleKey
 //   the autoplayer's turn, and input held back under a card: askPlayer,
@@ -230,11 +231,27 @@ bool onADisplay() {
     return driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
+// SDL's video, its windows of the game's class (the menu entry's
+// StartupWMClass) whatever this program's file is called. A session without
+// a message bus gets none started for SDL (a dbus-launch at every start):
+// SDL's screen-saver and input-method calls do without one there anyway.
+bool startVideo(const std::string& name) {
+    std::vector<const char*> set;
+    for (const char* key : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"})
+        if (std::getenv(key) == nullptr && setenv(key, name.c_str(), 0) == 0) set.push_back(key);
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr &&
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0) == 0)
+        set.push_back("DBUS_SESSION_BUS_ADDRESS");
+    const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    // Read at the start; the programs the game opens (a browser) see none of it.
+    for (const char* key : set) unsetenv(key);
+    return started;
+}
+
 // ---- run and the loop ----
 
 int Desktop::run(const GameHooks& hooks) {
-    if (!displayNamed() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !onADisplay())
-        return kNoDisplay;
+    if (!displayNamed() || !startVideo(hooks.name) || !onADisplay()) return kNoDisplay;
     // The same trace as the harness writes, for checking a session by hand.
     if (!options_.traceFile.empty()) {
         std::FILE* out = run::openTraceFile(options_.traceFile, failures_);
