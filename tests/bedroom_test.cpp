@@ -198,13 +198,7 @@ room::Layout layoutAfterSetUp() {
             s.scale = 0.5f;
             s.visible = false;
         }
-    // The spray sits in the bottle's own coordinates, behind it, quiet.
-    l.emitters.push_back({.path = "windowCleaner/sprayEmitter",
-                          .file = "sunscreenSpray.plist",
-                          .x = 153,
-                          .y = 321,
-                          .z = -1,
-                          .rotation = -10});
+    l.emitters.push_back(room::sprayMistOf("windowCleaner"));
     return l;
 }
 const bool kLayoutRegistered = room::expectLayout("BedRoomview", layoutAfterSetUp);

@@ -1,7 +1,8 @@
 // What a child's hands can do at the edges of a moment: touch a room in the
 // frame in which it leaves, hold a finger down while a pop-up opens under
-// it, press a tool again right after letting it go. Nothing may outlive its
-// moment: no sound its room started, no tap that began before its pop-up.
+// it, press a tool again right after letting it go, let it go past the
+// canvas's edge. Nothing may outlive its moment: no sound its room started,
+// no tap that began before its pop-up, no tool left under a button.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -122,31 +123,18 @@ TEST(PopUps, ACancelledDragInARoomLetsGoOfTheItem) {
     EXPECT_EQ(room::get(nodes, "junkItem[1]").num("y"), 117);
 }
 
-}  // namespace
-
-namespace {
-
-eng::Rect boxOf(const Event& e) {
-    const std::vector<double> b = e.list("wbox");
-    return b.size() == 4 ? eng::Rect(static_cast<float>(b[0]), static_cast<float>(b[1]),
-                                     static_cast<float>(b[2]), static_cast<float>(b[3]))
-                         : eng::Rect();
-}
-
 // Every place a settings panel button can take: the gear, the row folded
 // under it and fanned out (90 points apart), the top-right more-apps button.
 std::vector<eng::Rect> panelButtonPlaces(const std::vector<Event>& nodes) {
-    std::vector<eng::Rect> places{boxOf(room::get(nodes, "moreAppsButton"))};
+    std::vector<eng::Rect> places{room::box(room::get(nodes, "moreAppsButton"))};
     for (int i = 1; i <= 4; ++i) {
-        const eng::Rect folded = boxOf(room::get(nodes, entryName("panelButtons", i)));
+        const eng::Rect folded = room::box(room::get(nodes, entryName("panelButtons", i)));
         places.push_back(folded);
         places.push_back({folded.minX() + 90.0f * static_cast<float>(i - 1), folded.minY(), folded.size.width,
                           folded.size.height});
     }
     return places;
 }
-
-}  // namespace
 
 // A mouse held down can leave the window: the tool let go out there comes
 // back on the canvas, but never under a settings panel button, where one
@@ -172,7 +160,7 @@ TEST(LettingGo, AToolLetGoPastTheCanvasComesBackClearOfTheSettingsPanelsButtons)
             const std::string letGo = c.holdingTheTool + "wait 2\nmove " + at + "\nup " + at + "\nwait 0.5\n";
             const harness::Run run = room::play(letGo + "dump\n");
             const std::vector<Event> nodes = harness::lastDump(run.trace);
-            const eng::Rect tool = boxOf(room::get(nodes, c.tool));
+            const eng::Rect tool = room::box(room::get(nodes, c.tool));
             EXPECT_TRUE(canvas.containsPoint(tool.origin) && canvas.containsPoint({tool.maxX(), tool.maxY()}))
                 << tool.minX() << ", " << tool.minY() << " to " << tool.maxX() << ", " << tool.maxY();
             for (const eng::Rect& button : panelButtonPlaces(nodes))
@@ -190,3 +178,5 @@ TEST(LettingGo, AToolLetGoPastTheCanvasComesBackClearOfTheSettingsPanelsButtons)
         }
     }
 }
+
+}  // namespace

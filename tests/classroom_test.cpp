@@ -195,13 +195,7 @@ room::Layout layoutAfterSetUp() {
     l.arrowsOver("setArrow", "setPiece", 4, 10);
     l.arrowsOver("wallDirtArrow", "wallDirt", 2, 10);
     l.arrowsOver("sprayDirtArrow", "sprayDirt", 3, 10);
-    // The spray sits in the bottle's own coordinates, behind it, quiet.
-    l.emitters.push_back({.path = "windowCleaner/sprayEmitter",
-                          .file = "sunscreenSpray.plist",
-                          .x = 153,
-                          .y = 321,
-                          .z = -1,
-                          .rotation = -10});
+    l.emitters.push_back(room::sprayMistOf("windowCleaner"));
     return l;
 }
 const bool kLayoutRegistered = room::expectLayout("ClassRoomView", layoutAfterSetUp);

@@ -940,10 +940,8 @@ TEST(DesktopSmokeTest, ADragEndingOnTheBinsEdgePixelAtFullHdLandsAndTheWindowHas
                    "down 963 428\nup 963 428\nwait 1\ndump dustbin\ndump junkItem[1]\n");
     const auto d = room::dumps(where.trace);
     ASSERT_EQ(d.size(), 2u);
-    const std::vector<double> bin = d[0][0].list("wbox");
-    ASSERT_EQ(bin.size(), 4u);
-    const eng::Rect binBox(static_cast<float>(bin[0]), static_cast<float>(bin[1]), static_cast<float>(bin[2]),
-                           static_cast<float>(bin[3]));
+    const eng::Rect binBox = room::box(d[0][0]);
+    ASSERT_GT(binBox.size.width, 0);
     const eng::render::CanvasMapping window{{1024, 768}, 1920, 1080};
     const auto column = [&](double x) { return static_cast<int>(std::floor(x * window.width / 1024)); };
     const auto row = [&](double y) { return static_cast<int>(std::floor((768 - y) * window.height / 768)); };

@@ -48,6 +48,17 @@ std::pair<float, float> xy(const P& p) {
     return {p.x, p.y};
 }
 
+// The spray bottle's mist as the kit makes it (Room::addSprayMist): in the
+// bottle's own coordinates at its nozzle, behind it, quiet.
+inline EmitterLayout sprayMistOf(const std::string& bottle) {
+    return {.path = bottle + "/sprayEmitter",
+            .file = "sunscreenSpray.plist",
+            .x = 153,
+            .y = 321,
+            .z = -1,
+            .rotation = -10};
+}
+
 struct Layout {
     // The overlay layers at z 10, in the order the room adds them.
     std::vector<std::string> overlays;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/base/screen.h"
+#include "engine/geometry.h"
 #include "harness_util.h"
 
 namespace room {
@@ -76,6 +77,14 @@ inline const Event& get(const std::vector<Event>& nodes, const std::string& name
     const Event* e = node(nodes, name);
     if (e == nullptr) ADD_FAILURE() << "no node " << name;
     return e == nullptr ? missing : *e;
+}
+
+// A dumped node's box on the canvas (its "wbox"); empty when it has none.
+inline eng::Rect box(const Event& node) {
+    const std::vector<double> b = node.list("wbox");
+    if (b.size() != 4) return {};
+    return {static_cast<float>(b[0]), static_cast<float>(b[1]), static_cast<float>(b[2]),
+            static_cast<float>(b[3])};
 }
 
 // The files of the sounds started in trace[from, to).

@@ -155,10 +155,10 @@ private:
     // ---- the whole game ----
 
     // The rooms in the order of the room selection (or of --rooms), each as
-    // its own table shows it once the child is in it.
-    // A recording of it has a section comment before each part of each
-    // room ("# == reach ==", "# == stage 1 ==", ..., "# == end ==",
-    // "# == leave =="), as the kept playthroughs have (tools/players/playthrough.sh).
+    // its own table shows it once the child is in it. A recording of it has
+    // a section comment before each part of each room ("# == reach ==",
+    // "# == stage 1 ==", ..., "# == end ==", "# == leave =="), as the kept
+    // playthroughs have (tools/players/playthrough.sh cuts one out).
     Play game() {
         for (std::size_t r = 0; r < rooms_.size(); ++r) {
             section("reach");

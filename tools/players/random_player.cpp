@@ -838,7 +838,7 @@ Report playInChild(const Options& options, double wallSeconds) {
     if (what.empty()) return report;
     if (at == Where::Player)
         report.playerFaults.push_back("the random player " + what +
-                                      ", in its own code: a fault of the player, " + "not of the game");
+                                      ", in its own code: a fault of the player, not of the game");
     else
         report.findings.push_back("the game " + what + ", in " + describe(at));
     return report;
