@@ -70,7 +70,7 @@ Coverage measure(Node* room) {
     int covered = 0, quarter[4] = {};
     for (int y = 0; y < 768; ++y)
         for (int x = 0; x < 1024; ++x) {
-            const SDL_Color a = with.pixel(x, y), b = without.pixel(x, y);
+            const eng::Rgba a = with.pixel(x, y), b = without.pixel(x, y);
             const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
             if (d < kPlainDifference) continue;
             ++covered;

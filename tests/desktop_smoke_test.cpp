@@ -350,7 +350,8 @@ protected:
     }
     // The colour under a point of the card sheet.
     SDL_Color at(eng::Vec2 p) const {
-        return canvas.pixel(static_cast<int>(p.x), static_cast<int>(768 - p.y));
+        const eng::Rgba c = canvas.pixel(static_cast<int>(p.x), static_cast<int>(768 - p.y));
+        return {c.r, c.g, c.b, c.a};
     }
     static bool same(SDL_Color a, SDL_Color b) {
         return std::abs(a.r - b.r) < 8 && std::abs(a.g - b.g) < 8 && std::abs(a.b - b.b) < 8;

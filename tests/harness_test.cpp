@@ -357,6 +357,22 @@ TEST(HarnessTrace, ScreenshotsArePNGsAndAFailureIsLoggedAndFailsTheRunAtItsEnd) 
     EXPECT_NE(harness::lastFlags(run.trace), nullptr);
 }
 
+// The harness is the game's program without its window: it loads nothing of
+// SDL, its sound or its image libraries, not even to write a picture (the
+// dynamic loader names every library it loads).
+TEST(HarnessStart, LoadsNoWindowSoundOrImageLibrary) {
+    harness::TempDir dir;
+    const std::filesystem::path script = dir.file("script.txt"), shot = dir.file("shot.png");
+    harness::detail::spit(script, "frames 2\nscreenshot " + shot.string() + "\n");
+    const harness::Run run = harness::runArgs({"--headless", "--script", script.string()}, "", harness::binary(),
+                                              {"LD_DEBUG=files"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(harness::pngSize(shot), std::make_pair(1024, 768));
+    ASSERT_NE(run.err.find("file=libstdc++"), std::string::npos) << "the loader said nothing";
+    for (const char* library : {"libSDL2", "libasound", "libpulse", "libX11", "libpng", "libjpeg"})
+        EXPECT_EQ(run.err.find(std::string("file=") + library), std::string::npos) << library << " loaded";
+}
+
 // The denser pictures change what is drawn, never what happens: each room
 // played through with a picture at each stage traces the same, byte for
 // byte, on a 1024 x 768 frame (1x pictures) and a 2048 x 1536 one (2x).

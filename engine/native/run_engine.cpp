@@ -9,6 +9,7 @@
 #include "engine/headless/harness.h"
 #include "engine/run/json_lines.h"
 #include "engine/run/program_files.h"
+#include "engine/native/window.h"
 #include "engine/sdl/face.h"
 #include "engine/services.h"
 #include "engine/trace.h"
@@ -80,7 +81,7 @@ int runEngine(int argc, char** argv, const GameHooks& hooks) {
     if (!options.headless && !options.seedGiven) options.seed = std::random_device{}();
 
     if (options.headless) return headless::runHarness(options, hooks);
-    const int status = sdl::runDesktop(options, hooks);
+    const int status = runWindow(argc, argv, options, hooks);
     return status == sdl::kNoDisplay ? playUnseen(options, hooks) : status;
 }
 

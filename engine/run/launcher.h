@@ -50,6 +50,11 @@ struct GameHooks {
     std::span<const unsigned char> icon;
     // Where an installed game keeps its resources, from the program's folder.
     std::string installedResources = "../share/game/resources";
+    // The program with the window face, for a program built without it
+    // (engine/native/window.h): its file name, found beside that program or,
+    // installed, in this folder seen from that program's folder.
+    std::string windowProgram = "game-window";
+    std::string installedWindowProgram = "../libexec/game";
     std::string version;  // --version prints "<name> <version>"
     // Appended to --help: what the game reads after `--`.
     std::string usage;

@@ -8,7 +8,8 @@
 //
 // Sections, each under its "// ---- name ----" line:
 //   the Desktop: the face's state
-//   its devices and its window: platform, createWindow, whether there is a display
+//   its devices and its window: platform, createWindow, whether there is a
+//     display, startVideo
 //   run and the loop: run, loop, showFrame, readEvents, waitUntil
 //   events: handle, handleWindow, followWindowSize, handleKey
 //   the autoplayer's turn, and input held back under a card: askPlayer,
@@ -42,6 +43,7 @@
 #include "engine/render/renderer.h"
 #include "engine/run/card_host.h"
 #include "engine/run/cards.h"
+#include "engine/run/failed_writes.h"
 #include "engine/run/frame_gate.h"
 #include "engine/run/grown_up_check.h"
 #include "engine/run/input_recorder.h"
@@ -117,6 +119,7 @@ private:
     std::vector<PlayerInput> playerInput_;
     int status_ = 0;
     run::FailedWrites failures_;
+    std::string settingsFile_;
     std::unique_ptr<run::JsonTraceSink> trace_;
     bool quit_ = false;
     bool screenshotDue_ = false;
@@ -162,10 +165,9 @@ Desktop::~Desktop() {
 // file), the desktop host with its cards, the mixer, links behind the
 // grown-up check, and the window opened when the game makes its view.
 Platform Desktop::platform() {
-    const std::string settingsFile =
-        options_.settingsFile.empty() ? userSettingsPath() : options_.settingsFile;
+    settingsFile_ = options_.settingsFile.empty() ? userSettingsPath() : options_.settingsFile;
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::path(settingsFile).parent_path();
+    const std::filesystem::path folder = std::filesystem::path(settingsFile_).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
 
     host_ = std::make_unique<standin::CardHost>(cards_, standin::CardHost::Options::of(options_),
@@ -173,7 +175,7 @@ Platform Desktop::platform() {
     audio_.open();
 
     Platform p = platformFor(options_);
-    p.storage = std::make_unique<FileStorage>(settingsFile);
+    p.storage = std::make_unique<BackgroundFileStorage>(settingsFile_);
     p.audio = &audio_;
     p.host = host_.get();
     p.trace = trace_.get();
@@ -230,11 +232,27 @@ bool onADisplay() {
     return driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
+// SDL's video, its windows of the game's class (the menu entry's
+// StartupWMClass) whatever this program's file is called. A session without
+// a message bus gets none started for SDL (a dbus-launch at every start):
+// SDL's screen-saver and input-method calls do without one there anyway.
+bool startVideo(const std::string& name) {
+    std::vector<const char*> set;
+    for (const char* key : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"})
+        if (std::getenv(key) == nullptr && setenv(key, name.c_str(), 0) == 0) set.push_back(key);
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr &&
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0) == 0)
+        set.push_back("DBUS_SESSION_BUS_ADDRESS");
+    const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    // Read at the start; the programs the game opens (a browser) see none of it.
+    for (const char* key : set) unsetenv(key);
+    return started;
+}
+
 // ---- run and the loop ----
 
 int Desktop::run(const GameHooks& hooks) {
-    if (!displayNamed() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !onADisplay())
-        return kNoDisplay;
+    if (!displayNamed() || !startVideo(hooks.name) || !onADisplay()) return kNoDisplay;
     // The same trace as the harness writes, for checking a session by hand.
     if (!options_.traceFile.empty()) {
         std::FILE* out = run::openTraceFile(options_.traceFile, failures_);
@@ -256,6 +274,9 @@ int Desktop::run(const GameHooks& hooks) {
     followWindowSize();
     if (options_.autoplay && hooks.autoplay) player_ = hooks.autoplay(options_);
     loop();
+    // The game is over for the person at the window, whose settings may take a moment more.
+    SDL_HideWindow(window_);
+    run::finishSavingSettings(settingsFile_, failures_);
     recorder_.close();
     if (trace_) {
         setTraceSink(nullptr);

@@ -49,6 +49,9 @@ std::map<std::string, bool> LocalStorage::load() {
     }
     for (const std::string& key : stored.skipped)
         log("settings", std::string(kWhere) + ": the value of \"" + key + "\" is not true or false, skipped");
+    if (stored.keysNotText > 0)
+        log("settings", std::string(kWhere) + ": " + std::to_string(stored.keysNotText) +
+                            " entries whose keys are not text (half a surrogate pair), skipped");
     return stored.values;
 }
 

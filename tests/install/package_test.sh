@@ -25,7 +25,7 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version), not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(sed 's/ ([^)]*)//g; s/, */\n/g' <<<"$depends")
-for lib in libc6 libstdc++6 libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libpugixml1v5; do
+for lib in libc6 libstdc++6 libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libpugixml1v5 libspng0; do
     grep -qxF "$lib" <<<"$names" || fail "Depends lacks $lib: $depends"
 done
 if dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/' | grep -v '^\./$'; then
@@ -44,6 +44,7 @@ dpkg-deb -x "$deb" "$unpacked"
 logged=$(gzip -dc "$unpacked/usr/share/doc/roomclean/changelog.gz" | dpkg-parsechangelog -l - -S Version)
 [ "$logged" = "$version" ] || fail "the changelog's latest entry is $logged, the package $version (packaging/changelog)"
 plays_every_room "$unpacked/usr/games/roomclean"
+opens_its_window "$unpacked/usr/games/roomclean"
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "note: not root, so dpkg does not install it here; unpacked, it plays every room"

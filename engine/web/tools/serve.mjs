@@ -29,9 +29,11 @@ const kTypes = {
 // Already compressed (packs hold the game's pictures and sounds): sent as they are.
 const kCompressed = new Set(['.png', '.mp3', '.pack']);
 
-export function serve(site, port = 8080, host = '127.0.0.1') {
+// What answers each request for the site's files (the browser tests put it
+// behind a server of their own).
+export function siteHandler(site) {
   const root = path.resolve(site);
-  const server = http.createServer((request, response) => {
+  return (request, response) => {
     let pathname;
     try {
       pathname = decodeURIComponent(new URL(request.url, 'http://here').pathname);
@@ -75,7 +77,11 @@ export function serve(site, port = 8080, host = '127.0.0.1') {
       response.writeHead(200, headers);
       response.end(request.method === 'HEAD' ? undefined : body);
     }));
-  });
+  };
+}
+
+export function serve(site, port = 8080, host = '127.0.0.1') {
+  const server = http.createServer(siteHandler(site));
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => resolve(server));
