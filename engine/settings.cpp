@@ -305,8 +305,7 @@ FileStorage::Outcome FileStorage::write(const std::map<std::string, bool>& chang
     fs::create_directories(folder, ec);
 
     const FolderLock lock(folder, keepWaiting);
-    if (lock.heldElsewhere())
-        return {Kind::Busy, "another program holds the lock on its folder " + folder.string()};
+    if (lock.heldElsewhere()) return {Kind::Busy, "another program holds the lock on its folder"};
     // Onto what the file holds now: another window may have saved since.
     Contents now = readContents(target.string());
     if (now.kind == Contents::Kind::Foreign) {

@@ -47,7 +47,7 @@ struct BackgroundFileStorage::Queue {
         } else if (out.kind == Kind::Refused) {
             // Nothing will be written there: what was said at load stands, or this is said at the end.
             queued.clear();
-            if (!out.why.empty()) refusal = out.why + ", so the settings were not saved";
+            if (!out.why.empty()) refusal = out.why;
         } else {
             for (const auto& [key, value] : changes) queued.emplace(key, value);  // later ones win
             failure = out.why;

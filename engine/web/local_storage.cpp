@@ -33,7 +33,11 @@ namespace {
 // What the entry holds now: nothing (absent), its values, or damaged.
 StoredSettings readEntry() {
     char* raw = roomclean_settings_read();
-    if (raw == nullptr) return {true, {}, {}, {}};
+    if (raw == nullptr) {
+        StoredSettings absent;
+        absent.readable = true;
+        return absent;
+    }
     const std::string text(raw);
     std::free(raw);
     return parseStoredSettings(text);
