@@ -29,7 +29,9 @@ const kTypes = {
 // Already compressed (packs hold the game's pictures and sounds): sent as they are.
 const kCompressed = new Set(['.png', '.mp3', '.pack']);
 
-export function serve(site, port = 8080, host = '127.0.0.1') {
+// { compress: false } sends every file as it is stored, as the plainest
+// static server does (the loading benchmark measures the site so).
+export function serve(site, port = 8080, host = '127.0.0.1', { compress = true } = {}) {
   const root = path.resolve(site);
   const server = http.createServer((request, response) => {
     let pathname;
@@ -65,7 +67,7 @@ export function serve(site, port = 8080, host = '127.0.0.1') {
         'X-Content-Type-Options': 'nosniff',
       };
       if (path.basename(file) === 'sw.js') headers['Service-Worker-Allowed'] = '/';
-      const gzip = !kCompressed.has(ext) && /\bgzip\b/.test(request.headers['accept-encoding'] || '');
+      const gzip = compress && !kCompressed.has(ext) && /\bgzip\b/.test(request.headers['accept-encoding'] || '');
       if (gzip) {
         body = zlib.gzipSync(body);
         headers['Content-Encoding'] = 'gzip';
