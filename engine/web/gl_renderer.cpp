@@ -296,50 +296,24 @@ unsigned GlRenderer::newTexture() {
 
 // Pixels, not points: on a dense screen the picture's 2x twin. From the
 // page's decoder, band by band within the budget (all at once when needed
-// now); else, when needed now, from the engine's, whose copy of the pixels
-// is let go once WebGL has them (it decodes them again if ever asked).
-// True once a copy of what the picture should look like now is in place.
+// now, the 1x picture if only that is decoded yet); else, when needed now,
+// from the engine's, whose copy of the pixels is let go once WebGL has them
+// (it decodes them again if ever asked). True once a copy to draw is there.
 bool GlRenderer::upload(const Texture* texture, Uploaded& up, When when) {
     std::string file;
     int rows = 0;
     const Decoded state = decoded(texture, file, rows);
-    if (up.filling != 0 && up.fillingFile != file) dropFilling(up);
-    if (state == Decoded::Ready) {
-        if (up.filling == 0) {
-            up.filling = newTexture();
-            up.fillingFile = file;
-            up.rowsUp = 0;
-        } else {
-            flush();
-            glBindTexture(GL_TEXTURE_2D, up.filling);
-            boundTexture_ = up.filling;
-        }
-        const int band = std::max<int>(
-            1, static_cast<int>(kBandBytes / (std::size_t{4} * texture->width * texture->densityNow())));
-        while (up.rowsUp < rows && (when == When::Now || withinBudget())) {
-            const int went = roomclean_picture_rows(file.c_str(), up.rowsUp, band);
-            if (went < 0) break;
-            up.rowsUp += went;
-            ++bandsThisFrame_;
-        }
-        if (up.rowsUp >= rows) {
-            roomclean_picture_done(file.c_str());
-            const unsigned whole = std::exchange(up.filling, 0);
-            release(up);
-            const int density = texture->densityNow();
-            up = Uploaded{};
-            up.texture = whole;
-            up.serial = texture->serial;
-            up.density = density;
-            up.bytes = static_cast<std::size_t>(texture->width) * texture->height * density * density * 4;
-            bytesHeld_ += up.bytes;
-            ++fromBrowser_;
-            return true;
-        }
-        if (when == When::Soon) return false;
-        dropFilling(up);  // the decoded picture went away: the engine decodes it
-    }
+    if (state == Decoded::Ready && fill(texture, up, file, rows, texture->densityNow(), when)) return true;
     if (when == When::Soon) return false;
+    // Needed now, its twin not decoded yet: the picture itself, if the
+    // browser has it, is drawn until the twin is up.
+    if (texture->densityNow() == 2) {
+        const std::string own = assetPath(texture->file);
+        int w = 0, h = 0;
+        if (roomclean_picture(own.c_str(), &w, &h) == static_cast<int>(Decoded::Ready) &&
+            w == texture->width && h == texture->height && fill(texture, up, own, h, 1, When::Now))
+            return true;
+    }
     release(up);
     up = Uploaded{};
     up.serial = texture->serial;
@@ -361,6 +335,47 @@ bool GlRenderer::upload(const Texture* texture, Uploaded& up, When when) {
     }
     up.density = texture->density();
     roomclean_picture_done(file.c_str());
+    return true;
+}
+
+// The decoded picture in `file` (`rows` high, at `density`) up band by
+// band, within the budget unless needed now; true once it is all up and
+// drawn from then on.
+bool GlRenderer::fill(const Texture* texture, Uploaded& up, const std::string& file, int rows, int density,
+                      When when) {
+    if (up.filling != 0 && up.fillingFile != file) dropFilling(up);
+    if (up.filling == 0) {
+        up.filling = newTexture();
+        up.fillingFile = file;
+        up.rowsUp = 0;
+    } else {
+        flush();
+        glBindTexture(GL_TEXTURE_2D, up.filling);
+        boundTexture_ = up.filling;
+    }
+    const int band =
+        std::max<int>(1, static_cast<int>(kBandBytes / (std::size_t{4} * texture->width * density)));
+    while (up.rowsUp < rows && (when == When::Now || withinBudget())) {
+        const int went = roomclean_picture_rows(file.c_str(), up.rowsUp, band);
+        if (went < 0) {
+            // The decoded picture went away: asked for again, it is decoded again.
+            dropFilling(up);
+            return false;
+        }
+        up.rowsUp += went;
+        ++bandsThisFrame_;
+    }
+    if (up.rowsUp < rows) return false;
+    roomclean_picture_done(file.c_str());
+    const unsigned whole = std::exchange(up.filling, 0);
+    release(up);
+    up = Uploaded{};
+    up.texture = whole;
+    up.serial = texture->serial;
+    up.density = density;
+    up.bytes = static_cast<std::size_t>(texture->width) * texture->height * density * density * 4;
+    bytesHeld_ += up.bytes;
+    ++fromBrowser_;
     return true;
 }
 

@@ -85,6 +85,8 @@ private:
     void flush();
     unsigned textureFor(const Texture* texture);
     bool upload(const Texture* texture, Uploaded& up, When when);
+    bool fill(const Texture* texture, Uploaded& up, const std::string& file, int rows, int density,
+              When when);
     unsigned newTexture();
     bool withinBudget() const;
 

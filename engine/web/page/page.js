@@ -216,8 +216,9 @@
     },
     // Pictures of packs that arrived, in order, waiting for their decoding
     // to start: a few between frames, since making each one's blob takes the
-    // page's thread a moment; one the renderer asks for starts at once.
+    // page's thread a moment, those the renderer asked for first.
     queued: new Map(), // path -> its bytes
+    wanted: new Set(),
     fromPack(pack, bytes) {
       if (typeof createImageBitmap !== 'function') return;
       let at = 0;
@@ -235,7 +236,7 @@
       setTimeout(() => {
         this.pumping = false;
         const until = performance.now() + 3;
-        for (const path of this.queued.keys()) {
+        for (const path of [...this.wanted, ...this.queued.keys()]) {
           this.decode(path);
           if (performance.now() > until) break;
         }
@@ -247,6 +248,7 @@
       if (entry) return entry;
       let bytes = this.queued.get(path);
       this.queued.delete(path);
+      this.wanted.delete(path);
       try {
         if (!bytes) bytes = engine.FS.readFile(path);
       } catch (error) {
@@ -276,6 +278,10 @@
     // What the renderer hears: Picture, and the size once decoded.
     state(path, widthAt, heightAt) {
       if (typeof createImageBitmap !== 'function') return Picture.ByEngine;
+      if (this.queued.has(path)) {
+        this.wanted.add(path);
+        return Picture.Coming;
+      }
       const entry = this.decode(path);
       if (!entry) return Picture.NoFile;
       if (entry.failed) return Picture.ByEngine;
