@@ -307,7 +307,7 @@ bool GlRenderer::upload(const Texture* texture, Uploaded& up, When when) {
     if (when == When::Soon) return false;
     // Needed now, its twin not decoded yet: the picture itself, if the
     // browser has it, is drawn until the twin is up.
-    if (texture->densityNow() == 2) {
+    if (texture->densityNow() == 2 && !exact_) {
         const std::string own = assetPath(texture->file);
         int w = 0, h = 0;
         if (roomclean_picture(own.c_str(), &w, &h) == static_cast<int>(Decoded::Ready) &&
