@@ -16,6 +16,8 @@ eng::GameHooks gameHooks() {
     hooks.title = "Room Clean";
     hooks.version = ROOMCLEAN_VERSION;
     hooks.installedResources = ROOMCLEAN_INSTALLED_RESOURCES;
+    hooks.windowProgram = ROOMCLEAN_WINDOW_PROGRAM;
+    hooks.installedWindowProgram = ROOMCLEAN_INSTALLED_WINDOW_PROGRAM;
     hooks.usage = kAutoplayUsage;
     hooks.commands = {{.name = "--list-rooms",
                        .help = "print the rooms, one a line: number, class, open or locked\n"

@@ -3,13 +3,17 @@
 //
 //   build/autoplay_bench              every figure
 //   build/autoplay_bench --no-window  only those that need no window
+//   build/autoplay_bench --only GROUP one group: speed, frames, script,
+//                                     start (cold starts) or memory
 //
 // - Headless autoplay of all four rooms, in simulated seconds per wall
 //   second, on one core: in process (no trace written) and as the game
 //   binary writing its whole trace (to /dev/null).
-// - Cold start to the first frame: drawn and presented in the window, and
-//   stepped in the harness; measured from just before the process is
-//   started, so loading the program counts.
+// - Cold start to the first frame: the game's program stepping one frame
+//   of a script and stopping, and the window's first frame drawn and
+//   presented (the game's program's start up to handing over, then the
+//   window program's); measured from just before a process is started, so
+//   loading the program counts.
 // - Peak memory (resident set) of the window played by the autoplayer
 //   through all four rooms (about three and a half minutes of real time).
 // - Per frame in each room: the cost of the busiest half second (actions,
@@ -216,9 +220,9 @@ int childGrowth(const std::string& room) {
     return 0;
 }
 
-// The game's own start, stopped by a player that reports the first frame
-// once it has been stepped (and, in the window, drawn and presented).
-int childFirstFrame(bool window, int64_t spawnedAt, const std::string& settings) {
+// The window program's own start, stopped by a player that reports the
+// first frame once it has been stepped, drawn and presented.
+int childFirstFrame(int64_t spawnedAt, const std::string& settings) {
     eng::GameHooks hooks = gameHooks();
     hooks.autoplay = [spawnedAt](const eng::LaunchOptions&) -> eng::FramePlayer {
         return [spawnedAt, calls = 0](std::vector<eng::PlayerInput>&) mutable {
@@ -228,11 +232,7 @@ int childFirstFrame(bool window, int64_t spawnedAt, const std::string& settings)
             return 0;
         };
     };
-    std::vector<std::string> args{"roomclean", "--autoplay", "--settings", settings};
-    if (window)
-        args.push_back("--no-ads");
-    else
-        args.insert(args.end(), {"--headless", "--trace", "/dev/null"});
+    std::vector<std::string> args{"roomclean", "--autoplay", "--settings", settings, "--no-ads"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -323,8 +323,9 @@ private:
 };
 
 void speedFigures() {
-    std::printf("Headless autoplay of all four rooms, one core (target: the game binary with its whole trace\n"
-                "over 10000x real time)\n");
+    std::printf(
+        "Headless autoplay of all four rooms, one core (target: the game binary with its whole trace\n"
+        "over 10000x real time)\n");
     OneCore pinned;
     std::vector<double> inProcess, binary, steady;
     double played = 0, launch = 0, playerS = 0, inputS = 0, stepS = 0, wallS = 0;
@@ -368,31 +369,58 @@ void speedFigures() {
     std::printf("  (peak memory of the headless run: %.1f MB)\n\n", static_cast<double>(rss) / 1024);
 }
 
-void coldStart(bool window, const std::vector<std::string>& env) {
+// Ten starts of something, in ms; prints its median, fastest and slowest.
+void printStarts(const char* what, std::vector<double> ms, int target, const std::string& why) {
+    if (ms.empty()) {
+        std::printf("  %s: no first frame (%s)\n", what, why.c_str());
+        return;
+    }
+    std::printf("  %-8s median %6.1f ms  fastest %6.1f  slowest %6.1f   (target: under %d ms)\n", what,
+                median(ms), *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()),
+                target);
+}
+
+// The game's program as the harness: a script of one frame, and out.
+void harnessStart() {
+    const fs::path script = fs::temp_directory_path() / ("autoplay_bench_frame_" + std::to_string(getpid()));
+    std::ofstream(script) << "frames 1\n";
+    std::vector<double> ms;
+    std::string why;
+    for (int i = 0; i < kColdRuns; ++i) {
+        const Outcome o =
+            spawnAndWait({ROOMCLEAN_BIN, "--headless", "--script", script.string(), "--trace", "/dev/null"});
+        if (o.status == 0)
+            ms.push_back(o.wallSeconds * 1e3);
+        else
+            why = o.err;
+    }
+    fs::remove(script);
+    printStarts("harness", ms, 5, why);
+}
+
+// The window: the game's program hands over to the window program (its
+// start up to that point is timed as --version), which opens the window and
+// presents the first frame (timed in this program's child, linked as the
+// window program is).
+void windowStart(const std::vector<std::string>& env) {
     const fs::path settings =
         fs::temp_directory_path() / ("autoplay_bench_settings_" + std::to_string(getpid()));
     std::vector<double> ms;
     std::string why;
     for (int i = 0; i < kColdRuns; ++i) {
         fs::remove(settings);
-        const Outcome o = spawnAndWait({self, "--child", window ? "window" : "harness",
-                                        std::to_string(monotonicNs()), settings.string()},
-                                       env);
+        const Outcome hop = spawnAndWait({ROOMCLEAN_BIN, "--version"});
+        const Outcome o =
+            spawnAndWait({self, "--child", "window", std::to_string(monotonicNs()), settings.string()}, env);
         double t = 0;
-        if (o.status != 0 || std::sscanf(o.out.c_str(), "%lf", &t) != 1) {
+        if (hop.status != 0 || o.status != 0 || std::sscanf(o.out.c_str(), "%lf", &t) != 1) {
             why = o.err;
             continue;
         }
-        ms.push_back(t);
+        ms.push_back(hop.wallSeconds * 1e3 + t);
     }
     fs::remove(settings);
-    if (ms.empty()) {
-        std::printf("  %s: no first frame (%s)\n", window ? "window" : "harness", why.c_str());
-        return;
-    }
-    std::printf("  %-8s median %6.1f ms  fastest %6.1f  slowest %6.1f   (target: under %d ms)\n",
-                window ? "window" : "harness", median(ms), *std::min_element(ms.begin(), ms.end()),
-                *std::max_element(ms.begin(), ms.end()), window ? 50 : 5);
+    printStarts("window", ms, 50, why);
 }
 
 // A display for the window figures: the one we have, or an Xvfb of our own.
@@ -593,28 +621,46 @@ int main(int argc, char** argv) {
         if (mode == "speed") return childSpeed();
         if (mode == "frames" && argc >= 4) return childFrames(argv[3]);
         if (mode == "growth" && argc >= 4) return childGrowth(argv[3]);
-        if ((mode == "window" || mode == "harness") && argc >= 5)
-            return childFirstFrame(mode == "window", std::strtoll(argv[3], nullptr, 10), argv[4]);
+        if (mode == "window" && argc >= 5)
+            return childFirstFrame(std::strtoll(argv[3], nullptr, 10), argv[4]);
         return 2;
     }
-    const bool window = !(argc >= 2 && std::strcmp(argv[1], "--no-window") == 0);
+    bool window = true;
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-window") == 0) {
+            window = false;
+        } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+            only = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: %s [--no-window] [--only speed|frames|script|start|memory]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    // Each figure as soon as it is known, also into a pipe or a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    auto wanted = [&only](const char* group) { return only.empty() || only == group; };
 
-    speedFigures();
-    frameFigures();
-    scriptMemory();
-
-    std::printf("Cold start to the first frame, %d starts each, from just before the process starts\n",
-                kColdRuns);
-    coldStart(false, {});
-    if (!window) return 0;
+    if (wanted("speed")) speedFigures();
+    if (wanted("frames")) frameFigures();
+    if (wanted("script")) scriptMemory();
+    if (wanted("start")) {
+        std::printf("Cold start to the first frame, %d starts each, from just before the process starts\n",
+                    kColdRuns);
+        harnessStart();
+    }
+    if (!window || !(wanted("start") || wanted("memory"))) return 0;
     const Display display;
     if (display.name().empty()) {
         std::printf("  window: no display, and no Xvfb to start\n");
         return 0;
     }
     const std::vector<std::string> env{"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"};
-    coldStart(true, env);
-    std::printf("\n");
-    peakMemory(env);
+    if (wanted("start")) {
+        windowStart(env);
+        std::printf("\n");
+    }
+    if (wanted("memory")) peakMemory(env);
     return 0;
 }

@@ -67,6 +67,20 @@ FileRead readCheckedFile(const std::string& path, std::size_t maxBytes) {
     return r;
 }
 
+std::string whyNotAFolder(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? "no such folder" : std::strerror(errno);
+    const char* what = S_ISDIR(st.st_mode)    ? nullptr
+                       : S_ISREG(st.st_mode)  ? "a file"
+                       : S_ISFIFO(st.st_mode) ? "a pipe"
+                       : S_ISCHR(st.st_mode)  ? "a character device"
+                       : S_ISBLK(st.st_mode)  ? "a block device"
+                       : S_ISSOCK(st.st_mode) ? "a socket"
+                                              : "something else";
+    return what == nullptr ? "" : std::string(what) + ", not a folder";
+}
+
 int openForReplacing(const std::string& path, const std::string& signature, std::string* why) {
     auto refuse = [why](const std::string& what) {
         if (why) *why = what;

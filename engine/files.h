@@ -30,6 +30,12 @@ FileRead readCheckedFile(const std::string& path, std::size_t maxBytes);
 // place, never blocks. Returns the descriptor, truncated, or -1 and *why.
 int openForReplacing(const std::string& path, const std::string& signature, std::string* why);
 
+// Why a path given as a folder is none, in words for a message, found
+// without opening it (links followed): "no such folder", "a file, not a
+// folder", "a pipe, not a folder", "a character device, ..."; "" for a
+// folder.
+std::string whyNotAFolder(const std::string& path);
+
 // write() until done; false on any error (a full disk, a closed pipe).
 bool writeAll(int fd, const char* data, std::size_t size);
 

@@ -4,6 +4,7 @@
 
 #include "engine/director.h"
 #include "engine/node.h"
+#include "engine/scene_changes.h"
 
 namespace eng {
 
@@ -21,6 +22,7 @@ uint64_t EventDispatcher::addTouchListener(Node* owner, TouchListener listener) 
     owner->everListened_ = true;
     byOwner_[owner].push_back(e.get());
     listeners_.push_back(std::move(e));
+    countShapeChange();
     return listeners_.back()->id;
 }
 
@@ -33,12 +35,14 @@ uint64_t EventDispatcher::addKeyListener(Node* owner, KeyListener listener) {
     owner->everListened_ = true;
     byOwner_[owner].push_back(e.get());
     listeners_.push_back(std::move(e));
+    countShapeChange();
     return listeners_.back()->id;
 }
 
 void EventDispatcher::remove(Entry& e) {
     e.owner = nullptr;
     ++removed_;
+    countShapeChange();
 }
 
 void EventDispatcher::removeListener(uint64_t id) {
@@ -71,32 +75,35 @@ void EventDispatcher::sweep() {
     removed_ = 0;
 }
 
-namespace {
-// The scene's nodes in drawing order: children behind (negative z), the
-// node, the children in front.
-void inDrawingOrder(const Node* n, std::vector<const Node*>& out) {
+// The scene's nodes that have ever had a listener, in drawing order:
+// children behind (negative z), the node, the children in front.
+void EventDispatcher::listeningInDrawingOrder(const Node* n, std::vector<const Node*>& out) {
     const auto& kids = n->getChildren();
     std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) inDrawingOrder(kids[i], out);
-    out.push_back(n);
-    for (; i < kids.size(); ++i) inDrawingOrder(kids[i], out);
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) listeningInDrawingOrder(kids[i], out);
+    if (n->everListened_) out.push_back(n);
+    for (; i < kids.size(); ++i) listeningInDrawingOrder(kids[i], out);
 }
-}  // namespace
 
 std::vector<uint64_t> EventDispatcher::ordered(bool touch) {
     Scene* scene = Director::instance().getRunningScene();
     if (scene == nullptr) return {};
+    // Worked out again only when the scene's shape has changed since.
+    Order& order = orders_[touch ? 1 : 0];
+    if (order.scene == scene && order.shape == shapeChanges()) return order.ids;
     std::vector<const Node*> nodes;
-    inDrawingOrder(scene, nodes);
+    listeningInDrawingOrder(scene, nodes);
     // Drawn on top first; one node's listeners in the order they were added.
-    std::vector<uint64_t> ids;
+    order.ids.clear();
     for (auto n = nodes.rbegin(); n != nodes.rend(); ++n) {
         auto it = byOwner_.find(*n);
         if (it == byOwner_.end() || !(*n)->isRunning()) continue;
         for (const Entry* e : it->second)
-            if (e->isTouch == touch) ids.push_back(e->id);
+            if (e->isTouch == touch) order.ids.push_back(e->id);
     }
-    return ids;
+    order.scene = scene;
+    order.shape = shapeChanges();
+    return order.ids;
 }
 
 EventDispatcher::Entry* EventDispatcher::find(uint64_t id) {
@@ -154,6 +161,7 @@ void EventDispatcher::clear() {
     byOwner_.clear();
     sweep();
     enabled_ = true;
+    for (Order& order : orders_) order = Order{};
 }
 
 }  // namespace eng

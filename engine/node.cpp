@@ -59,9 +59,11 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->z_ = localZOrder;
     child->tag_ = tag;
     child->arrival_ = ++nextArrival;
+    // The newest arrival with the highest z goes last: the order still holds.
+    if (!children_.empty() && localZOrder < children_.back()->z_) childrenDirty_ = true;
     children_.push_back(child);
-    childrenDirty_ = true;
     countSceneChange();
+    countShapeChange();
     if (running_) child->onEnter();
 }
 
@@ -74,6 +76,7 @@ void Node::removeChild(Node* child) {
     if (it == children_.end()) return;
     children_.erase(it);
     countSceneChange();
+    countShapeChange();
     if (child->running_) child->onExit();
     child->cleanup();
     child->parent_ = nullptr;
@@ -87,9 +90,15 @@ void Node::removeAllChildren() {
 
 const std::vector<Node*>& Node::getChildren() const {
     if (childrenDirty_) {
-        std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+        // Nearly in order already (a child added or given a new z): an
+        // insertion sort puts them right in about one pass. Arrivals are
+        // unique, so there is one order to find.
+        const auto before = [](const Node* a, const Node* b) {
             return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
-        });
+        };
+        for (auto it = children_.begin(); it != children_.end(); ++it)
+            if (it != children_.begin() && before(*it, *(it - 1)))
+                std::rotate(std::upper_bound(children_.begin(), it, *it, before), it, it + 1);
         childrenDirty_ = false;
     }
     return children_;
@@ -102,10 +111,22 @@ Node* Node::getChildByName(const std::string& name) const {
 }
 
 void Node::setLocalZOrder(int z) {
+    const bool sameSide = (z < 0) == (z_ < 0);  // behind its parent's own picture, or in front
     z_ = z;
     countSceneChange();
     arrival_ = ++nextArrival;
-    if (parent_ != nullptr) parent_->childrenDirty_ = true;
+    if (parent_ == nullptr) return;
+    // The newest arrival at this z: where it stands already, on the same
+    // side of its parent, between a sibling of no higher z and one of a
+    // higher z (a tool raised again at every rub), the order holds.
+    const std::vector<Node*>& siblings = parent_->children_;
+    const auto at = std::find(siblings.begin(), siblings.end(), this);
+    const bool holds = sameSide && !parent_->childrenDirty_ && at != siblings.end() &&
+                       (at == siblings.begin() || (*(at - 1))->z_ <= z) &&
+                       (at + 1 == siblings.end() || z < (*(at + 1))->z_);
+    if (holds) return;
+    parent_->childrenDirty_ = true;
+    countShapeChange();
 }
 
 Scene* Node::getScene() const {
@@ -117,12 +138,15 @@ Scene* Node::getScene() const {
 // ---- geometry ----
 
 Transform Node::nodeToParentTransform() const {
+    if (!toParentStale_) return toParent_;
     const Vec2 anchorPts{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
     const Vec2 origin = ignoreAnchorForPosition_ ? position_ + anchorPts : position_;
     Transform t = Transform::translation(origin.x, origin.y);
     if (rotation_ != 0) t = t * Transform::rotationClockwise(rotation_);
     if (scaleX_ != 1 || scaleY_ != 1) t = t * Transform::scaling(scaleX_, scaleY_);
     if (anchorPts.x != 0 || anchorPts.y != 0) t = t * Transform::translation(-anchorPts.x, -anchorPts.y);
+    toParent_ = t;
+    toParentStale_ = false;
     return t;
 }
 
@@ -170,6 +194,7 @@ void Node::unscheduleAllCallbacks() { Scheduler::instance().unscheduleAll(this);
 
 void Node::onEnter() {
     running_ = true;
+    countShapeChange();
     // Copy: a child's onEnter may add or remove siblings.
     const std::vector<Node*> kids = children_;
     for (Node* c : kids)
@@ -178,6 +203,7 @@ void Node::onEnter() {
 
 void Node::onExit() {
     running_ = false;
+    countShapeChange();
     const std::vector<Node*> kids = children_;
     for (Node* c : kids)
         if (c->running_) c->onExit();

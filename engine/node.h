@@ -54,7 +54,7 @@ public:
     // Properties.
     void setPosition(Vec2 p) {
         position_ = p;
-        countSceneChange();
+        transformChanged();
     }
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     Vec2 getPosition() const { return position_; }
@@ -62,14 +62,14 @@ public:
     float getPositionY() const { return position_.y; }
     void setAnchorPoint(Vec2 a) {
         anchor_ = a;
-        countSceneChange();
+        transformChanged();
     }
     Vec2 getAnchorPoint() const { return anchor_; }
     void setScale(float s) { setScale(s, s); }
     void setScale(float sx, float sy) {
         scaleX_ = sx;
         scaleY_ = sy;
-        countSceneChange();
+        transformChanged();
     }
     void setScaleX(float s) { setScale(s, scaleY_); }
     void setScaleY(float s) { setScale(scaleX_, s); }
@@ -79,7 +79,7 @@ public:
     // Degrees; positive turns clockwise on screen.
     void setRotation(float degrees) {
         rotation_ = degrees;
-        countSceneChange();
+        transformChanged();
     }
     float getRotation() const { return rotation_; }
     void setOpacity(uint8_t o) {
@@ -96,17 +96,20 @@ public:
     int getLocalZOrder() const { return z_; }
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
-    void setName(const std::string& name) { name_ = name; }
+    void setName(const std::string& name) {
+        name_ = name;
+        countShapeChange();
+    }
     const std::string& getName() const { return name_; }
     void setContentSize(Size s) {
         contentSize_ = s;
-        countSceneChange();
+        transformChanged();
     }
     Size getContentSize() const { return contentSize_; }
     // Layers and scenes: placed by their origin, not their anchor.
     void setIgnoreAnchorPointForPosition(bool ignore) {
         ignoreAnchorForPosition_ = ignore;
-        countSceneChange();
+        transformChanged();
     }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
 
@@ -160,6 +163,14 @@ private:
     friend class ActionManager;
     friend class Scheduler;
 
+    // Position, anchor, scale, rotation or size changed: the transform is
+    // worked out again when next asked for (the same arithmetic, so the
+    // same numbers).
+    void transformChanged() {
+        toParentStale_ = true;
+        countSceneChange();
+    }
+
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;
     mutable bool childrenDirty_ = false;
@@ -167,6 +178,8 @@ private:
     Vec2 anchor_;
     Size contentSize_;
     float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
+    mutable Transform toParent_;
+    mutable bool toParentStale_ = true;
     uint8_t opacity_ = 255;
     bool visible_ = true;
     bool running_ = false;

@@ -16,8 +16,13 @@ namespace eng {
 
 namespace {
 
-// More particles than this in one emitter is a broken file, not a design.
-constexpr int kMaxParticles = 10000;
+// What a description may ask for. The game's own stay within 400
+// particles and 200 points; ten thousand particles of thousands of points
+// cost seconds a frame to draw. More is held back to these, with a log line
+// (the emission rate, maxParticles over a lifespan, follows: never more than
+// the whole count in one frame).
+constexpr int kMostParticles = 2000;
+constexpr float kLargestParticlePoints = 512;
 // A description is a few kilobytes of keys.
 constexpr std::size_t kMaxDescriptionBytes = 1 << 20;
 constexpr float kDegrees = static_cast<float>(M_PI / 180.0);
@@ -108,6 +113,22 @@ float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 // A direction through the emitter's transform: turned and stretched, not moved.
 Vec2 turn(const Transform& t, Vec2 v) { return {t.a * v.x + t.c * v.y, t.b * v.x + t.d * v.y}; }
 
+// A particle's size in points, within what any description may ask.
+float particleSize(float points) { return std::clamp(points, 0.0f, kLargestParticlePoints); }
+
+// The count is held back here, the sizes as each particle is emitted.
+void holdBack(const std::string& file, ParticleDescription& d) {
+    const int asked = d.maxParticles;
+    const float largest = std::max(d.startSize + std::fabs(d.startSizeVar),
+                                   d.endSize == -1 ? 0 : d.endSize + std::fabs(d.endSizeVar));
+    d.maxParticles = std::clamp(d.maxParticles, 0, kMostParticles);
+    if (asked <= kMostParticles && largest <= kLargestParticlePoints) return;
+    reportCappedAsset(file, "asks for " + std::to_string(asked) + " particles of up to " +
+                                std::to_string(static_cast<long long>(largest)) + " points; held to " +
+                                std::to_string(kMostParticles) + " particles of " +
+                                std::to_string(static_cast<int>(kLargestParticlePoints)) + " points at most");
+}
+
 }  // namespace
 
 ParticleDescription loadParticleDescription(const std::string& file) {
@@ -149,17 +170,30 @@ ParticleDescription loadParticleDescription(const std::string& file) {
     }
     if (!haveMax || !haveLife) return invalid(file, "maxParticles or particleLifespan missing");
     if (d.emitterType != 0 && d.emitterType != 1) return invalid(file, "unknown emitterType");
-    d.maxParticles = std::clamp(d.maxParticles, 0, kMaxParticles);
     d.life = std::max(d.life, 0.0f);
     d.valid = true;
+    holdBack(file, d);
     return d;
 }
+
+namespace {
+std::map<std::string, ParticleDescription> readDescriptions;  // by path
+}  // namespace
+
+const ParticleDescription& particleDescription(const std::string& file) {
+    auto it = readDescriptions.find(assetPath(file));
+    if (it == readDescriptions.end())
+        it = readDescriptions.emplace(assetPath(file), loadParticleDescription(file)).first;
+    return it->second;
+}
+
+void forgetParticleDescriptions() { readDescriptions.clear(); }
 
 ParticleEmitter* ParticleEmitter::create(const std::string& file) {
     ParticleEmitter* e = createNode<ParticleEmitter>();
     e->setName(file);
     e->file_ = file;
-    e->desc_ = loadParticleDescription(file);
+    e->desc_ = particleDescription(file);
     e->active_ = e->desc_.valid;
     if (!e->desc_.valid) return e;
     // The designer's source position is where the emitter stands until the game places it.
@@ -210,8 +244,8 @@ void ParticleEmitter::emitOne() {
         p.color[i] = start;
         p.deltaColor[i] = (end - start) / life;
     }
-    const float startSize = std::max(0.0f, d.startSize + d.startSizeVar * spread());
-    const float endSize = d.endSize == -1 ? startSize : std::max(0.0f, d.endSize + d.endSizeVar * spread());
+    const float startSize = particleSize(d.startSize + d.startSizeVar * spread());
+    const float endSize = d.endSize == -1 ? startSize : particleSize(d.endSize + d.endSizeVar * spread());
     p.size = startSize * worldScale;
     p.deltaSize = (endSize - startSize) * worldScale / life;
     const float startSpin = d.startSpin + d.startSpinVar * spread();
@@ -239,7 +273,8 @@ void ParticleEmitter::emitOne() {
 }
 
 void ParticleEmitter::update(float dt) {
-    if (!desc_.valid) return;
+    // Nothing to emit and nothing alive: the frame changes nothing.
+    if (!desc_.valid || (!active_ && particles_.empty())) return;
     // Live particles move every frame; an emitter with none shows nothing new.
     if (!particles_.empty()) countSceneChange();
     const ParticleDescription& d = desc_;
@@ -264,11 +299,15 @@ void ParticleEmitter::update(float dt) {
         p.timeToLive -= dt;
         if (p.timeToLive <= 0) continue;
         if (d.emitterType == 0) {
-            Vec2 radial = p.pos - p.startPos;
-            const float len = std::sqrt(radial.x * radial.x + radial.y * radial.y);
-            radial = len > 0 ? radial * (1 / len) : Vec2();
-            const Vec2 tangential(-radial.y, radial.x);
-            const Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + gravity;
+            Vec2 accel = gravity;
+            // Most descriptions pull along gravity alone: no direction to work out.
+            if (p.radialAccel != 0 || p.tangentialAccel != 0) {
+                Vec2 radial = p.pos - p.startPos;
+                const float len = std::sqrt(radial.x * radial.x + radial.y * radial.y);
+                radial = len > 0 ? radial * (1 / len) : Vec2();
+                const Vec2 tangential(-radial.y, radial.x);
+                accel = radial * p.radialAccel + tangential * p.tangentialAccel + gravity;
+            }
             p.dir = p.dir + accel * dt;
             p.pos = p.pos + p.dir * dt;
         } else {

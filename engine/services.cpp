@@ -38,7 +38,7 @@ Pcg32 visualRandom(0xeffec7);
 
 std::function<void(const std::string&)> urlOpener;
 std::string assetRoot;
-std::set<std::string> reportedAssets;
+std::set<std::string> reportedAssets, cappedAssets;
 
 }  // namespace
 
@@ -89,12 +89,18 @@ void reportBrokenAsset(const std::string& file, const std::string& why) {
     log("assets", file + ": " + why);
 }
 
+void reportCappedAsset(const std::string& file, const std::string& what) {
+    if (!cappedAssets.insert(file).second) return;
+    log("assets", file + ": " + what);
+}
+
 void resetServices() {
     seedRandom(1);
     seedEffectRandom(1);
     assetRoot.clear();
     urlOpener = nullptr;
     reportedAssets.clear();
+    cappedAssets.clear();
 }
 
 }  // namespace eng

@@ -31,6 +31,9 @@ std::string assetPath(const std::string& file);
 
 // Called once for a file that could not be loaded: logs it the first time.
 void reportBrokenAsset(const std::string& file, const std::string& why);
+// Logs what was held back of a file that did load (a particle description
+// asking for more than any needs), the first time for that file.
+void reportCappedAsset(const std::string& file, const std::string& what);
 
 // Both generators seeded 1, no asset root, no URL opener, no broken file
 // reported yet (part of resetEngine).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "engine/files.h"
 #include "engine/scene_changes.h"
@@ -19,18 +20,31 @@ namespace {
 constexpr int kMaxSide = 8192;
 constexpr std::size_t kMaxFileBytes = 64 << 20;
 
+// PNG's CRC-32, eight bytes a step ("slicing by 8"): table k holds what a
+// byte contributes k bytes before the end of the step.
 uint32_t crc32(const uint8_t* data, std::size_t n) {
-    static const auto table = [] {
-        std::array<uint32_t, 256> t{};
+    static const auto tables = [] {
+        std::array<std::array<uint32_t, 256>, 8> t{};
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t c = i;
             for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
+            t[0][i] = c;
         }
+        for (int k = 1; k < 8; ++k)
+            for (int i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
         return t;
     }();
     uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < n; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+    for (; n >= 8; n -= 8, data += 8) {
+        const uint32_t lo = c ^ (uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 |
+                                 uint32_t{data[3]} << 24);
+        const uint32_t hi =
+            uint32_t{data[4]} | uint32_t{data[5]} << 8 | uint32_t{data[6]} << 16 | uint32_t{data[7]} << 24;
+        c = tables[7][lo & 0xFF] ^ tables[6][(lo >> 8) & 0xFF] ^ tables[5][(lo >> 16) & 0xFF] ^
+            tables[4][lo >> 24] ^ tables[3][hi & 0xFF] ^ tables[2][(hi >> 8) & 0xFF] ^
+            tables[1][(hi >> 16) & 0xFF] ^ tables[0][hi >> 24];
+    }
+    for (; n > 0; --n, ++data) c = tables[0][(c ^ *data) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
@@ -53,7 +67,7 @@ std::string checkPNG(const std::vector<uint8_t>& bytes, int& w, int& h) {
         if (crc32(type, length + 4) != bigEndian(type + 4 + length)) return "damaged (checksum)";
         const std::string name(reinterpret_cast<const char*>(type), 4);
         if (!header) {
-            if (name != "IHDR" || length < 8) return "no image header";
+            if (name != "IHDR" || length < 13) return "no image header";
             w = static_cast<int>(bigEndian(type + 4));
             h = static_cast<int>(bigEndian(type + 8));
             header = true;
@@ -65,6 +79,62 @@ std::string checkPNG(const std::vector<uint8_t>& bytes, int& w, int& h) {
     return "truncated";
 }
 
+// What a PNG's header says of the pixels to come.
+struct PngHeader {
+    uint64_t width = 0, height = 0;
+    int bitDepth = 8;    // bits per sample: 1, 2, 4, 8 or 16
+    int colourType = 6;  // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
+    bool interlaced = false;
+};
+
+// The header of bytes that checkPNG passed: IHDR is the first chunk.
+PngHeader headerOf(const std::vector<uint8_t>& bytes) {
+    PngHeader h;
+    if (bytes.size() < 8 + 8 + 13) return h;
+    const uint8_t* ihdr = &bytes[16];
+    h.width = bigEndian(ihdr);
+    h.height = bigEndian(ihdr + 4);
+    h.bitDepth = ihdr[8];
+    h.colourType = ihdr[9];
+    h.interlaced = ihdr[12] != 0;
+    return h;
+}
+
+// The most bytes the decoder holds at once for a picture with this header,
+// before it has read a byte of the pixels. The decoder inflates the whole
+// image first (its rows at the file's depth, each with its filter byte, an
+// interlaced one pass by pass), unfilters them into pixels of up to four
+// samples at the file's depth, brings those to 8-bit RGBA, and the cache
+// copies that. Any two of these may be alive at once; the largest pair is
+// the peak. The counts are what a decoder must hold, whichever decodes.
+std::size_t decodingPeakBytes(const PngHeader& h) {
+    // Samples per pixel by colour type; what is no colour type counts as the most.
+    static const uint64_t kSamples[7] = {1, 4, 3, 1, 2, 4, 4};
+    const uint64_t samples = h.colourType >= 0 && h.colourType < 7 ? kSamples[h.colourType] : 4;
+    const uint64_t depth = static_cast<uint64_t>(h.bitDepth);
+    const auto rowBytes = [&](uint64_t w) -> uint64_t {
+        return w == 0 ? 0 : 1 + (w * samples * depth + 7) / 8;
+    };
+    const uint64_t w = h.width, hgt = h.height;
+    uint64_t inflated = 0;
+    if (!h.interlaced) {
+        inflated = hgt * rowBytes(w);
+    } else {
+        // Adam7: each pass is a smaller picture with rows of its own.
+        static const uint64_t kStartX[7] = {0, 4, 0, 2, 0, 1, 0}, kStartY[7] = {0, 0, 4, 0, 2, 0, 1};
+        static const uint64_t kStepX[7] = {8, 8, 4, 4, 2, 2, 1}, kStepY[7] = {8, 8, 8, 4, 4, 2, 2};
+        const auto across = [](uint64_t size, uint64_t start, uint64_t step) {
+            return size > start ? (size - start + step - 1) / step : 0;
+        };
+        for (int p = 0; p < 7; ++p)
+            inflated += across(hgt, kStartY[p], kStepY[p]) * rowBytes(across(w, kStartX[p], kStepX[p]));
+    }
+    const uint64_t result = w * hgt * 4;
+    const uint64_t unfiltered = result * (h.bitDepth == 16 ? 2 : 1);
+    const uint64_t peak = std::max({inflated + unfiltered, unfiltered + result, result + result});
+    return static_cast<std::size_t>(std::min<uint64_t>(peak, SIZE_MAX));
+}
+
 // The file's bytes after its chunks were checked, with its size; empty and
 // `problem` set when it cannot be had ("" problem and no bytes: no file).
 std::vector<uint8_t> readPNG(const std::string& path, int& w, int& h, std::string& problem) {
@@ -74,7 +144,8 @@ std::vector<uint8_t> readPNG(const std::string& path, int& w, int& h, std::strin
         problem = "image file " + file.why;
         return {};
     }
-    std::vector<uint8_t> bytes(file.bytes.begin(), file.bytes.end());
+    const auto* begin = reinterpret_cast<const uint8_t*>(file.bytes.data());
+    std::vector<uint8_t> bytes(begin, begin + file.bytes.size());
     problem = checkPNG(bytes, w, h);
     if (!problem.empty()) {
         problem = "not a readable PNG (" + problem + ")";
@@ -117,17 +188,34 @@ std::string twinPath(const std::string& path) {
     return path.substr(0, at) + "2x/" + path.substr(at);
 }
 
+// Whether decoding these bytes stays within the picture budget: its pixels
+// within what is left of it, and what the decoder holds on the way within
+// the whole of it. Asked before the decoder sees a byte, so a small file
+// that claims a huge or deep picture never costs more than its header.
+bool fitsTheBudget(const Texture& texture, const std::vector<uint8_t>& bytes, int w, int h,
+                   std::string& why) {
+    TextureCache& cache = TextureCache::instance();
+    const std::string budget =
+        " the budget of decoded pictures (" + std::to_string(cache.pixelBudget() >> 20) + " MB)";
+    const std::size_t peak = decodingPeakBytes(headerOf(bytes));
+    if (peak > cache.pixelBudget()) {
+        why = "decoding its " + std::to_string(w) + " x " + std::to_string(h) + " pixels would take " +
+              std::to_string(peak >> 20) + " MB at once, past" + budget;
+        return false;
+    }
+    if (!cache.takeBudget(texture, static_cast<std::size_t>(w) * h * 4)) {
+        why = "no room for its " + std::to_string(w) + " x " + std::to_string(h) + " pixels within" + budget;
+        return false;
+    }
+    return true;
+}
+
 // Decodes PNG bytes of exactly w x h into RGBA, within the picture budget;
 // false (and `why`) if not.
 bool decodePNG(const Texture& texture, const std::vector<uint8_t>& bytes, int w, int h,
                std::vector<uint8_t>& rgba, bool& opaque, std::string& why) {
+    if (!fitsTheBudget(texture, bytes, w, h, why)) return false;
     TextureCache& cache = TextureCache::instance();
-    if (!cache.takeBudget(texture, static_cast<std::size_t>(w) * h * 4)) {
-        why = "no room for its " + std::to_string(w) + " x " + std::to_string(h) +
-              " pixels within the budget of decoded pictures (" + std::to_string(cache.pixelBudget() >> 20) +
-              " MB)";
-        return false;
-    }
     int gotW = 0, gotH = 0, channels = 0;
     stbi_uc* data =
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &gotW, &gotH, &channels, 4);

@@ -19,8 +19,11 @@
 // density it was last decoded at, whether or not a renderer has taken them
 // over since) stay within a budget. A picture that would go past it is
 // broken like a damaged file: no pixels, one log line (a twin that would
-// go past it is refused and the 1x picture drawn). Memory never runs out
-// for pictures, however large the files claim to be.
+// go past it is refused and the 1x picture drawn). What the decoder holds
+// on the way (the inflated rows, samples of 16 bits) stays within the whole
+// budget too, judged from the file's header before the decoder is called.
+// Memory never runs out for pictures, however large or deep the files claim
+// to be.
 #pragma once
 
 #include <cstddef>

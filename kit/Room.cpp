@@ -1,10 +1,15 @@
-// The room framework's mechanics, in this order: set-up (the layout table,
-// arrows, overlays), touches (began, moved, ended, the back key), the stage
-// mechanics (call-in, pick-up, rub, spray, grow, bin, place, tool return,
-// stage completion, next-stage step), hints and the celebration.
+// The room framework's mechanics. Sections, each under its
+// "// ---- name ----" line:
+//   set-up: the layout table, arrows, overlays
+//   touches: began, moved, ended, the back key
+//   the stage mechanics: call-in, pick-up, rub, spray, grow, bin, place,
+//     tool return, stage completion, next-stage step
+//   hints and the celebration
 #include "kit/Room.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/base/globals.h"
 #include "host/AppActivity.h"
@@ -16,27 +21,33 @@ namespace kit {
 
 namespace {
 
-constexpr float kPanelOutDelay = 0.1f;
-constexpr float kToolInDelay = 0.3f;
+// Seconds unless the name or the comment says otherwise.
+constexpr float kPanelOutDelay = 0.1f;  // from the icon's tap to the panel's slide out
+constexpr float kToolInDelay = 0.3f;    // from the icon's tap to the tool's (or bin's) slide in
 constexpr float kSlideSeconds = 0.3f;
 constexpr float kJunkReturnSeconds = 0.3f;
-constexpr int kRespondsAbove = 49;  // a rubbed target responds while its opacity is above this
-constexpr float kBinLift = 160;
-constexpr float kBinSpin = 720;
+constexpr int kRespondsAbove = 49;  // opacity (of 255): a rubbed target responds while above this
+// An item dropped on the bin rises kBinLiftPoints over it, spins
+// kBinSpinDegrees and falls in, kBinStepSeconds for each of the three.
+constexpr float kBinLiftPoints = 160;
+constexpr float kBinSpinDegrees = 720;
 constexpr float kBinStepSeconds = 0.3f;
-constexpr float kBinFlightDelay = 0.2f;
-constexpr float kBinSparkleDelay = 0.2f;
-constexpr float kBinLeavesAfter = 2;
-constexpr float kArrowStartDelay = 0.5f;
+constexpr float kBinFlightDelay = 0.2f;   // from the drop to the rise
+constexpr float kBinSparkleDelay = 0.2f;  // from the end of the spin to the sparkle
+constexpr float kBinLeavesAfter = 2;      // from the last drop to the bin's slide out
+constexpr float kArrowStartDelay = 0.5f;  // from an arrow's showing to its first bob
 constexpr float kArrowSinkSeconds = 2;
-constexpr float kLevelBurstDelay = 0.4f;
-constexpr uint8_t kOutlineOpacity = 180;
-constexpr float kPlaceDelay = 0.3f;
+constexpr float kLevelBurstDelay = 0.4f;  // from the room's end to the level burst
+constexpr uint8_t kOutlineOpacity = 180;  // of 255: a held piece's place as an outline
+constexpr float kPlaceDelay = 0.3f;       // from a piece's drop on its place to its glide in
 constexpr float kPlaceSeconds = 0.4f;
 constexpr const char* kSprayMistFile = "sunscreenSpray.plist";
-constexpr Point kSprayNozzle{153, 321};  // in the bottle's own picture
-constexpr float kSprayRotation = -10;
+constexpr Point kSprayNozzle{153, 321};  // points, in the bottle's own picture
+constexpr float kSprayRotationDegrees = -10;
 constexpr float kArrowBackScale = 0.5f;  // a plain scale, as the arrows were first shown
+// Between a tool brought back onto the canvas and a settings panel button,
+// so that one tap never takes both.
+constexpr float kButtonClearance = 10;
 
 // How far a box from lo to hi must move to lie within 0..size (centred
 // when it is larger).
@@ -47,14 +58,51 @@ float shiftInto(float lo, float hi, float size) {
     return 0;
 }
 
-// A tool let go past the edge of the canvas (a mouse dragged out of the
-// window) comes back inside at once, where a finger can reach it again.
-void bringWithinCanvas(eng::Sprite& tool) {
-    const eng::Rect box = tool.getBoundingBox();
-    const eng::Size canvas = eng::Director::instance().getWinSize();
-    const eng::Vec2 shift{shiftInto(box.minX(), box.maxX(), canvas.width),
-                          shiftInto(box.minY(), box.maxY(), canvas.height)};
-    if (shift.x != 0 || shift.y != 0) tool.setPosition(tool.getPosition() + shift);
+eng::Rect movedBy(const eng::Rect& r, eng::Vec2 by) {
+    return {r.minX() + by.x, r.minY() + by.y, r.size.width, r.size.height};
+}
+
+bool overlap(const eng::Rect& a, const eng::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+// How far a box must move to lie wholly on the canvas and at least
+// kButtonClearance from every area of `keepClear`: the smallest such move,
+// found by stepping past an area in the way (sideways, up or down) up to
+// twice. Only onto the canvas when no such place is found.
+eng::Vec2 returnShift(const eng::Rect& box, eng::Size canvas, const std::vector<eng::Rect>& keepClear) {
+    const auto ontoCanvas = [&](eng::Vec2 by) {
+        const eng::Rect b = movedBy(box, by);
+        return by + eng::Vec2{shiftInto(b.minX(), b.maxX(), canvas.width),
+                              shiftInto(b.minY(), b.maxY(), canvas.height)};
+    };
+    const eng::Vec2 onCanvas = ontoCanvas({0, 0});
+    std::vector<eng::Vec2> tries{onCanvas};
+    std::optional<eng::Vec2> best;
+    const auto farther = [](eng::Vec2 a, eng::Vec2 b) {
+        return a.x * a.x + a.y * a.y > b.x * b.x + b.y * b.y;
+    };
+    for (int steps = 0; steps <= 2 && !tries.empty(); ++steps) {
+        std::vector<eng::Vec2> next;
+        for (const eng::Vec2 by : tries) {
+            const eng::Rect b = movedBy(box, by);
+            bool clear = true;
+            for (const eng::Rect& area : keepClear) {
+                const float m = kButtonClearance;
+                const eng::Rect near{area.minX() - m, area.minY() - m, area.size.width + 2 * m,
+                                     area.size.height + 2 * m};
+                if (!overlap(near, b)) continue;
+                clear = false;
+                for (const eng::Vec2 step :
+                     {eng::Vec2{near.minX() - b.maxX(), 0}, eng::Vec2{near.maxX() - b.minX(), 0},
+                      eng::Vec2{0, near.minY() - b.maxY()}, eng::Vec2{0, near.maxY() - b.minY()}})
+                    next.push_back(ontoCanvas(by + step));
+            }
+            if (clear && (!best || farther(*best, by))) best = by;
+        }
+        tries = std::move(next);
+    }
+    return best.value_or(onCanvas);
 }
 
 std::string fileFor(const char* format, int index) {
@@ -97,7 +145,8 @@ eng::Sprite* Room::placeSprite(const SpriteRow& row) {
     eng::Sprite* sprite = eng::Sprite::create(fileFor(row.file, row.field.index));
     sprite->setName(entryName(row.field.name, row.field.index));
     sprite->setPosition(at(row.at));
-    switch (row.scale) {
+    const SpriteLook& look = row.look;
+    switch (look.scale) {
         case Scale::Canvas:
             sprite->setScale(POSX, POSY);
             break;
@@ -108,10 +157,10 @@ eng::Sprite* Room::placeSprite(const SpriteRow& row) {
             sprite->setScale(0.5f * POSX, 0.5f * POSY);
             break;
     }
-    sprite->setVisible(row.shown == Shown::Yes);
-    sprite->setOpacity(row.opacity);
-    sprite->setRotation(row.rotation);
-    addChild(sprite, row.z, row.tag);
+    sprite->setVisible(look.shown == Shown::Yes);
+    sprite->setOpacity(look.opacity);
+    sprite->setRotation(look.rotation);
+    addChild(sprite, look.z, look.tag);
     *row.field.into = sprite;
     return sprite;
 }
@@ -127,16 +176,11 @@ void Room::placeArrows(SpriteArray arrows, eng::Sprite* const* over, int first, 
         const eng::Vec2 target = over[i]->getPosition();
         const int tag = placement.firstTag < 0 ? -1 : placement.firstTag + i;
         // The lift is added to the placed target and is not scaled.
-        SpriteRow row{{&arrows.entries[i], arrows.name, i},
-                      kArrowImage,
-                      {0, 0},
-                      0,
-                      Scale::Arrow,
-                      Shown::No,
-                      255,
-                      tag,
-                      placement.rotation};
-        eng::Sprite* arrow = placeSprite(row);
+        eng::Sprite* arrow = placeSprite(
+            {{&arrows.entries[i], arrows.name, i},
+             kArrowImage,
+             {0, 0},
+             {.scale = Scale::Arrow, .shown = Shown::No, .tag = tag, .rotation = placement.rotation}});
         arrow->setPosition(target.x, target.y + placement.lift);
     }
 }
@@ -368,8 +412,8 @@ void Room::dropInBin(const Stage& stage, int index) {
 
     using namespace eng::act;
     const eng::Vec2 bin = dustbin->getPosition();
-    item->runAction(seq(delay(kBinFlightDelay), moveTo(kBinStepSeconds, {bin.x, bin.y + kBinLift}),
-                        rotateBy(kBinStepSeconds, kBinSpin), call([this] {
+    item->runAction(seq(delay(kBinFlightDelay), moveTo(kBinStepSeconds, {bin.x, bin.y + kBinLiftPoints}),
+                        rotateBy(kBinStepSeconds, kBinSpinDegrees), call([this] {
                             particleLayer->showParticle(dustbin->getPosition(), false, kBinSparkleDelay);
                             // Whichever item is held now drops behind the bin's
                             // front; normally the one in flight.
@@ -473,9 +517,23 @@ void Room::returnTool(const Stage& stage) {
             stage.tool->runAction(slideTo(kToolInDelay, at(kToolRest)));
             break;
         case Release::Stay:
-            bringWithinCanvas(*stage.tool);
+            bringBack(*stage.tool);
             break;
     }
+}
+
+// A tool let go past the edge of the canvas (a mouse dragged out of the
+// window) comes back at once, where a finger can reach it again and where
+// it covers none of the settings panel's buttons; one let go on the canvas
+// stays where it is.
+void Room::bringBack(eng::Sprite& tool) {
+    const eng::Rect box = tool.getBoundingBox();
+    const eng::Size canvas = eng::Director::instance().getWinSize();
+    if (box.minX() >= 0 && box.minY() >= 0 && box.maxX() <= canvas.width && box.maxY() <= canvas.height)
+        return;
+    const std::vector<eng::Rect> buttons =
+        settingPanel ? settingPanel->buttonAreas() : std::vector<eng::Rect>{};
+    tool.setPosition(tool.getPosition() + returnShift(box, canvas, buttons));
 }
 
 void Room::reachGoal(const Stage& stage) {
@@ -568,7 +626,7 @@ eng::ParticleEmitter* Room::addSprayMist(eng::Sprite* bottle) {
     mist->setPosition(kSprayNozzle.x * POSX, kSprayNozzle.y * POSY);
     mist->setDuration(-1);
     bottle->addChild(mist, -1);
-    mist->setRotation(kSprayRotation);
+    mist->setRotation(kSprayRotationDegrees);
     mist->stop();
     return mist;
 }

@@ -22,6 +22,13 @@
 // Its set-up reads: beginSetUp(first stage); its own overlays; placeSprites
 // over its layout table; recordJunkHomes and placeArrows; `stages` = its
 // stage table; endSetUp().
+//
+// Sections, each under its "// ---- name ----" line:
+//   the room's named points, pictures, sounds and opacities
+//   the layout table: FieldRef, SpriteLook, SpriteRow, ArrowPlacement
+//   the stage table: Work, Hit, CallIn, Release, Target, ArrowHint, Stage
+//   building the tables: targets, pieces, arrows, wipeStage, slideTo
+//   Room: set-up, the shared mechanics, the hooks, the fields
 #pragma once
 
 #include <algorithm>
@@ -36,6 +43,8 @@ class Particle;
 class setting_penal;
 
 namespace kit {
+
+// ---- the room's named points, pictures, sounds and opacities ----
 
 // A design point on the 1024 x 768 canvas; placed through the scale factors.
 struct Point {
@@ -81,6 +90,8 @@ inline constexpr int kArrayCapacity = 20;
 inline constexpr int kDragZ = 5;
 inline constexpr int kOverlayZ = 10;
 
+// ---- the layout table ----
+
 // The field a sprite of the layout table is kept in, and the name it shows
 // in dumps: the field's name, with the index for array entries ("junkItem[3]").
 struct FieldRef {
@@ -110,29 +121,38 @@ enum class Scale {
 
 enum class Shown { Yes, No };
 
-// One row of a room's layout: created in table order (which is also the
-// drawing order among equal z). A "%d" in the file takes the entry's index.
-struct SpriteRow {
-    FieldRef field;
-    const char* file;
-    Point at;
+// What a layout row sets beyond its field, picture and place, each by its
+// name and only where it differs: {.z = 1}, {.opacity = 0, .tag = 11}.
+struct SpriteLook {
     int z = 0;
     Scale scale = Scale::Canvas;
     Shown shown = Shown::Yes;
     uint8_t opacity = 255;
     int tag = -1;
-    float rotation = 0;
+    float rotation = 0;  // degrees, clockwise
+};
+
+// One row of a room's layout: created in table order (which is also the
+// drawing order among equal z). A "%d" in the file takes the entry's index.
+//   {KIT_ENTRY(setSlot, 1), "wash_set_%d.png", {110, 363}, {.opacity = 0, .tag = 11}}
+struct SpriteRow {
+    FieldRef field;
+    const char* file;
+    Point at;  // design points
+    SpriteLook look{};
 };
 
 // How hint arrows stand over their targets: placed `lift` points above the
-// target (below when negative) and sinking to `sink`, unscaled.
+// target (below when negative) and sinking to `sink` points, unscaled.
 struct ArrowPlacement {
-    float lift = 60;
-    float sink = 40;
-    float rotation = 0;
-    int firstTag = -1;  // tag of entry i is firstTag + i; -1 for none
+    float lift = 60;     // points
+    float sink = 40;     // points
+    float rotation = 0;  // degrees
+    int firstTag = -1;   // tag of entry i is firstTag + i; -1 for none
 };
 inline constexpr ArrowPlacement kArrowAbove{};
+
+// ---- the stage table ----
 
 // What a stage's targets ask of the tool.
 enum class Work {
@@ -179,35 +199,39 @@ struct ArrowHint {
     float resetScale = -1;  // set first (a plain scale) when not negative
 };
 
+// One stage of a room. Every delay is in seconds, counted from the moment
+// its comment names.
 struct Stage {
     int number = 0;
     Work work = Work::Rub;
     eng::Sprite* tool = nullptr;  // none in the junk stage: the bin is called in
     CallIn callIn = CallIn::Panel;
     const char* toolImage = nullptr;  // the tool's picture from its call-in on
-    eng::Vec2 offset{};               // the tool is drawn at the touch plus this (unscaled)
+    eng::Vec2 offset{};               // the tool is drawn at the touch plus this (points, unscaled)
     Release release = Release::JumpBack;
     std::vector<Target> targets{};
     Hit hit = Hit::TouchPoint;
-    int step = 0;                       // opacity taken by one rub step
+    int step = 0;                       // opacity (of 255) taken by one rub step
     const char* sound = nullptr;        // the working sound, cut off after `gate`
-    float gate = 0.5f;                  // seconds
+    float gate = 0.5f;                  // seconds the working sound plays before it may start again
     const char* pickUpSound = nullptr;  // started at pick-up, its id kept in `effectId`
     bool pickUpSoundLoops = false;
     bool clearSound = true;  // "completion.mp3" for each finished target
     // Place: a held piece rises over the room and its place shows an outline.
     bool raiseHeld = true;
     bool slotOutline = true;
-    float sparkleDelay = 0.2f;
-    int goal = 0;  // targets to finish
+    float sparkleDelay = 0.2f;  // from a target's finish to its sparkle
+    int goal = 0;               // targets to finish
     bool endsRoom = false;
-    float parkDelay = 0;
-    float nextStageDelay = 1.5f;
+    float parkDelay = 0;             // from the goal to the tool's slide to its parked point
+    float nextStageDelay = 1.5f;     // from the goal to the next-stage step
     const char* nextIcon = nullptr;  // null: the panel does not come back
-    float panelDelay = 2;
+    float panelDelay = 2;            // from the goal to the panel's slide in with `nextIcon`
     std::vector<ArrowHint> hints{};
-    float hintDelay = 0.6f;
+    float hintDelay = 0.6f;  // from the tool's call-in to its arrows
 };
+
+// ---- building the tables ----
 
 // Targets i = first..last of a sprite array, with their arrows (or none).
 template <std::size_t N, std::size_t M>
@@ -248,11 +272,38 @@ std::vector<ArrowHint> arrows(eng::Sprite* const (&arrow)[N], eng::Sprite* const
     return out;
 }
 
-// A delay, then a 0.3 s move with back-out easing: how the panel, the tools
-// and the bin come and go.
+// The stage that wipes what was sprayed (or smeared) away, dirt i with its
+// arrow i for i = 1..count: the spray bottle, re-skinned as the towel
+// ("wallCleaner.png"), rubs every target its box touches, 2 of 255 a step,
+// to "rub.mp3" gated at 0.5 s; a target sparkles 0.1 s after it is gone,
+// with no sound of its own. `timing` holds the rest: the stage's number,
+// its delays and its next icon.
+template <std::size_t N, std::size_t M>
+Stage wipeStage(Stage timing, eng::Sprite* bottle, eng::Sprite* const (&dirt)[N],
+                eng::Sprite* const (&dirtArrows)[M], int count) {
+    Stage stage = std::move(timing);
+    stage.work = Work::Rub;
+    stage.tool = bottle;
+    stage.toolImage = "wallCleaner.png";
+    stage.targets = targets(dirt, dirtArrows, 1, count);
+    stage.hit = Hit::ToolBox;
+    stage.step = 2;
+    stage.sound = "rub.mp3";
+    stage.gate = 0.5f;
+    stage.clearSound = false;
+    stage.sparkleDelay = 0.1f;
+    stage.goal = count;
+    stage.hints = arrows(dirtArrows, dirt, 1, count);
+    return stage;
+}
+
+// A delay (seconds), then a 0.3 s move with back-out easing: how the panel,
+// the tools and the bin come and go.
 eng::ActionPtr slideTo(float delay, eng::Vec2 to);
 
-// The base of the four rooms.
+// ---- Room ----
+
+// The base of every room.
 class Room : public GameLayer {
 public:
     // Shows the current stage's hint arrows (a one-shot timer's target).
@@ -297,6 +348,7 @@ protected:
     void finishTarget(const Stage& stage, const Target& target);
     void dropInBin(const Stage& stage, int index);
     void returnTool(const Stage& stage);
+    void bringBack(eng::Sprite& tool);
     void reachGoal(const Stage& stage);
     // "completion.mp3", then finishStage.
     void completeStage(const Stage& stage);

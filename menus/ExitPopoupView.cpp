@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kPopupZ = 1000;
 constexpr int kContentZ = 10;
-constexpr float kMorePageDelay = 1.0f;
+constexpr float kMorePageDelay = 1.0f;  // seconds from the more-apps tap to the store page
 
 }  // namespace
 

@@ -14,7 +14,7 @@ namespace {
 const eng::Vec2 kTitleObjectAt[5] = {{}, {159, 646}, {86, 471}, {449, 488}, {427, 633}};
 const eng::Vec2 kCleanerStart{510, 554};
 const eng::Vec2 kCleanerEnd{100, 554};
-constexpr float kHostCallDelay = 0.5f;
+constexpr float kHostCallDelay = 0.5f;  // seconds from a tap to the host call it asks for
 
 }  // namespace
 

@@ -11,9 +11,10 @@ using namespace eng::act;
 namespace {
 
 const eng::Vec2 kGearAt{60, 610};
-constexpr float kRowStep = 90;
+const eng::Vec2 kMoreAppsAt{964, 610};
+constexpr float kRowStep = 90;  // points between the fanned-out buttons
 constexpr float kRowMoveSeconds = 0.5f;
-constexpr float kUnlockDelay = 1.5f;
+constexpr float kUnlockDelay = 1.5f;  // seconds from set-up until the panel answers touches
 constexpr const char* kClickSound = "menu-item-click.mp3";
 constexpr const char* kPraiseVoices[8] = {nullptr,         "excellent.mp3", "great.mp3",   "fantastic.mp3",
                                           "very_nice.mp3", "well_done.mp3", "awesome.mp3", "correct.mp3"};
@@ -40,8 +41,8 @@ bool setting_penal::init() {
     }
     panelButtons[kGear]->setTag(kActiveTag);
 
-    moreAppsButton =
-        menus::addSprite(this, "moreAppsButton", "Setting_4.png", designPoint(964, 610), POSX, POSY);
+    moreAppsButton = menus::addSprite(this, "moreAppsButton", "Setting_4.png",
+                                      designPoint(kMoreAppsAt.x, kMoreAppsAt.y), POSX, POSY);
     moreAppsButton->setTexture("more-apps.png");
     panelButtons[kMoreApps]->setTexture("more-apps.png");
 
@@ -56,12 +57,32 @@ bool setting_penal::init() {
 
 void setting_penal::Touch_true() { touchLocked = false; }
 
+// Row button i, `step` points from the gear for each place along the row.
+eng::Vec2 setting_penal::rowPoint(int i, float step) const {
+    return designPoint(kGearAt.x + step * static_cast<float>(i - 1), kGearAt.y);
+}
+
 void setting_penal::rowTo(float step, int tag) {
     for (int i = kHome; i <= kMoreApps; ++i) {
-        panelButtons[i]->runAction(
-            moveTo(kRowMoveSeconds, designPoint(kGearAt.x + step * (i - 1), kGearAt.y)));
+        panelButtons[i]->runAction(moveTo(kRowMoveSeconds, rowPoint(i, step)));
         panelButtons[i]->setTag(tag);
     }
+}
+
+std::vector<eng::Rect> setting_penal::buttonAreas() const {
+    const auto restingAt = [](const eng::Sprite* button, eng::Vec2 centre, float sx, float sy) {
+        const eng::Size size = button->getContentSize();
+        const float w = size.width * sx, h = size.height * sy;
+        return eng::Rect(centre.x - w / 2, centre.y - h / 2, w, h);
+    };
+    std::vector<eng::Rect> areas;
+    const float sx = POSX * buttonScale, sy = POSY * buttonScale;
+    for (int i = kGear; i <= kMoreApps; ++i) {
+        areas.push_back(restingAt(panelButtons[i], rowPoint(i, 0), sx, sy));
+        if (i != kGear) areas.push_back(restingAt(panelButtons[i], rowPoint(i, kRowStep), sx, sy));
+    }
+    areas.push_back(restingAt(moreAppsButton, designPoint(kMoreAppsAt.x, kMoreAppsAt.y), POSX, POSY));
+    return areas;
 }
 
 void setting_penal::Setting_btn_effect_Open() { rowTo(kRowStep, kActiveTag); }

@@ -4,6 +4,8 @@
 // z 10. It reacts only to touch-began; the back key belongs to the room.
 #pragma once
 
+#include <vector>
+
 #include "app/base/screen.h"
 
 class setting_penal : public GameLayer {
@@ -22,6 +24,11 @@ public:
     void Level_page();
     void more_app();
 
+    // Every box a button of the panel can have at rest: the gear, each row
+    // button folded under it and fanned out, the top-right more-apps button;
+    // in the room's coordinates (the panel lies over the room at its origin).
+    std::vector<eng::Rect> buttonAreas() const;
+
     // Tags of the row buttons: their touch switch.
     static constexpr int kActiveTag = 10;
     static constexpr int kFoldedTag = 100;
@@ -39,6 +46,7 @@ protected:
     void onTouchBegan(eng::Vec2 point) override;
 
 private:
+    eng::Vec2 rowPoint(int i, float step) const;
     void rowTo(float x, int tag);
     bool tappable(int i, eng::Vec2 point) const;
     eng::ActionPtr bounce(float sx, float sy) const;

@@ -33,8 +33,8 @@ constexpr kit::Point kToySlotAt[kToyCount + 1] = {{},        {47, 514}, {100, 25
 // The drips beside each stain: right of the window stain, left of the other.
 constexpr kit::Point kDripsRightAt[kDripCount + 1] = {{}, {696, 595}, {722, 619}, {748, 603}};
 constexpr kit::Point kDripsLeftAt[kDripCount + 1] = {{}, {429, 527}, {450, 540}, {472, 515}};
-constexpr int kDripZ = 20;  // over everything, the overlays too
-constexpr float kDripFrameSeconds = 0.02f;
+constexpr int kDripZ = 20;                  // over everything, the overlays too
+constexpr float kDripFrameSeconds = 0.02f;  // each picture of the drip
 const std::vector<std::string> kDripFrames{"Water_Drop1_animation.png", "Water_Drop2_animation.png",
                                            "Water_Drop3_animation.png"};
 
@@ -43,8 +43,8 @@ constexpr kit::ArrowPlacement kArrowOver{.firstTag = kArrowTags};
 // The cobweb arrows hang under their webs, upside down, and bob downward.
 constexpr kit::ArrowPlacement kArrowUnder{.lift = -60, .sink = -80, .rotation = 180, .firstTag = kArrowTags};
 
-constexpr float kSheetSparkleDelay = 0.3f;
-constexpr float kPanelInDelay = 0.3f;
+constexpr float kSheetSparkleDelay = 0.3f;  // seconds from the sheet's laying to its sparkle
+constexpr float kPanelInDelay = 0.3f;       // seconds from set-up to the panel's slide in
 
 }  // namespace
 
@@ -71,7 +71,7 @@ void BedRoomview::placeRoom() {
     // The panel comes right after the bed, so the room draws over it.
     const kit::SpriteRow bed[] = {
         {KIT_FIELD(bgSprite), "bed_bg.png", {512, 384}},
-        {KIT_FIELD(bedsheet), "bedsheet.png", {352, 319}, 0, Scale::Canvas, Shown::No},
+        {KIT_FIELD(bedsheet), "bedsheet.png", {352, 319}, {.shown = Shown::No}},
         {KIT_FIELD(toolPanel), kit::kPanelImage, kit::kPanelHidden},
         {KIT_FIELD(toolIcon), kit::kFirstIcon, kit::kPanelHidden},
     };
@@ -95,22 +95,21 @@ void BedRoomview::placeRoom() {
     placeArrows(KIT_ARRAY(waterDirtArrow), waterDirt, 1, kPuddleCount, kArrowOver);
 
     for (int i = 1; i <= kToyCount; ++i)
-        placeSprite(
-            {KIT_ENTRY(toyItem, i), "bed-_toy_%d.png", kToyAt[i], 0, Scale::Canvas, Shown::Yes, 255, i});
+        placeSprite({KIT_ENTRY(toyItem, i), "bed-_toy_%d.png", kToyAt[i], {.tag = i}});
     for (int i = 1; i <= kToyCount; ++i) toyHomePos[i] = toyItem[i]->getPosition();
     placeArrows(KIT_ARRAY(toyArrow), toyItem, 1, kToyCount, kArrowOver);
 
     // Never shown: the places are drop zones only.
     for (int i = 1; i <= kToyCount; ++i)
         placeSprite(
-            {KIT_ENTRY(toySlot, i), "bed-_toy_%d.png", kToySlotAt[i], 0, Scale::Canvas, Shown::No, 255, i});
+            {KIT_ENTRY(toySlot, i), "bed-_toy_%d.png", kToySlotAt[i], {.shown = Shown::No, .tag = i}});
     placeArrows(KIT_ARRAY(toySlotArrow), toySlot, 1, kToyCount, kArrowOver);
 }
 
 void BedRoomview::placeTools() {
     const kit::SpriteRow tools[] = {
         {KIT_FIELD(dustbin), kit::kBinClosedImage, kit::kBinHidden},
-        {KIT_FIELD(dustbinFront), kit::kBinFrontImage, kit::kBinHidden, 1},
+        {KIT_FIELD(dustbinFront), kit::kBinFrontImage, kit::kBinHidden, {.z = 1}},
         {KIT_FIELD(floorTool), "floor_tool_1_1.png", kit::kToolHidden},
         {KIT_FIELD(windowCleaner), "windowCleaner_1.png", kit::kToolHidden},
     };
@@ -125,10 +124,11 @@ void BedRoomview::placeTools() {
 void BedRoomview::placeDrips() {
     for (int i = 1; i <= kDripCount; ++i)
         placeSprite(
-            {KIT_ENTRY(dripsRight, i), "Water.png", kDripsRightAt[i], kDripZ, Scale::Canvas, Shown::No})
+            {KIT_ENTRY(dripsRight, i), "Water.png", kDripsRightAt[i], {.z = kDripZ, .shown = Shown::No}})
             ->setScale(0.5f * POSAVG);
     for (int i = 1; i <= kDripCount; ++i)
-        placeSprite({KIT_ENTRY(dripsLeft, i), "Water.png", kDripsLeftAt[i], kDripZ, Scale::Canvas, Shown::No})
+        placeSprite(
+            {KIT_ENTRY(dripsLeft, i), "Water.png", kDripsLeftAt[i], {.z = kDripZ, .shown = Shown::No}})
             ->setScale(0.5f * POSAVG);
 }
 
@@ -168,20 +168,8 @@ void BedRoomview::buildStages() {
          .parkDelay = 0.5f,
          .nextIcon = "icon_towel.png",
          .hints = kit::arrows(sprayDirtArrow, sprayDirt, 1, kStainCount)},
-        {.number = kWipeStage,
-         .work = Work::Rub,
-         .tool = windowCleaner,
-         .toolImage = "wallCleaner.png",
-         .targets = kit::targets(sprayDirt, sprayDirtArrow, 1, kStainCount),
-         .hit = Hit::ToolBox,
-         .step = 2,
-         .sound = "rub.mp3",
-         .gate = 0.5f,
-         .clearSound = false,
-         .sparkleDelay = 0.1f,
-         .goal = kStainCount,
-         .nextIcon = "icon_water.png",
-         .hints = kit::arrows(sprayDirtArrow, sprayDirt, 1, kStainCount)},
+        kit::wipeStage({.number = kWipeStage, .nextIcon = "icon_water.png"}, windowCleaner, sprayDirt,
+                       sprayDirtArrow, kStainCount),
         {.number = kWaterStage,
          .work = Work::Rub,
          .tool = waterTool,

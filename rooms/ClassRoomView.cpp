@@ -17,9 +17,9 @@ constexpr int kPieceCount = 4;
 constexpr int kFirstTag = 10;
 constexpr kit::ArrowPlacement kArrowOverTarget{.firstTag = kFirstTag};
 
-constexpr float kPanelInDelay = 0.3f;
-// The stage-5 arrows come by themselves once the vacuum is done, right after
-// the next-stage step (actions step before timers within a frame).
+constexpr float kPanelInDelay = 0.3f;  // seconds from set-up to the panel's slide in
+// The stage-5 arrows come by themselves 1.5 s after the vacuum is done,
+// right after the next-stage step (actions step before timers within a frame).
 constexpr float kFurnitureHintDelay = 1.5f;
 
 }  // namespace
@@ -53,20 +53,20 @@ bool ClassRoomView::init() {
         {KIT_ENTRY(junkItem, 7), "class_obj_%d.png", {471, 74}},
         {KIT_ENTRY(junkItem, 8), "class_obj_%d.png", {559, 49}},
         {KIT_ENTRY(junkItem, 9), "class_obj_%d.png", {117, 218}},
-        {KIT_ENTRY(setPiece, 1), "class_set_%d.png", {624, 83}, 0, Scale::Canvas, Shown::Yes, 255, 11},
-        {KIT_ENTRY(setPiece, 2), "class_set_%d.png", {163, 133}, 0, Scale::Canvas, Shown::Yes, 255, 12},
-        {KIT_ENTRY(setPiece, 3), "class_set_%d.png", {347, 92}, 0, Scale::Canvas, Shown::Yes, 255, 13},
-        {KIT_ENTRY(setPiece, 4), "class_set_%d.png", {314, 120}, 0, Scale::Canvas, Shown::Yes, 255, 14},
+        {KIT_ENTRY(setPiece, 1), "class_set_%d.png", {624, 83}, {.tag = 11}},
+        {KIT_ENTRY(setPiece, 2), "class_set_%d.png", {163, 133}, {.tag = 12}},
+        {KIT_ENTRY(setPiece, 3), "class_set_%d.png", {347, 92}, {.tag = 13}},
+        {KIT_ENTRY(setPiece, 4), "class_set_%d.png", {314, 120}, {.tag = 14}},
         // Each piece's place, drawn as its outline only while it is held.
-        {KIT_ENTRY(setSlot, 1), "class_set_%d.png", {117, 228}, 0, Scale::Canvas, Shown::Yes, 0, 11},
-        {KIT_ENTRY(setSlot, 2), "class_set_%d.png", {254, 291}, 0, Scale::Canvas, Shown::Yes, 0, 12},
-        {KIT_ENTRY(setSlot, 3), "class_set_%d.png", {748, 284}, 0, Scale::Canvas, Shown::Yes, 0, 13},
-        {KIT_ENTRY(setSlot, 4), "class_set_%d.png", {187, 231}, 0, Scale::Canvas, Shown::Yes, 0, 14},
+        {KIT_ENTRY(setSlot, 1), "class_set_%d.png", {117, 228}, {.opacity = 0, .tag = 11}},
+        {KIT_ENTRY(setSlot, 2), "class_set_%d.png", {254, 291}, {.opacity = 0, .tag = 12}},
+        {KIT_ENTRY(setSlot, 3), "class_set_%d.png", {748, 284}, {.opacity = 0, .tag = 13}},
+        {KIT_ENTRY(setSlot, 4), "class_set_%d.png", {187, 231}, {.opacity = 0, .tag = 14}},
         {KIT_ENTRY(sprayDirt, 1), "class_SparayD_%d.png", {565, 340}},
         {KIT_ENTRY(sprayDirt, 2), "class_SparayD_%d.png", {67, 101}},
         {KIT_ENTRY(sprayDirt, 3), "class_SparayD_%d.png", {961, 253}},
         {KIT_FIELD(dustbin), kit::kBinClosedImage, kit::kBinHidden},
-        {KIT_FIELD(dustbinFront), kit::kBinFrontImage, kit::kBinHidden, 1},
+        {KIT_FIELD(dustbinFront), kit::kBinFrontImage, kit::kBinHidden, {.z = 1}},
         {KIT_FIELD(windowCleaner), "windowCleaner_1.png", kit::kToolHidden},
     };
     placeSprites(room);
@@ -117,23 +117,12 @@ void ClassRoomView::buildStages() {
          .panelDelay = 2,
          .hints = kit::arrows(sprayDirtArrow, sprayDirt, 1, kStainCount)},
         // The same bottle, re-skinned as the towel; 86 steps from 250.
-        {.number = kWipeStage,
-         .work = Work::Rub,
-         .tool = windowCleaner,
-         .toolImage = "wallCleaner.png",
-         .targets = kit::targets(sprayDirt, sprayDirtArrow, 1, kStainCount),
-         .hit = Hit::ToolBox,
-         .step = 2,
-         .sound = "rub.mp3",
-         .gate = 0.5f,
-         .clearSound = false,
-         .sparkleDelay = 0.1f,
-         .goal = kStainCount,
-         .parkDelay = 0.5f,
-         .nextStageDelay = 1.5f,
-         .nextIcon = "icon_veccum.png",
-         .panelDelay = 2,
-         .hints = kit::arrows(sprayDirtArrow, sprayDirt, 1, kStainCount)},
+        kit::wipeStage({.number = kWipeStage,
+                        .parkDelay = 0.5f,
+                        .nextStageDelay = 1.5f,
+                        .nextIcon = "icon_veccum.png",
+                        .panelDelay = 2},
+                       windowCleaner, sprayDirt, sprayDirtArrow, kStainCount),
         // The vacuum hums from pick-up to the stage's end, with no gate.
         {.number = kVacuumStage,
          .work = Work::Rub,

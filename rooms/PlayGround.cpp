@@ -13,8 +13,8 @@ constexpr int kStainCount = 5;
 constexpr int kWateredFlowers = 6;  // of each bed; the rest bloom with the room's end
 constexpr int kFlowerCount = 10;
 constexpr kit::Point kCleanerRest{563, 428};
-constexpr float kCleanerInDelay = 0.3f;
-constexpr float kRoundHintDelay = 0.3f;
+constexpr float kCleanerInDelay = 0.3f;  // seconds from set-up to the cleaner's slide in
+constexpr float kRoundHintDelay = 0.3f;  // seconds from the welder's call-in to the ring
 
 // Flower beds: flowerA i and flowerB i.
 struct FlowerBed {
@@ -51,15 +51,15 @@ bool PlayGround::init() {
         {KIT_ENTRY(playEquipment, 3), "playG_tools_%d.png", {828, 492}},
         {KIT_ENTRY(playEquipment, 4), "playG_tools_%d.png", {766, 193}},
         {KIT_FIELD(crackSprite), "play_crack.png", {185, 484}},
-        {KIT_FIELD(toolPanel), kit::kPanelImage, kit::kPanelHidden, 5},
-        {KIT_FIELD(toolIcon), kit::kFirstIcon, kit::kPanelHidden, 5},
+        {KIT_FIELD(toolPanel), kit::kPanelImage, kit::kPanelHidden, {.z = 5}},
+        {KIT_FIELD(toolIcon), kit::kFirstIcon, kit::kPanelHidden, {.z = 5}},
         {KIT_ENTRY(wallDirt, 1), "Play_WallD_%d.png", {820, 523}},
         {KIT_ENTRY(wallDirt, 2), "Play_WallD_%d.png", {500, 550}},
         {KIT_ENTRY(wallDirt, 3), "Play_WallD_%d.png", {288, 351}},
         {KIT_ENTRY(wallDirt, 4), "Play_WallD_%d.png", {868, 539}},
         {KIT_ENTRY(wallDirt, 5), "Play_WallD_%d.png", {770, 126}},
         // The stage-0 stain is wallStain; this copy of it is never shown.
-        {KIT_ENTRY(wallDirt, 6), "Play_WallD_%d.png", {517, 371}, 0, Scale::Canvas, Shown::No},
+        {KIT_ENTRY(wallDirt, 6), "Play_WallD_%d.png", {517, 371}, {.shown = Shown::No}},
         {KIT_FIELD(wallStain), "Play_WallD_6.png", {517, 371}},
         {KIT_ENTRY(junkItem, 1), "play_obj_%d.png", {341, 552}},
         {KIT_ENTRY(junkItem, 2), "play_obj_%d.png", {578, 332}},
@@ -72,12 +72,12 @@ bool PlayGround::init() {
     };
     placeSprites(ground);
     for (int i = 1; i <= kFlowerCount; ++i)
-        placeSprite({KIT_ENTRY(flowerB, i), "play_flower_2.png", kFlowerBeds[i].b, 0, Scale::Zero});
+        placeSprite({KIT_ENTRY(flowerB, i), "play_flower_2.png", kFlowerBeds[i].b, {.scale = Scale::Zero}});
     for (int i = 1; i <= kFlowerCount; ++i)
-        placeSprite({KIT_ENTRY(flowerA, i), "play_flower_1.png", kFlowerBeds[i].a, 0, Scale::Zero});
+        placeSprite({KIT_ENTRY(flowerA, i), "play_flower_1.png", kFlowerBeds[i].a, {.scale = Scale::Zero}});
     const kit::SpriteRow tools[] = {
         {KIT_FIELD(dustbin), kit::kBinClosedImage, kit::kBinHidden},
-        {KIT_FIELD(dustbinFront), kit::kBinFrontImage, kit::kBinHidden, 1},
+        {KIT_FIELD(dustbinFront), kit::kBinFrontImage, kit::kBinHidden, {.z = 1}},
         {KIT_FIELD(floorTool), "floor_tool_1_1.png", kit::kToolHidden},
         {KIT_FIELD(weldingTool), "wlding_1.png", kit::kToolHidden},
         {KIT_FIELD(waterCan), "waterCan.png", kit::kToolHidden},

@@ -19,9 +19,10 @@ constexpr int kPieceTag = 10;  // piece i and its slot share tag 10 + i
 constexpr int kWeldStage = 5;
 // There is no stage 6: the welder hands straight over to the set pieces.
 constexpr int kPiecesStage = 7;
-constexpr float kPiecesHintDelay = 2;
+constexpr float kPiecesHintDelay = 2;  // seconds from the welder's goal to the pieces' arrows
 
-constexpr float kPanelInDelay = 0.3f;
+constexpr float kPanelInDelay = 0.3f;  // seconds from set-up to the panel's slide in
+// The icon's pulse: to 1.1 times its scale and back, 0.3 s each way.
 constexpr float kPulseGrowth = 1.1f;
 constexpr float kPulseSeconds = 0.3f;
 
@@ -53,11 +54,11 @@ bool WashRoomView::init() {
         {KIT_ENTRY(junkItem, 6), "wash_obj_%d.png", {619, 110}},
         {KIT_ENTRY(junkItem, 7), "wash_obj_%d.png", {585, 172}},
         {KIT_ENTRY(junkItem, 8), "wash_obj_%d.png", {507, 58}},
-        {KIT_ENTRY(setPiece, 1), "wash_set_%d.png", {183, 186}, 0, Scale::Canvas, Shown::Yes, 255, 11},
-        {KIT_ENTRY(setPiece, 2), "wash_set_%d.png", {490, 145}, 0, Scale::Canvas, Shown::Yes, 255, 12},
+        {KIT_ENTRY(setPiece, 1), "wash_set_%d.png", {183, 186}, {.tag = 11}},
+        {KIT_ENTRY(setPiece, 2), "wash_set_%d.png", {490, 145}, {.tag = 12}},
         // Invisible copies of the pieces where they belong, paired by tag.
-        {KIT_ENTRY(setSlot, 1), "wash_set_%d.png", {110, 363}, 0, Scale::Canvas, Shown::Yes, 0, 11},
-        {KIT_ENTRY(setSlot, 2), "wash_set_%d.png", {54, 316}, 0, Scale::Canvas, Shown::Yes, 0, 12},
+        {KIT_ENTRY(setSlot, 1), "wash_set_%d.png", {110, 363}, {.opacity = 0, .tag = 11}},
+        {KIT_ENTRY(setSlot, 2), "wash_set_%d.png", {54, 316}, {.opacity = 0, .tag = 12}},
         {KIT_ENTRY(wallDirt, 1), "wash_WallD_%d.png", {775, 579}},
         {KIT_ENTRY(wallDirt, 2), "wash_WallD_%d.png", {153, 584}},
         {KIT_ENTRY(brushDirt, 1), "class_brushD_%d.png", {713, 161}},
@@ -71,7 +72,7 @@ bool WashRoomView::init() {
         {KIT_ENTRY(crackSprite, 1), "wash_crack_%d.png", {98, 79}},
         {KIT_ENTRY(crackSprite, 2), "wash_crack_%d.png", {807, 345}},
         {KIT_FIELD(dustbin), kit::kBinClosedImage, kit::kBinHidden},
-        {KIT_FIELD(dustbinFront), kit::kBinFrontImage, kit::kBinHidden, 1},
+        {KIT_FIELD(dustbinFront), kit::kBinFrontImage, kit::kBinHidden, {.z = 1}},
         // Shows "wallCleaner.png" once it is called in.
         {KIT_FIELD(windowCleaner), "windowCleaner_1.png", kit::kToolHidden},
         {KIT_FIELD(waterTool), "waterTool.png", kit::kToolHidden},
@@ -88,7 +89,8 @@ bool WashRoomView::init() {
     placeArrows(KIT_ARRAY(setArrow), setPiece, 1, kPieceCount, kArrowOver);
     placeArrows(KIT_ARRAY(wallDirtArrow), wallDirt, 1, kWallDirtCount, kArrowUnder);
     placeArrows(KIT_ARRAY(brushDirtArrow), brushDirt, 1, kBrushDirtCount, kArrowOver);
-    placeSprite({KIT_FIELD(waterDirtArrow), kit::kArrowImage, {0, 0}, 0, Scale::Arrow, Shown::No});
+    placeSprite(
+        {KIT_FIELD(waterDirtArrow), kit::kArrowImage, {0, 0}, {.scale = Scale::Arrow, .shown = Shown::No}});
     const eng::Vec2 puddle = waterDirt->getPosition();
     waterDirtArrow->setPosition(puddle.x, puddle.y + kit::kArrowAbove.lift);
 
@@ -110,22 +112,8 @@ void WashRoomView::buildStages() {
          .hints = kit::arrows(junkArrow, junkItem, 1, kJunkCount)},
         // One move can rub every spot that the cleaner's box overlaps; a
         // cleared spot only sparkles.
-        {.number = 2,
-         .work = Work::Rub,
-         .tool = windowCleaner,
-         .toolImage = "wallCleaner.png",
-         .targets = kit::targets(brushDirt, brushDirtArrow, 1, kBrushDirtCount),
-         .hit = Hit::ToolBox,
-         .step = 2,
-         .sound = "rub.mp3",
-         .gate = 0.5f,
-         .clearSound = false,
-         .sparkleDelay = 0.1f,
-         .goal = kBrushDirtCount,
-         .nextStageDelay = 1.5f,
-         .nextIcon = "icon_water.png",
-         .panelDelay = 2,
-         .hints = kit::arrows(brushDirtArrow, brushDirt, 1, kBrushDirtCount)},
+        kit::wipeStage({.number = 2, .nextStageDelay = 1.5f, .nextIcon = "icon_water.png", .panelDelay = 2},
+                       windowCleaner, brushDirt, brushDirtArrow, kBrushDirtCount),
         // The mop is drawn above the finger, but the puddle is rubbed where
         // the finger is.
         {.number = 3,

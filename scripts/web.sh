@@ -3,11 +3,13 @@
 #
 #   bash scripts/web.sh build   install what is missing, build the site into build-web/site/
 #   bash scripts/web.sh         build, then serve it on http://127.0.0.1:8080/ (PORT, HOST change it)
-#   bash scripts/web.sh test    build, then run the browser tests (headless Chromium)
+#   bash scripts/web.sh test    build, then run the browser tests in Chromium, WebKitGTK
+#                               and Firefox ESR (WEB_ENGINES=chromium,... chooses)
 #
-# Everything comes from Debian's archive (emscripten, chromium, the source
-# package of pugixml, built here for the browser) and the npm registry (the
-# browser tests' pinned packages, tests/web/package-lock.json).
+# Everything comes from Debian's archive (emscripten, the browsers, the
+# source package of pugixml, built here for the browser) and the npm
+# registry (the browser tests' pinned packages, tests/web/package-lock.json);
+# the browsers are installed only for the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
@@ -49,7 +51,7 @@ EOF
   echo "$wanted" >"$stamp"
 }
 
-bash scripts/install-deps.sh web
+if [ "$command" = test ]; then bash scripts/install-deps.sh web-test; else bash scripts/install-deps.sh web; fi
 fetch_pugixml
 # Debian's emscripten needs Debian's node modules (acorn) on node's path.
 export NODE_PATH=/usr/share/nodejs
@@ -75,6 +77,7 @@ case "$command" in
   test)
     # The tests compare the browser's traces and pictures with the native harness's.
     [ -x build/roomclean ] || bash scripts/build-game.sh
-    exec node tests/web/run.mjs --site "$build/site" --harness "$build/roomclean-node.js" --native build/roomclean
+    exec node tests/web/run.mjs --site "$build/site" --harness "$build/roomclean-node.js" --native build/roomclean \
+      --out "$build/browser-tests"
     ;;
 esac

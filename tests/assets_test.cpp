@@ -1,5 +1,5 @@
 // Every file the game opens ships in resources/: each name written in the
-// code, and every file actually opened while the menus and all four rooms
+// code, and every file actually opened while the menus and each listed room
 // are played through.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/rooms.h"
+#include "room_list.h"
 #include "room_script.h"
 
 namespace fs = std::filesystem;
@@ -35,10 +37,12 @@ TEST(Assets, EveryFileNamedInTheGameCodeExists) {
     EXPECT_TRUE(missing.empty()) << "missing: " << ::testing::PrintToString(missing);
 }
 
-TEST(Assets, NothingOpenedWhilePlayingEveryRoomIsMissingOrBroken) {
-    for (const char* name : {"washroom", "playground", "classroom", "bedroom"}) {
-        const harness::Run run = room::play(room::script(name));
-        for (const harness::Event& e : run.trace)
-            if (e.ev() == "log" && e.str("tag") == "assets") ADD_FAILURE() << name << ": " << e.str("text");
-    }
+class AssetsOfEachRoom : public ::testing::TestWithParam<RoomInfo> {};
+
+TEST_P(AssetsOfEachRoom, NothingOpenedWhilePlayingItIsMissingOrBroken) {
+    const harness::Run run = room::play(room::script(GetParam().name));
+    for (const harness::Event& e : run.trace)
+        if (e.ev() == "log" && e.str("tag") == "assets") ADD_FAILURE() << e.str("text");
 }
+
+INSTANTIATE_TEST_SUITE_P(Listed, AssetsOfEachRoom, ::testing::ValuesIn(gameRooms()), RoomName());

@@ -1,4 +1,4 @@
-// The game's own player: headless, it cleans all four rooms by touches
+// The game's own player: headless, it cleans every listed room by touches
 // alone and closes the game; its recording (the desktop's script writer)
 // replays to the same trace; and where a room cannot be finished it says
 // where it got stuck.
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/rooms.h"
 #include "tests/harness_util.h"
 
 namespace {
@@ -44,11 +45,16 @@ bool isPraise(const std::string& file) {
 TEST_F(AutoplayTest, CleansEveryRoomInTurnAndClosesTheGameFromTheTitle) {
     ASSERT_EQ(run->status, 0) << run->err;
 
+    // The rooms in the order of the list, each from the room selection and back to it.
     std::vector<std::string> screens;
     for (const Event& e : harness::events(run->trace, "scene")) screens.push_back(e.str("to"));
-    const std::vector<std::string> expected{"Mainscreen",  "LevelScreen", "WashRoomView",  "LevelScreen",
-                                            "PlayGround",  "LevelScreen", "ClassRoomView", "LevelScreen",
-                                            "BedRoomview", "LevelScreen", "Mainscreen"};
+    std::vector<std::string> expected{"Mainscreen", "LevelScreen"};
+    std::set<std::string> rooms;
+    for (const RoomInfo& room : gameRooms()) {
+        expected.insert(expected.end(), {room.className, "LevelScreen"});
+        rooms.insert(room.className);
+    }
+    expected.push_back("Mainscreen");
     EXPECT_EQ(screens, expected);
 
     // Each room is praised (its completion) before it is left.
@@ -58,7 +64,7 @@ TEST_F(AutoplayTest, CleansEveryRoomInTurnAndClosesTheGameFromTheTitle) {
         if (e.ev() == "scene") room = e.str("to");
         if (e.ev() == "sound" && isPraise(e.str("file"))) praised.insert(room);
     }
-    EXPECT_EQ(praised, (std::set<std::string>{"WashRoomView", "PlayGround", "ClassRoomView", "BedRoomview"}));
+    EXPECT_EQ(praised, rooms);
 
     // The locked rooms opened through the reward video the game asked for.
     long asked = -1, earned = -1;
@@ -74,7 +80,8 @@ TEST_F(AutoplayTest, CleansEveryRoomInTurnAndClosesTheGameFromTheTitle) {
 
     ASSERT_FALSE(run->trace.empty());
     EXPECT_EQ(run->trace.back().ev(), "end");
-    EXPECT_NE(run->err.find("all 4 rooms cleaned"), std::string::npos) << run->err;
+    const std::string all = "all " + std::to_string(gameRooms().size()) + " rooms cleaned";
+    EXPECT_NE(run->err.find(all), std::string::npos) << run->err;
 }
 
 TEST_F(AutoplayTest, ItsRecordingReplaysToTheSameTrace) {
@@ -90,15 +97,19 @@ TEST_F(AutoplayTest, ItsRecordingReplaysToTheSameTrace) {
     EXPECT_EQ(replay.traceText, played);
 }
 
-// Without a host there is no reward video, so the child cleans the washroom
-// and then finds the playground locked for good.
+// Without a host there is no reward video, so the child cleans the rooms
+// before the first locked one and then finds that one locked for good.
 TEST(AutoplayStuckTest, WithoutTheHostItStopsAtTheLockedRoomAndSaysSo) {
     const harness::Run run =
         harness::runArgs({"--headless", "--autoplay", "--no-host", "--trace", "/dev/null"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("stuck in LevelScreen"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("the reward video"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("1 of 4 rooms clean"), std::string::npos) << run.err;
+    std::size_t open = 0;
+    while (open < gameRooms().size() && gameRooms()[open].lockBadge == nullptr) ++open;
+    const std::string clean =
+        std::to_string(open) + " of " + std::to_string(gameRooms().size()) + " rooms clean";
+    EXPECT_NE(run.err.find(clean), std::string::npos) << run.err;
 }
 
 // Any room may be a child's first: --rooms picks which rooms the player

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "room_layout.h"
 #include "room_script.h"
 
 namespace {
@@ -145,56 +146,64 @@ TEST(BedRoomview, WholeRoomFromJunkToToys) {
     EXPECT_EQ(room::get(nodes, "toolPanel").num("x"), 1963);
 }
 
-TEST(BedRoomview, LayoutAtTheStart) {
-    const harness::Run run = play(upTo("stage 1") + "dump\n");
-    const std::vector<Event> nodes = harness::lastDump(run.trace);
-    struct Arrow {
-        const char* arrow;
-        const char* over;
-        int count;
-        float lift, rotation;
-    } arrows[] = {
-        {"junkArrow", "junkItem", 7, 60, 0},       {"cobwebArrow", "cobweb", 2, -60, 180},
-        {"sprayDirtArrow", "sprayDirt", 2, 60, 0}, {"waterDirtArrow", "waterDirt", 3, 60, 0},
-        {"toyArrow", "toyItem", 6, 60, 0},         {"toySlotArrow", "toySlot", 6, 60, 0},
-    };
-    for (const Arrow& a : arrows)
-        for (int i = 1; i <= a.count; ++i) {
-            SCOPED_TRACE(entryName(a.arrow, i));
-            const Event& arrow = room::get(nodes, entryName(a.arrow, i));
-            const Event& over = room::get(nodes, entryName(a.over, i));
-            EXPECT_EQ(arrow.num("x"), over.num("x"));
-            EXPECT_EQ(arrow.num("y"), over.num("y") + a.lift);
-            EXPECT_EQ(arrow.num("rot"), a.rotation);
-            EXPECT_EQ(arrow.num("sx"), 0.5);
-            EXPECT_EQ(arrow.num("tag"), 10 + i);
-            EXPECT_FALSE(arrow.flag("visible"));
-        }
+namespace {
+
+// Right after set-up (checked in tests/each_room_test.cpp), in the order
+// the sprites are made: each group's arrows right after it.
+room::Layout layoutAfterSetUp() {
+    room::Layout l;
+    l.overlays = {"particleLayer", "settingPanel"};
+    l.add("bgSprite", "bed_bg.png", 512, 384);
+    l.add("bedsheet", "bedsheet.png", 352, 319).visible = false;
+    // At z 0 like the room, made early so the room draws over it.
+    l.add("toolPanel", "panel.png", 963, 428);
+    l.add("toolIcon", "icon_dust.png", 963, 428);
+    const float junk[8][2] = {{},        {622, 204}, {737, 99},  {785, 252},
+                              {253, 58}, {516, 204}, {314, 185}, {475, 379}};
+    l.addEntries("junkItem", "bed_obj_%d.png", junk, 7);
+    l.arrowsOver("junkArrow", "junkItem", 7, 10);
+    const float webs[3][2] = {{}, {215, 586}, {524, 580}};
+    l.addEntries("cobweb", "bed_wallD_%d.png", webs, 2);
+    // Under their webs, upside down.
+    l.arrowsOver("cobwebArrow", "cobweb", 2, 10, -60, 180);
+    l.add("sprayDirt[1]", "bed_wallD_3.png", 443, 505);
+    l.add("sprayDirt[2]", "bed_wallD_4.png", 708, 549);
+    l.arrowsOver("sprayDirtArrow", "sprayDirt", 2, 10);
+    const float puddles[4][2] = {{}, {898, 69}, {149, 64}, {325, 111}};
+    l.addEntries("waterDirt", "bed_waterD_%d.png", puddles, 3);
+    l.arrowsOver("waterDirtArrow", "waterDirt", 3, 10);
+    l.addEntries("toyItem", "bed-_toy_%d.png", kToyHome, 6);
+    for (int i = 1; i <= 6; ++i) l.row(entryName("toyItem", i)).tag = i;
+    l.arrowsOver("toyArrow", "toyItem", 6, 10);
+    // Never shown: the places are drop zones only.
+    l.addEntries("toySlot", "bed-_toy_%d.png", kToySlot, 6);
     for (int i = 1; i <= 6; ++i) {
-        EXPECT_EQ(room::get(nodes, entryName("toyItem", i)).num("tag"), i);
-        EXPECT_EQ(room::get(nodes, entryName("toySlot", i)).num("tag"), i);
-        EXPECT_FALSE(room::get(nodes, entryName("toySlot", i)).flag("visible"));
+        l.row(entryName("toySlot", i)).tag = i;
+        l.row(entryName("toySlot", i)).visible = false;
     }
-    // The drips stand over everything, the overlays at z 10 too.
-    for (const char* group : {"dripsLeft", "dripsRight"})
-        for (int i = 1; i <= 3; ++i) {
-            const Event& drip = room::get(nodes, entryName(group, i));
-            EXPECT_EQ(drip.num("z"), 20) << group << i;
-            EXPECT_EQ(drip.num("sx"), 0.5) << group << i;
-            EXPECT_EQ(drip.num("sy"), 0.5) << group << i;
-            EXPECT_FALSE(drip.flag("visible")) << group << i;
+    l.arrowsOver("toySlotArrow", "toySlot", 6, 10);
+    l.add("dustbin", "dustbin_1.png", 1915, 91);
+    l.add("dustbinFront", "dustbin_front.png", 1915, 91, 1);
+    l.add("floorTool", "floor_tool_1_1.png", 1915, 191);
+    l.add("windowCleaner", "windowCleaner_1.png", 1915, 191);
+    l.add("waterTool", "waterTool.png", 1915, 191);
+    // The drips stand over everything, the overlays too, at half size.
+    const float right[4][2] = {{}, {696, 595}, {722, 619}, {748, 603}};
+    const float left[4][2] = {{}, {429, 527}, {450, 540}, {472, 515}};
+    l.addEntries("dripsRight", "Water.png", right, 3);
+    l.addEntries("dripsLeft", "Water.png", left, 3);
+    for (room::SpriteLayout& s : l.sprites)
+        if (s.name.rfind("drips", 0) == 0) {
+            s.z = 20;
+            s.scale = 0.5f;
+            s.visible = false;
         }
-    const Event* spray = harness::dumpNode(run.trace, "BedRoomview/windowCleaner/sprayEmitter");
-    ASSERT_NE(spray, nullptr);
-    EXPECT_FALSE(spray->flag("active"));
-    EXPECT_EQ(spray->num("z"), -1);
-    EXPECT_EQ(spray->num("rot"), -10);
-    EXPECT_EQ(spray->num("duration"), -1);
-    EXPECT_FALSE(room::get(nodes, "bedsheet").flag("visible"));
-    EXPECT_EQ(room::get(nodes, "toolPanel").num("x"), 963);
-    EXPECT_EQ(room::get(nodes, "toolPanel").num("z"), 0);
-    EXPECT_EQ(room::get(nodes, "toolIcon").str("image"), "icon_dust.png");
+    l.emitters.push_back(room::sprayMistOf("windowCleaner"));
+    return l;
 }
+const bool kLayoutRegistered = room::expectLayout("BedRoomview", layoutAfterSetUp);
+
+}  // namespace
 
 TEST(BedRoomview, RubbedTargetsClearOnTheirLastStep) {
     struct Case {
@@ -392,26 +401,4 @@ TEST(BedRoomview, TouchesWaitWhileTheExitPopupIsOpen) {
     EXPECT_EQ(room::get(nodes, "toolPanel").num("x"), 963);
     EXPECT_EQ(room::get(nodes, "dustbin").num("x"), 1915);
     EXPECT_EQ(count(soundFiles(run.trace), "btnClick.mp3"), 0);
-}
-
-TEST(BedRoomview, NothingHappensInTheRoomAfterItsCompletion) {
-    const harness::Run run =
-        play(fullScript() + drag(kToySlot[1].x, kToySlot[1].y, 300, 300) + "down 963 428\nup 963 428\n" +
-             drag(1846, 173, 443, 505) + drag(915, 91, 600, 300) + "wait 1\ndump\n");
-    const auto d = dumps(run.trace);
-    ASSERT_EQ(d.size(), 2u);
-    const long firstDump = harness::indexOf(run.trace, "dump");
-    for (const std::string& file : soundFiles(run.trace, static_cast<std::size_t>(firstDump)))
-        ADD_FAILURE() << "sound after completion: " << file;
-    for (const Event& before : d[0]) {
-        // The drips and the bobbing arrows of placed toys animate on.
-        if (before.str("kind") != "sprite" || before.str("path").find("BedRoomview/settingPanel") == 0 ||
-            before.num("actions") > 0)
-            continue;
-        const Event& after = room::get(d[1], before.str("name"));
-        EXPECT_EQ(after.num("x"), before.num("x")) << before.str("name");
-        EXPECT_EQ(after.num("y"), before.num("y")) << before.str("name");
-        EXPECT_EQ(after.num("opacity"), before.num("opacity")) << before.str("name");
-        EXPECT_EQ(after.flag("visible"), before.flag("visible")) << before.str("name");
-    }
 }

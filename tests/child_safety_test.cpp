@@ -1,7 +1,8 @@
 // What a child's hands can do at the edges of a moment: touch a room in the
 // frame in which it leaves, hold a finger down while a pop-up opens under
-// it, press a tool again right after letting it go. Nothing may outlive its
-// moment: no sound its room started, no tap that began before its pop-up.
+// it, press a tool again right after letting it go, let it go past the
+// canvas's edge. Nothing may outlive its moment: no sound its room started,
+// no tap that began before its pop-up, no tool left under a button.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -120,6 +121,62 @@ TEST(PopUps, ACancelledDragInARoomLetsGoOfTheItem) {
     const std::vector<Event> nodes = harness::lastDump(run.trace);
     EXPECT_EQ(room::get(nodes, "junkItem[1]").num("x"), 276);
     EXPECT_EQ(room::get(nodes, "junkItem[1]").num("y"), 117);
+}
+
+// Every place a settings panel button can take: the gear, the row folded
+// under it and fanned out (90 points apart), the top-right more-apps button.
+std::vector<eng::Rect> panelButtonPlaces(const std::vector<Event>& nodes) {
+    std::vector<eng::Rect> places{room::box(room::get(nodes, "moreAppsButton"))};
+    for (int i = 1; i <= 4; ++i) {
+        const eng::Rect folded = room::box(room::get(nodes, entryName("panelButtons", i)));
+        places.push_back(folded);
+        places.push_back({folded.minX() + 90.0f * static_cast<float>(i - 1), folded.minY(), folded.size.width,
+                          folded.size.height});
+    }
+    return places;
+}
+
+// A mouse held down can leave the window: the tool let go out there comes
+// back on the canvas, but never under a settings panel button, where one
+// tap would take the tool and press the button too. In every room, past
+// each corner and edge at the top.
+TEST(LettingGo, AToolLetGoPastTheCanvasComesBackClearOfTheSettingsPanelsButtons) {
+    struct Case {
+        const char* room;
+        std::string holdingTheTool;  // the finger down on it
+        const char* tool;
+    } cases[] = {
+        {"playground", room::upTo("playground", "stage 0") + "down 563 428\n", "wallCleaner"},
+        {"washroom", room::upTo("washroom", "stage 2") + room::takeTool(2.5f), "windowCleaner"},
+        {"classroom", room::upTo("classroom", "stage 2") + room::takeTool(3.5f), "windowCleaner"},
+        {"bedroom", room::upTo("bedroom", "stage 2") + room::takeTool(2.5f), "floorTool"},
+    };
+    // Far past the canvas, and at its corners, where the window's touches stop.
+    const char* const letGoAt[] = {"-300 900", "1302 900", "512 1000", "0 768", "1024 768", "1100 610"};
+    const eng::Rect canvas{0, 0, 1024, 768};
+    for (const Case& c : cases) {
+        for (const char* at : letGoAt) {
+            SCOPED_TRACE(std::string(c.room) + ", let go at " + at);
+            const std::string letGo = c.holdingTheTool + "wait 2\nmove " + at + "\nup " + at + "\nwait 0.5\n";
+            const harness::Run run = room::play(letGo + "dump\n");
+            const std::vector<Event> nodes = harness::lastDump(run.trace);
+            const eng::Rect tool = room::box(room::get(nodes, c.tool));
+            EXPECT_TRUE(canvas.containsPoint(tool.origin) && canvas.containsPoint({tool.maxX(), tool.maxY()}))
+                << tool.minX() << ", " << tool.minY() << " to " << tool.maxX() << ", " << tool.maxY();
+            for (const eng::Rect& button : panelButtonPlaces(nodes))
+                EXPECT_FALSE(tool.intersectsRect(button))
+                    << "over the button at " << button.centre().x << ", " << button.centre().y;
+
+            // A tap on it takes the tool, and nothing of the panel.
+            const std::string centre =
+                std::to_string(tool.centre().x) + " " + std::to_string(tool.centre().y) + "\n";
+            const harness::Run tap =
+                room::play(letGo + "flags\ndown " + centre + "up " + centre + "wait 1\n");
+            const auto from = static_cast<std::size_t>(harness::indexOf(tap.trace, "flags"));
+            EXPECT_EQ(room::soundFiles(tap.trace, from), std::vector<std::string>{"tool_pick_up.mp3"});
+            EXPECT_EQ(harness::indexOf(tap.trace, "url", from), -1);
+        }
+    }
 }
 
 }  // namespace

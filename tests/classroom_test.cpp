@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "room_layout.h"
 #include "room_script.h"
 
 namespace {
@@ -163,91 +164,43 @@ TEST(ClassRoom, WholeRoomFromJunkToFurniture) {
     EXPECT_FALSE(flags->flag("isExitShow"));
 }
 
-TEST(ClassRoom, LayoutAfterSetUp) {
-    const harness::Run run = play(upTo("stage 1") + "dump\n");
-    const std::vector<Event> nodes = harness::lastDump(run.trace);
+namespace {
 
-    struct Row {
-        std::string name;
-        const char* image;
-        float x, y;
-        int z, tag, opacity;
-        bool visible;
-    };
-    std::vector<Row> rows = {
-        {"bgSprite", "classBg.png", 512, 384, 0, -1, 255, true},
-        {"toolPanel", "panel.png", 963, 428, 0, -1, 255, true},
-        {"toolIcon", "icon_dust.png", 963, 428, 0, -1, 255, true},
-        {entryName("wallDirt", 1), "class_wallD_1.png", 464, 107, 0, -1, 255, true},
-        {entryName("wallDirt", 2), "class_wallD_2.png", 691, 55, 0, -1, 255, true},
-    };
-    for (int i = 1; i <= 9; ++i)
-        rows.push_back({entryName("junkItem", i), nullptr, kJunk[i][0], kJunk[i][1], 0, -1, 255, true});
-    for (int i = 1; i <= 4; ++i)
-        rows.push_back({entryName("setPiece", i), nullptr, kPiece[i][0], kPiece[i][1], 0, 10 + i, 255, true});
-    for (int i = 1; i <= 4; ++i)
-        rows.push_back({entryName("setSlot", i), nullptr, kSlot[i][0], kSlot[i][1], 0, 10 + i, 0, true});
+// Right after set-up (checked in tests/each_room_test.cpp), in the order
+// the sprites are made.
+room::Layout layoutAfterSetUp() {
+    room::Layout l;
+    l.overlays = {"particleLayer", "settingPanel"};
+    l.add("bgSprite", "classBg.png", 512, 384);
+    l.add("toolPanel", "panel.png", 963, 428);
+    l.add("toolIcon", "icon_dust.png", 963, 428);
+    const float dirt[3][2] = {{}, {464, 107}, {691, 55}};
+    l.addEntries("wallDirt", "class_wallD_%d.png", dirt, 2);
+    l.addEntries("junkItem", "class_obj_%d.png", kJunk, 9);
+    l.addEntries("setPiece", "class_set_%d.png", kPiece, 4);
+    // Each piece's place, drawn as its outline only while it is held.
+    l.addEntries("setSlot", "class_set_%d.png", kSlot, 4);
+    for (int i = 1; i <= 4; ++i) {
+        l.row(entryName("setPiece", i)).tag = l.row(entryName("setSlot", i)).tag = 10 + i;
+        l.row(entryName("setSlot", i)).opacity = 0;
+    }
     const float stain[4][2] = {{}, {565, 340}, {67, 101}, {961, 253}};
-    for (int i = 1; i <= 3; ++i)
-        rows.push_back({entryName("sprayDirt", i), nullptr, stain[i][0], stain[i][1], 0, -1, 255, true});
-    rows.push_back({"dustbin", "dustbin_1.png", 1915, 91, 0, -1, 255, true});
-    rows.push_back({"windowCleaner", "windowCleaner_1.png", 1915, 191, 0, -1, 255, true});
-    rows.push_back({"vacuumTool", "cleanerTool.png", 1915, 191, 0, -1, 255, true});
+    l.addEntries("sprayDirt", "class_SparayD_%d.png", stain, 3);
+    l.add("dustbin", "dustbin_1.png", 1915, 91);
+    l.add("dustbinFront", "dustbin_front.png", 1915, 91, 1);
+    l.add("windowCleaner", "windowCleaner_1.png", 1915, 191);
+    l.add("vacuumTool", "cleanerTool.png", 1915, 191);
     // Arrows 60 points over their targets, tagged 10 + i, hidden.
-    auto arrowsOver = [&](const char* arrow, const char* target, int n) {
-        for (int i = 1; i <= n; ++i) {
-            const Event& over = get(nodes, entryName(target, i));
-            rows.push_back({entryName(arrow, i), "commonHint_arrow.png", static_cast<float>(over.num("x")),
-                            static_cast<float>(over.num("y") + 60), 0, 10 + i, 255, false});
-        }
-    };
-    arrowsOver("junkArrow", "junkItem", 9);
-    arrowsOver("setArrow", "setPiece", 4);
-    arrowsOver("wallDirtArrow", "wallDirt", 2);
-    arrowsOver("sprayDirtArrow", "sprayDirt", 3);
-    rows.push_back({"dustbinFront", "dustbin_front.png", 1915, 91, 1, -1, 255, true});
-
-    // The room's own children, in drawing order: the table's order.
-    std::vector<std::string> drawn;
-    for (const Event& e : nodes) {
-        const std::string& path = e.str("path");
-        if (path.rfind("ClassRoomView/", 0) == 0 && path.find('/', 14) == std::string::npos &&
-            e.num("z") < 10)
-            drawn.push_back(e.str("name"));
-    }
-    std::vector<std::string> expected;
-    for (const Row& row : rows) expected.push_back(row.name);
-    EXPECT_EQ(drawn, expected);
-
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const Event& e = get(nodes, row.name);
-        if (row.image != nullptr) {
-            EXPECT_EQ(e.str("image"), row.image);
-        }
-        EXPECT_EQ(e.num("x"), row.x);
-        EXPECT_EQ(e.num("y"), row.y);
-        EXPECT_EQ(e.num("z"), row.z);
-        EXPECT_EQ(e.num("tag"), row.tag);
-        EXPECT_EQ(e.num("opacity"), row.opacity);
-        EXPECT_EQ(e.flag("visible"), row.visible);
-        const bool arrow = row.name.find("Arrow") != std::string::npos;
-        EXPECT_EQ(e.num("sx"), arrow ? 0.5 : 1);
-        EXPECT_EQ(e.num("sy"), arrow ? 0.5 : 1);
-    }
-
-    // The spray sits in the bottle's own coordinates, behind it, quiet.
-    const Event* spray = harness::dumpNode(run.trace, "ClassRoomView/windowCleaner/sprayEmitter");
-    ASSERT_NE(spray, nullptr);
-    EXPECT_EQ(spray->str("file"), "sunscreenSpray.plist");
-    EXPECT_EQ(spray->num("x"), 153);
-    EXPECT_EQ(spray->num("y"), 321);
-    EXPECT_EQ(spray->num("z"), -1);
-    EXPECT_EQ(spray->num("rot"), -10);
-    EXPECT_EQ(spray->num("duration"), -1);
-    EXPECT_FALSE(spray->flag("active"));
-    EXPECT_EQ(spray->num("particles"), 0);
+    l.arrowsOver("junkArrow", "junkItem", 9, 10);
+    l.arrowsOver("setArrow", "setPiece", 4, 10);
+    l.arrowsOver("wallDirtArrow", "wallDirt", 2, 10);
+    l.arrowsOver("sprayDirtArrow", "sprayDirt", 3, 10);
+    l.emitters.push_back(room::sprayMistOf("windowCleaner"));
+    return l;
 }
+const bool kLayoutRegistered = room::expectLayout("ClassRoomView", layoutAfterSetUp);
+
+}  // namespace
 
 TEST(ClassRoom, EachStageEndsWithItsOwnTimings) {
     // After each completion: the icon switches at once, the finished tool is
@@ -592,27 +545,4 @@ TEST(ClassRoom, BottleLeavingTheSprayStageIsNotTakenIntoTheWipe) {
         sounds(run.trace, static_cast<std::size_t>(harness::indexOf(run.trace, "flags")));
     EXPECT_EQ(count(played, "tool_pick_up.mp3"), 0);
     EXPECT_EQ(d[1].nodes[0].num("opacity"), 250);
-}
-
-TEST(ClassRoom, NothingHappensInTheRoomAfterItsCompletion) {
-    const harness::Run run = play(fullScript() +
-                                  "down 624 83\nmove 117 228\nup 117 228\ndown 117 228\nmove 500 500\n"
-                                  "up 500 500\ndown 963 428\nup 963 428\ndown 1846 173\nmove 565 340\n"
-                                  "move 464 107\nup 464 107\nwait 1\ndump\n");
-    const std::vector<Dump> d = dumps(run.trace);
-    ASSERT_EQ(d.size(), 2u);
-    EXPECT_TRUE(sounds(run.trace, static_cast<std::size_t>(harness::indexOf(run.trace, "dump"))).empty());
-    for (const Event& before : d[0].nodes) {
-        const std::string& path = before.str("path");
-        if (before.str("kind") != "sprite" || path.rfind("ClassRoomView/settingPanel", 0) == 0) continue;
-        SCOPED_TRACE(path);
-        const Event& after = get(d[1].nodes, before.str("name"));
-        // The furniture arrows, hidden, go on bobbing.
-        if (before.str("name").find("setArrow") == std::string::npos) {
-            EXPECT_EQ(after.num("x"), before.num("x"));
-            EXPECT_EQ(after.num("y"), before.num("y"));
-        }
-        EXPECT_EQ(after.num("opacity"), before.num("opacity"));
-        EXPECT_EQ(after.num("sx"), before.num("sx"));
-    }
 }

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/rooms.h"
 #include "engine/render/renderer.h"
 #include "engine/run/adverts.h"
 #include "engine/run/card_host.h"
@@ -60,12 +61,21 @@ bool onPath(const std::string& program) {
     return false;
 }
 
-int runAndWait(std::vector<std::string> args) {
+// `env` ("NAME=value") goes over the test's own environment.
+int runAndWait(std::vector<std::string> args, std::vector<std::string> env = {}) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e, name = entry.substr(0, entry.find('=') + 1);
+        if (std::none_of(env.begin(), env.end(), [&](const std::string& g) { return g.rfind(name, 0) == 0; }))
+            env.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -147,9 +157,9 @@ protected:
         return t;
     }
 
-    // A host whose play clock reads `now`.
-    eng::standin::CardHost hostWithClock() {
-        return eng::standin::CardHost(cards, {}, {}, [this] { return now; });
+    // A host whose play clock reads `now`, with its adverts asked for (--ads).
+    eng::standin::CardHost hostWithClock(bool ads = true) {
+        return eng::standin::CardHost(cards, {.ads = ads}, {}, [this] { return now; });
     }
     // The first room entry shows no advert; the next one after three
     // minutes of play may.
@@ -197,10 +207,10 @@ TEST_F(DesktopHostTest, AdvertClosesOnAClickOrByItselfAndCachingShowsNothing) {
     EXPECT_GT(shown, 1);
     EXPECT_LE(shown, 5.0 + 1e-9);
 
-    eng::standin::CardHost noAds(cards, {false, true}, {}, [this] { return now; });
+    eng::standin::CardHost noAds = hostWithClock(false);
     passTheFirstRoomEntry(noAds);
     ASSERT_TRUE(call(noAds, "showInterstitial"));
-    EXPECT_FALSE(cards.active()) << "--no-ads";
+    EXPECT_FALSE(cards.active()) << "adverts are off unless asked for";
 }
 
 // The washroom and the classroom ask for an advert at each entry; the host
@@ -235,6 +245,33 @@ TEST_F(DesktopHostTest, RewardVideoWritesAndFlushesTheRewardWhenItEnds) {
     EXPECT_EQ(rewarded, 1);
     cards.update(5);
     EXPECT_EQ(rewarded, 1);
+}
+
+// The title's video button earns the reward; the room selection's watch
+// button then finds it there and needs no second video. Only once the game
+// has taken the reward does a request play a video again.
+TEST_F(DesktopHostTest, NoSecondRewardVideoWhileTheRewardItGrantedWaitsToBeTaken) {
+    int rewarded = 0;
+    eng::standin::CardHost host(cards, {}, [&rewarded] { ++rewarded; });
+    eng::Settings& settings = eng::Settings::instance();
+    ASSERT_TRUE(call(host, "ApplovinInterstitial"));
+    ASSERT_TRUE(call(host, "ApplovinInterstitial"));
+    EXPECT_EQ(cards.size(), 1u) << "the video on its way earns the reward";
+    secondsUntilClear(cards);
+    ASSERT_TRUE(settings.getBool("AllowApplovin"));
+
+    ASSERT_TRUE(call(host, "ApplovinInterstitial"));
+    EXPECT_FALSE(cards.active()) << "the reward waits: no video";
+    EXPECT_EQ(rewarded, 1);
+
+    // The room selection takes it, as the game does.
+    settings.setBool("AllowApplovin", false);
+    settings.flush();
+    ASSERT_TRUE(call(host, "ApplovinInterstitial"));
+    EXPECT_TRUE(cards.active());
+    secondsUntilClear(cards);
+    EXPECT_EQ(rewarded, 2);
+    EXPECT_TRUE(settings.getBool("AllowApplovin"));
 }
 
 TEST_F(DesktopHostTest, CardsQueueAndShowOneAtATime) {
@@ -313,7 +350,8 @@ protected:
     }
     // The colour under a point of the card sheet.
     SDL_Color at(eng::Vec2 p) const {
-        return canvas.pixel(static_cast<int>(p.x), static_cast<int>(768 - p.y));
+        const eng::Rgba c = canvas.pixel(static_cast<int>(p.x), static_cast<int>(768 - p.y));
+        return {c.r, c.g, c.b, c.a};
     }
     static bool same(SDL_Color a, SDL_Color b) {
         return std::abs(a.r - b.r) < 8 && std::abs(a.g - b.g) < 8 && std::abs(a.b - b.b) < 8;
@@ -673,6 +711,81 @@ TEST_F(DesktopAudioTest, TheMixNeverReachesFullScaleThroughAnAutoplayOfAllFourRo
     EXPECT_GT(mix.peak, 0.3) << "the session was heard";
 }
 
+// The disk driver's file as float samples, from the first one that is not
+// silent: the driver writes silence for as long as it runs before the
+// replay begins, however long that is.
+std::vector<float> heardSamples(const fs::path& raw, Uint16 format) {
+    EXPECT_EQ(format, AUDIO_F32SYS) << "the mixer mixes in floats";
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<float> samples;
+    for (float v = 0; in.read(reinterpret_cast<char*>(&v), sizeof v);)
+        if (!samples.empty() || std::fabs(v) > 1e-4f) samples.push_back(v);
+    return samples;
+}
+
+// The level of one sound as a listener hears it: the RMS of its 10 ms blocks
+// that are not near silence (so a short word and a long chime compare), in
+// dB of full scale, between two times of the samples.
+double heardLevel(const std::vector<float>& samples, int rate, int channels, double from, double to) {
+    const std::size_t perSecond = static_cast<std::size_t>(rate) * static_cast<std::size_t>(channels);
+    const std::size_t block = perSecond / 100;
+    const std::size_t first = static_cast<std::size_t>(from * static_cast<double>(perSecond)) / block * block;
+    const std::size_t last =
+        std::min(samples.size(), static_cast<std::size_t>(to * static_cast<double>(perSecond)));
+    double heard = 0;
+    int blocks = 0;
+    for (std::size_t at = first; at + block <= last; at += block) {
+        double sum = 0;
+        for (std::size_t i = at; i < at + block; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+        const double meanSquare = sum / static_cast<double>(block);
+        if (meanSquare < 1e-5) continue;  // quieter than -50 dB: not the sound
+        heard += meanSquare;
+        ++blocks;
+    }
+    return blocks == 0 ? -200 : 10 * std::log10(heard / blocks);
+}
+
+// A finished room praises the child with a voice that stands clearly above
+// the chime (the playground starts the two together). The chime and then
+// each voice are mixed alone through the desktop mixer, 1.5 s apart.
+TEST_F(DesktopAudioTest, ThePraiseVoiceStandsClearlyAboveTheChime) {
+    const std::vector<std::string> sounds = {"completion.mp3", "excellent.mp3", "great.mp3",
+                                             "fantastic.mp3",  "very_nice.mp3", "well_done.mp3",
+                                             "awesome.mp3",    "correct.mp3"};
+    constexpr double kApart = 1.5;
+    std::vector<MixReplay::Step> steps;
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        harness::Event e;
+        ASSERT_TRUE(harness::parseLine("{\"ev\":\"sound\",\"file\":\"" + sounds[i] +
+                                           "\",\"id\":" + std::to_string(i + 1) +
+                                           ",\"loop\":false,\"pitch\":1,\"pan\":0,\"gain\":1}",
+                                       e));
+        steps.push_back({kApart * static_cast<double>(i), e});
+    }
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    const bool opened = audio.open();
+    unsetenv("SDL_DISKAUDIODELAY");
+    ASSERT_TRUE(opened);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    MixReplay replay(audio, steps, kApart * static_cast<double>(sounds.size()));
+    ASSERT_TRUE(replay.run()) << "the mixer stopped mixing";
+    audio.close();
+
+    // The samples begin with the chime; each sound has its own 1.5 s.
+    const std::vector<float> samples = heardSamples(folder / "out.raw", format);
+    const double chime = heardLevel(samples, rate, channels, 0, kApart);
+    EXPECT_GT(chime, -40) << "the chime was heard";
+    for (std::size_t i = 1; i < sounds.size(); ++i) {
+        const double voice = heardLevel(samples, rate, channels, kApart * static_cast<double>(i),
+                                        kApart * static_cast<double>(i + 1));
+        std::printf("[ figures  ] %s heard at %.1f dB, the chime at %.1f dB\n", sounds[i].c_str(), voice,
+                    chime);
+        EXPECT_GE(voice - chime, 8) << sounds[i] << " is not clearly above the chime";
+    }
+}
+
 TEST(SoundOutputTest, OnlyAPlaybackDeviceOrASoundServerCounts) {
     const harness::TempDir temp;
     const fs::path root = temp.path();
@@ -711,11 +824,15 @@ TEST(DesktopSmokeTest, ClicksLeadFromTheTitleThroughTheRewardVideoToTheWashroomW
 
     const fs::path out = fs::temp_directory_path() / ("desktop_smoke_" + std::to_string(getpid()));
     fs::remove_all(out);
-    const int status = runAndWait({"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "bash",
-                                   std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/desktop/smoke.sh",
-                                   ROOMCLEAN_BIN, out.string()});
+    // In the sanitizer build the leak checker looks at the window's whole
+    // life too (elsewhere the option is ignored).
+    const int status = runAndWait(
+        {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "bash",
+         std::string(ROOMCLEAN_SOURCE_DIR) + "/tests/desktop/smoke.sh", ROOMCLEAN_BIN, out.string()},
+        {"ASAN_OPTIONS=detect_leaks=1"});
     ASSERT_EQ(status, 0) << readFile(out / "game.log");
-    EXPECT_EQ(readFile(out / "status"), "0\n") << "the window closed cleanly";
+    EXPECT_EQ(readFile(out / "status"), "0\n")
+        << "the window closed cleanly, leaking nothing: " << readFile(out / "game.log").substr(0, 3000);
 
     const std::string trace = readFile(out / "trace.jsonl");
     const auto lines = traceEvents(trace, "");
@@ -824,10 +941,8 @@ TEST(DesktopSmokeTest, ADragEndingOnTheBinsEdgePixelAtFullHdLandsAndTheWindowHas
                    "down 963 428\nup 963 428\nwait 1\ndump dustbin\ndump junkItem[1]\n");
     const auto d = room::dumps(where.trace);
     ASSERT_EQ(d.size(), 2u);
-    const std::vector<double> bin = d[0][0].list("wbox");
-    ASSERT_EQ(bin.size(), 4u);
-    const eng::Rect binBox(static_cast<float>(bin[0]), static_cast<float>(bin[1]), static_cast<float>(bin[2]),
-                           static_cast<float>(bin[3]));
+    const eng::Rect binBox = room::box(d[0][0]);
+    ASSERT_GT(binBox.size.width, 0);
     const eng::render::CanvasMapping window{{1024, 768}, 1920, 1080};
     const auto column = [&](double x) { return static_cast<int>(std::floor(x * window.width / 1024)); };
     const auto row = [&](double y) { return static_cast<int>(std::floor((768 - y) * window.height / 768)); };
@@ -890,10 +1005,12 @@ TEST(DesktopSmokeTest, WithoutADisplayTheGameSaysSoAndPlaysItselfIntoOut) {
         const std::string said = readFile(dir / "said.txt");
         EXPECT_EQ(status, 0) << said;
         EXPECT_NE(said.find("No display here"), std::string::npos) << said;
-        EXPECT_NE(readFile(dir / "out" / "autoplay-trace.jsonl").find("\"to\":\"BedRoomview\""),
-                  std::string::npos);
-        for (const char* room : {"WashRoomView", "PlayGround", "ClassRoomView", "BedRoomview"}) {
-            EXPECT_TRUE(fs::exists(dir / "out" / (std::string(room) + "-99-clean.png"))) << room;
+        const std::string trace = readFile(dir / "out" / "autoplay-trace.jsonl");
+        for (const RoomInfo& room : gameRooms()) {
+            EXPECT_NE(trace.find("\"to\":\"" + std::string(room.className) + "\""), std::string::npos)
+                << room.className;
+            EXPECT_TRUE(fs::exists(dir / "out" / (std::string(room.className) + "-99-clean.png")))
+                << room.className;
         }
         fs::remove_all(dir);
     }

@@ -1,7 +1,10 @@
 // The engine's frame, action, timer, dispatch and transform semantics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,57 @@ TEST_F(EngineTest, BoundingBoxesFollowPositionAnchorScaleAndRotation) {
     }
 }
 
+// A node's transform is kept between frames; every setter of what it is made
+// of must show in the box and the points read after it, as on a node never
+// read before.
+TEST_F(EngineTest, BoxesFollowEverySetterAfterTheyWereRead) {
+    struct Case {
+        const char* name;
+        void (*set)(Node*);
+    } cases[] = {
+        {"position", [](Node* n) { n->setPosition(300, 200); }},
+        {"anchor",
+         [](Node* n) {
+             n->setAnchorPoint({1, 0.25f});
+         }},
+        {"scale", [](Node* n) { n->setScale(1.5f); }},
+        {"scale x", [](Node* n) { n->setScaleX(-2); }},
+        {"scale y", [](Node* n) { n->setScaleY(0.5f); }},
+        {"rotation", [](Node* n) { n->setRotation(30); }},
+        {"content size",
+         [](Node* n) {
+             n->setContentSize({40, 70});
+         }},
+        {"placed by origin", [](Node* n) { n->setIgnoreAnchorPointForPosition(true); }},
+    };
+    auto shaped = [&] {
+        Node* n = addNode();
+        n->setPosition(100, 100);
+        n->setAnchorPoint({0.5f, 0.5f});
+        n->setRotation(10);
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* read = shaped();
+        Node* child = Node::create();
+        child->setPosition(5, 5);
+        read->addChild(child);
+        const Rect before = read->getBoundingBox();
+        (void)child->getWorldBoundingBox();
+        c.set(read);
+        Node* fresh = shaped();
+        c.set(fresh);
+        const Rect box = fresh->getBoundingBox();
+        expectRect(read->getBoundingBox(), box.origin.x, box.origin.y, box.size.width, box.size.height);
+        EXPECT_FALSE(read->getBoundingBox().origin == before.origin &&
+                     read->getBoundingBox().size == before.size);
+        const Vec2 corner = fresh->convertToWorldSpace({5, 5});
+        EXPECT_NEAR(child->convertToWorldSpace({0, 0}).x, corner.x, 1e-3);
+        EXPECT_NEAR(child->convertToWorldSpace({0, 0}).y, corner.y, 1e-3);
+    }
+}
+
 TEST_F(EngineTest, PointsConvertThroughParentChains) {
     Node* parent = addNode({100, 100});
     parent->setAnchorPoint({0.5f, 0.5f});
@@ -126,6 +180,50 @@ TEST_F(EngineTest, ChildrenDrawByZThenArrivalAndReorderingMakesLatest) {
     EXPECT_EQ(names(), "cba");
     c->setLocalZOrder(5);
     EXPECT_EQ(names(), "bac");
+}
+
+// Children added at any z, given new z-orders and removed, in any mix, are
+// always in order of z, then of arrival (a new z-order being an arrival).
+TEST_F(EngineTest, ChildrenStayInZThenArrivalOrderThroughAnyChanges) {
+    struct Kept {
+        Node* node;
+        int z;
+        int arrival;
+    };
+    std::vector<Kept> kept;
+    int arrivals = 0;
+    uint32_t random = 12345;
+    auto next = [&random](uint32_t n) {
+        random = random * 1664525u + 1013904223u;
+        return (random >> 8) % n;
+    };
+    for (int step = 0; step < 400; ++step) {
+        const uint32_t what = kept.size() < 5 ? 0 : next(4);
+        const int z = static_cast<int>(next(7)) - 3;
+        if (what <= 1) {
+            Node* n = Node::create();
+            n->setName(std::to_string(step));
+            layer->addChild(n, z);
+            kept.push_back({n, z, ++arrivals});
+        } else if (what == 2) {
+            Kept& k = kept[next(static_cast<uint32_t>(kept.size()))];
+            k.node->setLocalZOrder(z);
+            k.z = z;
+            k.arrival = ++arrivals;
+        } else {
+            const std::size_t i = next(static_cast<uint32_t>(kept.size()));
+            kept[i].node->removeFromParent();
+            kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        if (next(3) != 0) continue;  // read the order only now and then
+        std::vector<Kept> expected = kept;
+        std::stable_sort(expected.begin(), expected.end(), [](const Kept& a, const Kept& b) {
+            return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
+        });
+        std::vector<Node*> order;
+        for (const Kept& k : expected) order.push_back(k.node);
+        ASSERT_EQ(layer->getChildren(), order) << "after step " << step;
+    }
 }
 
 TEST_F(EngineTest, FrameRunsActionsThenUpdatesThenTimers) {
@@ -371,6 +469,59 @@ TEST_F(EngineTest, ListenersHearTopmostFirstAndARemovedOneHearsNothingMore) {
     EventDispatcher::instance().addTouchListener(high, hl);
     EventDispatcher::instance().dispatchTouches(TouchPhase::Began, {{0, {1, 1}}, {1, {2, 2}}});
     EXPECT_EQ(heard, (std::vector<std::string>{"high"}));
+}
+
+// The order listeners hear in follows the scene as it is at each event,
+// however it changed since the one before.
+TEST_F(EngineTest, ListenersHearInTheOrderOfTheSceneAtEachEvent) {
+    std::string heard;
+    auto listening = [&](Node* parent, const char* name, int z) {
+        Node* n = Node::create();
+        n->setName(name);
+        parent->addChild(n, z);
+        TouchListener l;
+        l.onBegan = [&heard, n](const Touches&) { heard += n->getName(); };
+        EventDispatcher::instance().addTouchListener(n, l);
+        return n;
+    };
+    Node* a = listening(layer, "a", 0);
+    Node* b = listening(layer, "b", 1);
+    Node* c = listening(layer, "c", 2);
+    Node* d = nullptr;
+    Node* kept = nullptr;
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        const char* order;  // top first
+    } steps[] = {
+        {"as added", [] {}, "cba"},
+        {"a raised", [&] { a->setLocalZOrder(3); }, "acb"},
+        {"a given its z again", [&] { a->setLocalZOrder(3); }, "acb"},
+        {"c to b's z: the latest of the two", [&] { c->setLocalZOrder(1); }, "acb"},
+        {"b given its z again: the latest of its equals", [&] { b->setLocalZOrder(1); }, "abc"},
+        {"d added under b", [&] { d = listening(b, "d", 5); }, "adbc"},
+        {"d behind b", [&] { d->setLocalZOrder(-1); }, "abdc"},
+        {"b leaves, d with it (their listeners go with them)", [&] { b->removeFromParent(); }, "ac"},
+        {"a node added on top", [&] { listening(layer, "f", 9); }, "fac"},
+        {"c's listener removed", [&] { EventDispatcher::instance().removeListenersFor(c); }, "fa"},
+        {"a node added in between", [&] { kept = listening(layer, "e", 4); }, "fea"},
+        {"a node listening before it is added",
+         [&] {
+             Node* g = Node::create();
+             listening(g, "g", 0);
+             layer->addChild(g, 6);
+         },
+         "fgea"},
+        {"hidden nodes still hear", [&] { kept->setVisible(false); }, "fgea"},
+        {"a moved: nothing of the order", [&] { a->setPosition(40, 40); }, "fgea"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        heard.clear();
+        EventDispatcher::instance().dispatchTouches(TouchPhase::Began, {{0, {1, 1}}});
+        EXPECT_EQ(heard, step.order);
+    }
 }
 
 TEST_F(EngineTest, FadeSwitchesOffInputUntilItEndsAndReleasesTheOldScene) {

@@ -135,7 +135,8 @@ TEST(SettingsFile, UnusableFilesReadAsEmptyAndBadLinesAreSkippedWithOneLogLine) 
     } cases[] = {
         {"missing", "", 0},
         {"empty", "", 1},
-        {"corrupt", "rectads true\nAllowApplovin maybe\n", 1, {{"rectads", true}}},
+        // The bad line, and that the file, not wholly a settings file, will not be replaced.
+        {"corrupt", "rectads true\nAllowApplovin maybe\n", 2, {{"rectads", true}}},
         {"no value", "rectads\n", 1},
         {"bad escape", "a\\qb true\n", 1},
         {"binary", std::string("rectads true\n\0\x01\x02", 16), 1},
@@ -221,6 +222,31 @@ TEST_F(ServicesTest, MissingOrBrokenImagesGiveNoTextureAndOneLogLineEach) {
     EXPECT_EQ(capture.count("log", "assets"), 3);
 }
 
+// Every chunk's checksum is checked as a picture loads: one bit changed
+// anywhere past the signature (a header, the pixels, the last bytes) refuses
+// it, before anything decodes.
+TEST_F(ServicesTest, APictureWithAnyByteChangedIsRefusedAsDamaged) {
+    const std::string good = harness::detail::slurp(fs::path(ROOMCLEAN_RESOURCES) / "panel.png");
+    ASSERT_GT(good.size(), 100u);
+    const std::size_t at[] = {
+        16, 29, 40, 41, 47, good.size() / 2, good.size() / 2 + 3, good.size() - 13, good.size() - 6};
+    for (std::size_t i : at) {
+        SCOPED_TRACE(i);
+        resetProcess();
+        setAssetRoot(dir.path().string());
+        std::string damaged = good;
+        damaged[i] = static_cast<char>(damaged[i] ^ 0x10);
+        writeFile(dir.file("damaged.png"), damaged);
+        Capture capture;
+        EXPECT_EQ(TextureCache::instance().get("damaged.png"), nullptr);
+        ASSERT_EQ(capture.lines.size(), 1u);
+        EXPECT_NE(capture.lines[0].fields["text"].find("damaged (checksum)"), std::string::npos)
+            << capture.lines[0].fields["text"];
+    }
+    writeFile(dir.file("whole.png"), good);
+    EXPECT_NE(TextureCache::instance().get("whole.png"), nullptr);
+}
+
 // Decoded pictures stay within the budget: one that would go past it is
 // broken (no pixels, one log line, never asked again), and a twin that
 // would go past it leaves its picture drawn at 1x. Pixels handed back to a
@@ -250,12 +276,95 @@ TEST_F(ServicesTest, PicturesPastThePixelBudgetAreBrokenOnceAndNeverAllocated) {
     fs::create_directory(dir.file("2x"));
     fs::copy_file(res / "2x" / "panel.png", dir.file("2x") / "e.png");
     fs::copy_file(res / "panel.png", dir.file("e.png"));
-    cache.setPixelBudget(2 * kPanelBytes);
+    cache.setPixelBudget(2 * kPanelBytes + kPanelBytes / 2);  // room for the 1x picture and its decoding
     cache.setDensity(2);
     const Texture* e = cache.get("e.png");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->pixels().size(), kPanelBytes);
     EXPECT_EQ(e->density(), 1);
+}
+
+// A valid PNG of w x h pixels, all zero, at any depth and colour type,
+// its image stored uncompressed (zlib's stored blocks), so the test needs
+// no compressor.
+std::string pngOf(int w, int h, int bitDepth, int colourType) {
+    const int samples[7] = {1, 0, 3, 1, 2, 0, 4};
+    const std::size_t row = 1 + (static_cast<std::size_t>(w) * samples[colourType] * bitDepth + 7) / 8;
+    const std::string raw(row * h, '\0');
+    auto be32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    auto crc = [](const std::string& bytes) {
+        uint32_t c = 0xFFFFFFFFu;
+        for (unsigned char b : bytes) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        return be32(static_cast<uint32_t>(data.size())) + type + data + be32(crc(type + data));
+    };
+    std::string z = "\x78\x01";
+    for (std::size_t at = 0; at < raw.size(); at += 65535) {
+        const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
+        z += static_cast<char>(at + n == raw.size() ? 1 : 0);
+        z += {static_cast<char>(n & 0xFF), static_cast<char>(n >> 8), static_cast<char>(~n & 0xFF),
+              static_cast<char>((~n >> 8) & 0xFF)};
+        z.append(raw, at, n);
+    }
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : raw) a = (a + c) % 65521, b = (b + a) % 65521;
+    z += be32((b << 16) | a);
+    const std::string header =
+        be32(w) + be32(h) + std::string{static_cast<char>(bitDepth), static_cast<char>(colourType), 0, 0, 0};
+    std::string palette = colourType == 3 ? chunk("PLTE", std::string(3, '\0')) : "";
+    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + palette + chunk("IDAT", z) + chunk("IEND", "");
+}
+
+// What the decoder holds on the way counts as well as the pixels it ends
+// with: a deep or grey picture whose 8-bit pixels would fit the budget but
+// whose decoding would not is refused from its header, before the decoder
+// sees it; the rest decode.
+TEST_F(ServicesTest, PicturesWhoseDecodingWouldGoPastTheBudgetAreRefusedBeforeDecoding) {
+    constexpr std::size_t kBudget = 1 << 20;
+    struct Case {
+        const char* name;
+        int side, bitDepth, colourType;
+        bool decodes;
+    } cases[] = {
+        // 256 KiB of pixels at the end; on the way 512 KiB of 16-bit samples
+        // and as much again inflated.
+        {"16-bit RGBA", 256, 16, 6, false},
+        {"8-bit RGBA", 256, 8, 6, true},
+        {"8-bit RGB", 256, 8, 2, true},
+        {"16-bit grey", 256, 16, 0, true},
+        {"8-bit palette", 256, 8, 3, true},
+        // Pixels that fit exactly, decoded through as much again.
+        {"8-bit RGBA filling the budget", 512, 8, 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextureCache& cache = TextureCache::instance();
+        cache.clear();
+        cache.setPixelBudget(kBudget);
+        const std::string file = std::string(c.name) + ".png";
+        writeFile(dir.file(file), pngOf(c.side, c.side, c.bitDepth, c.colourType));
+        Capture capture;
+        const Texture* t = cache.get(file);
+        ASSERT_NE(t, nullptr) << "the file itself is sound";
+        const std::size_t pixels = t->pixels().size();
+        if (c.decodes) {
+            EXPECT_EQ(pixels, static_cast<std::size_t>(c.side) * c.side * 4);
+            EXPECT_EQ(capture.count("log", "assets"), 0);
+            continue;
+        }
+        EXPECT_EQ(pixels, 0u);
+        ASSERT_EQ(capture.lines.size(), 1u);
+        EXPECT_NE(capture.lines[0].fields["text"].find("would take"), std::string::npos)
+            << capture.lines[0].fields["text"];
+    }
 }
 
 // ---- picture densities ----
@@ -406,6 +515,49 @@ TEST_F(ServicesTest, ParticleDescriptionReadsTheDesignerKeys) {
         if (entry.path().extension() != ".plist") continue;
         SCOPED_TRACE(entry.path().filename().string());
         EXPECT_TRUE(loadParticleDescription(entry.path().filename().string()).valid);
+    }
+}
+
+// A description may ask for up to 2000 particles of up to 512 points; more
+// is held back to that, said once per file however many emitters use it,
+// so that no description makes a frame cost seconds.
+TEST_F(ServicesTest, ParticleDescriptionsAreHeldToCountsAndSizesAFrameCanDraw) {
+    struct Case {
+        const char* file;
+        double count, size, sizeVariance, endSize;
+        int heldCount;  // maxParticles as loaded
+        bool logged;
+    } cases[] = {
+        {"celebration.plist", 400, 200, 20, 150, 400, false},
+        {"at the caps.plist", 2000, 500, 12, 512, 2000, false},
+        {"hostile.plist", 10000, 4000, 0, 4000, 2000, true},
+        {"many small.plist", 5000, 10, 0, -1, 2000, true},
+        {"few huge.plist", 10, 100, 9000, -1, 10, true},
+        {"growing.plist", 10, 10, 0, 1e6, 10, true},
+    };
+    fs::copy_file(fs::path(ROOMCLEAN_RESOURCES) / "particle_star.png", dir.file("dot.png"));
+    Capture capture;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string description = plist(
+            real("maxParticles", c.count) + real("particleLifespan", 1) + real("startParticleSize", c.size) +
+            real("startParticleSizeVariance", c.sizeVariance) + real("finishParticleSize", c.endSize) +
+            "<key>textureFileName</key><string>dot.png</string>\n");
+        const int logsBefore = capture.count("log", "assets");
+        ParticleEmitter* first = emitter(c.file, description);
+        ParticleEmitter* second = ParticleEmitter::create(c.file);
+        layer->addChild(second);
+        EXPECT_EQ(first->getDescription().maxParticles, c.heldCount);
+        float largest = 0;
+        for (int frame = 0; frame < 90; ++frame) {
+            frames(1);
+            for (const Particle& p : first->getParticles()) largest = std::max(largest, p.size);
+            EXPECT_LE(first->getParticleCount(), 2000u);
+        }
+        EXPECT_LE(largest, 512.0f * (1 + 1e-4f)) << "as it grows, a particle's size is summed frame by frame";
+        EXPECT_GT(largest, 0.0f);
+        EXPECT_EQ(capture.count("log", "assets") - logsBefore, c.logged ? 1 : 0);
+        EXPECT_EQ(second->getDescription().maxParticles, c.heldCount);
     }
 }
 

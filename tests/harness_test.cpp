@@ -1,15 +1,19 @@
 // The headless harness as other tools see it: options, script checking,
 // the trace's shape and its byte-for-byte repeatability.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "app/rooms.h"
 #include "engine/run/json_lines.h"
 #include "engine/run/script.h"
 #include "harness_util.h"
+#include "room_list.h"
 #include "room_script.h"
 
 using harness::Event;
@@ -129,6 +133,69 @@ TEST(HarnessOptions, BadOptionsExitTwoWithAMessage) {
         EXPECT_EQ(run.status, 2);
         EXPECT_FALSE(run.err.empty());
         EXPECT_TRUE(run.out.empty());
+    }
+}
+
+// --assets given something that is no folder says what it is instead, at
+// once: a pipe is never opened, a device never read.
+TEST(HarnessOptions, AssetsThatAreNoFolderAreNamedForWhatTheyAre) {
+    harness::TempDir dir;
+    const std::string script = dir.file("ok.txt").string();
+    harness::detail::spit(script, "wait 0.1\n");
+    const std::filesystem::path pipe = dir.file("pipe"), link = dir.file("link");
+    mkfifo(pipe.c_str(), 0644);
+    std::filesystem::create_symlink(script, link);
+    const struct {
+        std::string path;
+        const char* said;
+    } cases[] = {
+        {script, "a file, not a folder"},
+        {pipe.string(), "a pipe, not a folder"},
+        {"/dev/zero", "a character device, not a folder"},
+        {link.string(), "a file, not a folder"},
+        {dir.file("missing").string(), "no such folder"},
+        {script + "/below", "no such folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const harness::Run run = harness::runArgs({"--headless", "--script", script, "--assets", c.path});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "roomclean: --assets " + c.path + ": " + c.said + "\n");
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+// A frame wider or taller than the largest window is refused by every face
+// before anything runs: a harness screenshot is a frame of that size.
+TEST(HarnessOptions, FrameSizesPastTheLargestWindowAreRefused) {
+    harness::TempDir dir;
+    const std::string script = dir.file("shot.txt").string();
+    harness::detail::spit(script, "wait 0.1\nflags\n");
+    const std::vector<std::string> headless{"--headless", "--script", script};
+    struct Case {
+        std::vector<std::string> args;
+        const char* frame;
+        int status;
+    } cases[] = {
+        {headless, "30000x30000", 2}, {headless, "16385x768", 2},
+        {headless, "1024x16385", 2},  {{"--headless", "--autoplay"}, "100000x1", 2},
+        {{}, "16385x768", 2},         {headless, "16384x16384", 0},
+        {headless, "16384x1", 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--frame-size", c.frame});
+        SCOPED_TRACE((c.args.empty() ? "window " : c.args[1] + " ") + c.frame);
+        const harness::Run run = harness::runArgs(args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (c.status == 2) {
+            EXPECT_NE(run.err.find("--frame-size: a frame cannot be wider or taller than 16384 pixels"),
+                      std::string::npos)
+                << run.err;
+            EXPECT_TRUE(run.out.empty());
+        } else {
+            EXPECT_NE(harness::lastFlags(run.trace), nullptr);
+        }
     }
 }
 
@@ -290,29 +357,51 @@ TEST(HarnessTrace, ScreenshotsArePNGsAndAFailureIsLoggedAndFailsTheRunAtItsEnd) 
     EXPECT_NE(harness::lastFlags(run.trace), nullptr);
 }
 
-// The denser pictures change what is drawn, never what happens: every room
+// The harness is the game's program without its window: it loads nothing of
+// SDL, its sound or its image libraries, not even to write a picture (the
+// dynamic loader names every library it loads).
+TEST(HarnessStart, LoadsNoWindowSoundOrImageLibrary) {
+    harness::TempDir dir;
+    const std::filesystem::path script = dir.file("script.txt"), shot = dir.file("shot.png");
+    harness::detail::spit(script, "frames 2\nscreenshot " + shot.string() + "\n");
+    const harness::Run run =
+        harness::runArgs({"--headless", "--script", script.string()}, "", harness::binary(),
+                         {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + dir.file("loaded").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(harness::pngSize(shot), std::make_pair(1024, 768));
+    std::string loaded;  // in loaded.<process id>
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename().string().rfind("loaded.", 0) == 0)
+            loaded += harness::detail::slurp(entry.path());
+    ASSERT_NE(loaded.find("file=libstdc++"), std::string::npos) << "the loader said nothing";
+    for (const char* library : {"libSDL2", "libasound", "libpulse", "libX11", "libpng", "libjpeg"})
+        EXPECT_EQ(loaded.find(std::string("file=") + library), std::string::npos) << library << " loaded";
+}
+
+// The denser pictures change what is drawn, never what happens: each room
 // played through with a picture at each stage traces the same, byte for
 // byte, on a 1024 x 768 frame (1x pictures) and a 2048 x 1536 one (2x).
-TEST(HarnessTrace, EveryRoomTracesTheSameAtEitherPictureDensity) {
-    for (const char* name : {"washroom", "playground", "classroom", "bedroom"}) {
-        SCOPED_TRACE(name);
-        harness::TempDir dir;
-        // A picture before every section, and one at the end.
-        const std::string shot = "screenshot " + dir.path().string() + "/shot.png\n";
-        std::string script = room::script(name);
-        for (std::size_t at = script.find("# == "); at != std::string::npos; at = script.find("# == ", at))
-            at = script.insert(at, shot).find('\n', at + shot.size());
-        script += shot + "dump\n";
-        const harness::Run dense = harness::runScript(script, {"--frame-size", "2048x1536"});
-        ASSERT_EQ(dense.status, 0) << dense.err;
-        EXPECT_EQ(harness::pngSize(dir.file("shot.png")), (std::pair<int, int>(2048, 1536)));
-        const harness::Run plain = harness::runScript(script, {"--frame-size", "1024x768"});
-        ASSERT_EQ(plain.status, 0) << plain.err;
-        EXPECT_EQ(harness::pngSize(dir.file("shot.png")), (std::pair<int, int>(1024, 768)));
-        EXPECT_GT(plain.trace.size(), 100u);
-        EXPECT_TRUE(plain.traceText == dense.traceText) << "the traces differ";
-    }
+class HarnessTraceOfEachRoom : public ::testing::TestWithParam<RoomInfo> {};
+
+TEST_P(HarnessTraceOfEachRoom, IsTheSameAtEitherPictureDensity) {
+    harness::TempDir dir;
+    // A picture before every section, and one at the end.
+    const std::string shot = "screenshot " + dir.path().string() + "/shot.png\n";
+    std::string script = room::script(GetParam().name);
+    for (std::size_t at = script.find("# == "); at != std::string::npos; at = script.find("# == ", at))
+        at = script.insert(at, shot).find('\n', at + shot.size());
+    script += shot + "dump\n";
+    const harness::Run dense = harness::runScript(script, {"--frame-size", "2048x1536"});
+    ASSERT_EQ(dense.status, 0) << dense.err;
+    EXPECT_EQ(harness::pngSize(dir.file("shot.png")), (std::pair<int, int>(2048, 1536)));
+    const harness::Run plain = harness::runScript(script, {"--frame-size", "1024x768"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(harness::pngSize(dir.file("shot.png")), (std::pair<int, int>(1024, 768)));
+    EXPECT_GT(plain.trace.size(), 100u);
+    EXPECT_TRUE(plain.traceText == dense.traceText) << "the traces differ";
 }
+
+INSTANTIATE_TEST_SUITE_P(Listed, HarnessTraceOfEachRoom, ::testing::ValuesIn(gameRooms()), RoomName());
 
 // A script may end in the very frame where a scene request was superseded
 // (or any request is still pending): what the run holds is let go at exit,

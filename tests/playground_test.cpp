@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "room_layout.h"
 #include "room_script.h"
 
 namespace {
@@ -88,97 +89,57 @@ TEST(PlayGround, WholeRoomFromFirstStainToFlowerBeds) {
     EXPECT_EQ(node(nodes, "toolPanel")->num("x"), 1963);
 }
 
-TEST(PlayGround, LayoutAfterSetUp) {
-    const harness::Run run = play(upTo("stage 0") + "dump\n");
-    const std::vector<Event> nodes = harness::lastDump(run.trace);
+namespace {
 
-    struct Row {
-        std::string name;
-        std::string image;
-        float x, y;
-        int z;
-        float scale;
-        bool visible;
-    };
-    std::vector<Row> rows = {{"bgSprite", "play_bg.png", 512, 384, 0, 1, true}};
+// Right after set-up (checked in tests/each_room_test.cpp), in the order
+// the sprites are made.
+room::Layout layoutAfterSetUp() {
+    room::Layout l;
+    l.overlays = {"particleLayer", "settingPanel", "hintLayer"};
+    l.add("bgSprite", "play_bg.png", 512, 384);
     const float equipment[5][2] = {{}, {202, 456}, {481, 524}, {828, 492}, {766, 193}};
-    for (int i = 1; i <= 4; ++i)
-        rows.push_back({entryName("playEquipment", i), "playG_tools_" + std::to_string(i) + ".png",
-                        equipment[i][0], equipment[i][1], 0, 1, true});
-    rows.push_back({"crackSprite", "play_crack.png", 185, 484, 0, 1, true});
+    l.addEntries("playEquipment", "playG_tools_%d.png", equipment, 4);
+    l.add("crackSprite", "play_crack.png", 185, 484);
+    // Over the room, and out of sight until the first stain is gone.
+    l.add("toolPanel", "panel.png", 1963, 428, 5);
+    l.add("toolIcon", "icon_dust.png", 1963, 428, 5);
     const float stains[7][2] = {{}, {820, 523}, {500, 550}, {288, 351}, {868, 539}, {770, 126}, {517, 371}};
-    for (int i = 1; i <= 6; ++i)
-        rows.push_back({entryName("wallDirt", i), "Play_WallD_" + std::to_string(i) + ".png", stains[i][0],
-                        stains[i][1], 0, 1, i != 6});
-    rows.push_back({"wallStain", "Play_WallD_6.png", 517, 371, 0, 1, true});
+    l.addEntries("wallDirt", "Play_WallD_%d.png", stains, 6);
+    l.row("wallDirt[6]").visible = false;
+    l.add("wallStain", "Play_WallD_6.png", 517, 371);
     const float junk[9][2] = {{},        {341, 552}, {578, 332}, {412, 417}, {738, 258},
                               {596, 75}, {470, 164}, {397, 246}, {310, 174}};
-    for (int i = 1; i <= 8; ++i)
-        rows.push_back({entryName("junkItem", i), "play_obj_" + std::to_string(i) + ".png", junk[i][0],
-                        junk[i][1], 0, 1, true});
+    l.addEntries("junkItem", "play_obj_%d.png", junk, 8);
     const float bedB[11][2] = {{},         {148, 28},  {230, 18},  {340, 12},  {832, 23}, {926, 27},
                                {637, 154}, {665, 152}, {888, 163}, {952, 163}, {919, 158}};
     const float bedA[11][2] = {{},        {119, 40},  {200, 20},  {298, 17},  {892, 30}, {984, 28},
                                {795, 17}, {671, 161}, {668, 140}, {692, 162}, {927, 166}};
-    for (int i = 1; i <= 10; ++i)
-        rows.push_back({entryName("flowerB", i), "play_flower_2.png", bedB[i][0], bedB[i][1], 0, 0, true});
-    for (int i = 1; i <= 10; ++i)
-        rows.push_back({entryName("flowerA", i), "play_flower_1.png", bedA[i][0], bedA[i][1], 0, 0, true});
-    rows.push_back({"dustbin", "dustbin_1.png", 1915, 91, 0, 1, true});
-    rows.push_back({"floorTool", "floor_tool_1_1.png", 1915, 191, 0, 1, true});
-    rows.push_back({"weldingTool", "wlding_1.png", 1915, 191, 0, 1, true});
-    rows.push_back({"waterCan", "waterCan.png", 1915, 191, 0, 1, true});
+    l.addEntries("flowerB", "play_flower_2.png", bedB, 10);
+    l.addEntries("flowerA", "play_flower_1.png", bedA, 10);
+    for (room::SpriteLayout& s : l.sprites)
+        if (s.name.rfind("flower", 0) == 0) s.scale = 0;
+    l.add("dustbin", "dustbin_1.png", 1915, 91);
+    l.add("dustbinFront", "dustbin_front.png", 1915, 91, 1);
+    l.add("floorTool", "floor_tool_1_1.png", 1915, 191);
+    l.add("weldingTool", "wlding_1.png", 1915, 191);
+    l.add("waterCan", "waterCan.png", 1915, 191);
     // Hint arrows 60 points over their targets, hidden.
-    for (int i = 1; i <= 8; ++i)
-        rows.push_back(
-            {entryName("junkArrow", i), "commonHint_arrow.png", junk[i][0], junk[i][1] + 60, 0, 0.5f, false});
-    for (int i = 1; i <= 6; ++i)
-        rows.push_back({entryName("wallDirtArrow", i), "commonHint_arrow.png", stains[i][0],
-                        stains[i][1] + 60, 0, 0.5f, false});
+    l.arrowsOver("junkArrow", "junkItem", 8);
+    l.arrowsOver("wallDirtArrow", "wallDirt", 6);
     // Made last, and already arrived at its own point.
-    rows.push_back({"wallCleaner", "wallCleaner.png", 563, 428, 0, 1, true});
-    rows.push_back({"dustbinFront", "dustbin_front.png", 1915, 91, 1, 1, true});
-    rows.push_back({"toolPanel", "panel.png", 1963, 428, 5, 1, true});
-    rows.push_back({"toolIcon", "icon_dust.png", 1963, 428, 5, 1, true});
-
-    // The room's own children in drawing order: by z, then creation order.
-    std::vector<std::string> drawn, overlays;
-    for (const Event& e : nodes) {
-        const std::string& path = e.str("path");
-        if (path.rfind("PlayGround/", 0) != 0 || path.find('/', 11) != std::string::npos) continue;
-        (e.num("z") < 10 ? drawn : overlays).push_back(e.str("name"));
-    }
-    std::vector<std::string> expected;
-    for (const Row& row : rows) expected.push_back(row.name);
-    EXPECT_EQ(drawn, expected);
-    EXPECT_EQ(overlays, (std::vector<std::string>{"particleLayer", "settingPanel", "hintLayer"}));
-
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const Event& e = room::get(nodes, row.name);
-        EXPECT_EQ(e.str("image"), row.image);
-        EXPECT_EQ(e.num("x"), row.x);
-        EXPECT_EQ(e.num("y"), row.y);
-        EXPECT_EQ(e.num("z"), row.z);
-        EXPECT_EQ(e.num("sx"), row.scale);
-        EXPECT_EQ(e.num("sy"), row.scale);
-        EXPECT_EQ(e.num("rot"), 0);
-        EXPECT_EQ(e.num("opacity"), 255);
-        EXPECT_EQ(e.num("tag"), -1);
-        EXPECT_EQ(e.flag("visible"), row.visible);
-    }
-
+    l.add("wallCleaner", "wallCleaner.png", 563, 428);
     // The can sprays from the start, in its own coordinates, wherever it is.
-    const Event* spray = harness::dumpNode(run.trace, "PlayGround/waterCan/sprayEmitter");
-    ASSERT_NE(spray, nullptr);
-    EXPECT_EQ(spray->str("file"), "sprayParticles.plist");
-    EXPECT_EQ(spray->num("x"), 33);
-    EXPECT_EQ(spray->num("y"), 152);
-    EXPECT_EQ(spray->num("rot"), -20);
-    EXPECT_EQ(spray->num("sx"), 1);
-    EXPECT_EQ(spray->num("duration"), -1);
-    EXPECT_TRUE(spray->flag("active"));
+    l.emitters.push_back({.path = "waterCan/sprayEmitter",
+                          .file = "sprayParticles.plist",
+                          .x = 33,
+                          .y = 152,
+                          .rotation = -20,
+                          .active = true});
+    return l;
 }
+const bool kLayoutRegistered = room::expectLayout("PlayGround", layoutAfterSetUp);
+
+}  // namespace
 
 TEST(PlayGround, EachStageEndBringsThePanelWithTheNextIcon) {
     struct Case {
@@ -445,26 +406,4 @@ TEST(PlayGround, FinishedToolCannotBeHeldIntoTheNextStage) {
     for (int i = 1; i <= 8; ++i)
         EXPECT_EQ(node(nodes, "junkItem[" + std::to_string(i) + "]")->num("opacity"), 255) << i;
     EXPECT_EQ(node(nodes, "junkItem[1]")->num("x"), 341);
-}
-
-TEST(PlayGround, NothingHappensInTheRoomAfterItsCompletion) {
-    const harness::Run run = play(fullScript() +
-                                  "down 915 191\nmove 517 371\nmove 185 484\nmove 148 78\nup 148 78\n"
-                                  "down 963 428\nup 963 428\ndown 1846 173\nmove 600 600\nup 600 600\n"
-                                  "wait 1\ndump\n");
-    const auto d = dumps(run.trace);
-    ASSERT_EQ(d.size(), 2u);
-    const long firstDump = harness::indexOf(run.trace, "dump");
-    for (const std::string& file : soundFiles(run.trace, static_cast<std::size_t>(firstDump)))
-        ADD_FAILURE() << "sound after completion: " << file;
-    for (const Event& before : d[0]) {
-        if (before.str("kind") != "sprite" || before.str("path").find("PlayGround/settingPanel") == 0)
-            continue;
-        const Event* after = node(d[1], before.str("name"));
-        ASSERT_NE(after, nullptr) << before.str("name");
-        EXPECT_EQ(after->num("x"), before.num("x")) << before.str("name");
-        EXPECT_EQ(after->num("y"), before.num("y")) << before.str("name");
-        EXPECT_EQ(after->num("opacity"), before.num("opacity")) << before.str("name");
-        EXPECT_EQ(after->num("sx"), before.num("sx")) << before.str("name");
-    }
 }

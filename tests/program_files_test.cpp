@@ -55,8 +55,8 @@ TEST(ProgramHelp, ListsEveryOptionAndEachListedOneParses) {
 
     // Everything a script, a test or a person types, by the name they type.
     for (const char* option : {"--headless", "--script", "--trace", "--seed", "--frame-size", "--assets",
-                               "--settings", "--no-host", "--no-ads", "--record", "--autoplay", "--version",
-                               "--help", "--list-rooms", "--shots"})
+                               "--settings", "--no-host", "--ads", "--no-ads", "--record", "--autoplay",
+                               "--version", "--help", "--list-rooms", "--shots"})
         EXPECT_NE(help.out.find(std::string("  ") + option + " "), std::string::npos) << option;
 
     // Each listed option, written as the help shows it, is taken.

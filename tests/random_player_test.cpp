@@ -4,6 +4,8 @@
 #include "tools/players/random_player.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "app/base/globals.h"
+#include "app/base/screen.h"
 #include "app/game_hooks.h"
 #include "app/rooms.h"
 #include "engine/engine.h"
@@ -43,22 +46,25 @@ std::string describe(const players::Report& r, const players::Options& o) {
                       std::to_string(r.seconds()) + " simulated s; replay: roomclean " + o.harnessOptions() +
                       " --script " + o.script;
     for (const std::string& f : r.findings) out += "\n  " + f;
+    for (const std::string& f : r.playerFaults) out += "\n  " + f;
     return out;
 }
 
-// Seeds 1 to 4 head for rooms 1 to 4, seed 5 goes anywhere.
+// Seed k heads for room k, one more seed goes anywhere.
 TEST(RandomPlay, AFewSeedsOnEveryScreenKeepEveryInvariant) {
     const fs::path dir = fs::temp_directory_path();
     std::map<int, players::RoomCounts> seen;
-    for (uint32_t seed = 1; seed <= 5; ++seed) {
+    const uint32_t rooms = static_cast<uint32_t>(gameRooms().size());
+    for (uint32_t seed = 1; seed <= rooms + 1; ++seed) {
         players::Options o = optionsFor(seed);
         o.seconds = 150;
-        o.focusRoom = seed <= 4 ? static_cast<int>(seed) : 0;
+        o.focusRoom = seed <= rooms ? static_cast<int>(seed) : 0;
         o.script = (dir / ("roomclean-random-" + std::to_string(seed) + ".txt")).string();
         const players::Report r = players::playInChild(o, 120);
         EXPECT_TRUE(r.findings.empty()) << describe(r, o);
+        EXPECT_TRUE(r.playerFaults.empty()) << describe(r, o);
         EXPECT_GT(r.events, 500u) << describe(r, o);
-        if (r.findings.empty()) fs::remove(o.script);
+        if (r.findings.empty() && r.playerFaults.empty()) fs::remove(o.script);
         for (const RoomInfo& room : gameRooms()) {
             seen[room.number].visits += r.room(room.number).visits;
             seen[room.number].deepest = std::max(seen[room.number].deepest, r.room(room.number).deepest);
@@ -70,6 +76,20 @@ TEST(RandomPlay, AFewSeedsOnEveryScreenKeepEveryInvariant) {
         EXPECT_GT(seen[room.number].visits, 0);
         EXPECT_GE(seen[room.number].deepest, 1);
     }
+}
+
+// The soak's seed 5109 (600 simulated seconds, heading for room 4) taps the
+// settings panel's home button in the middle of a rub: the room and its
+// plan are gone while the gesture goes on. Under the address sanitizer the
+// player read the freed plan there and stopped; now it plays to its end.
+TEST(RandomPlay, AGestureThatLeavesTheRoomReadsNothingOfTheRoomsPlan) {
+    players::Options o = optionsFor(5109);
+    o.seconds = 600;
+    o.focusRoom = 4;
+    const players::Report r = players::playInChild(o, 300);
+    EXPECT_TRUE(r.findings.empty()) << describe(r, o);
+    EXPECT_TRUE(r.playerFaults.empty()) << describe(r, o);
+    EXPECT_GT(r.room(4).visits, 1);
 }
 
 // What the player did, played again by the harness from the script it
@@ -249,6 +269,87 @@ TEST(RandomPlayScreens, TheExitFlagOnTheTitleIsCaught) {
     eng::AutoreleasePool::drain();
 }
 
+// ---- a stop is put on the side where it came ----
+
+// A game of one screen that aborts where its case asks: in its launch, in
+// its touch handler or in a frame. Its layer hears touches as the game's
+// screens do.
+enum class AbortIn { Launch, Touch, Frame };
+AbortIn abortIn = AbortIn::Launch;
+
+class Aborting : public GameLayer {
+public:
+    bool init() override {
+        if (!eng::Layer::init()) return false;
+        registerTouchListener();
+        TouchOn();
+        if (abortIn == AbortIn::Frame) scheduleUpdate();
+        return true;
+    }
+    void update(float) override { std::abort(); }
+
+protected:
+    void onTouchBegan(eng::Vec2) override {
+        if (abortIn == AbortIn::Touch) std::abort();
+    }
+};
+
+class AbortingGame : public eng::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        if (abortIn == AbortIn::Launch) std::abort();
+        eng::Director& director = eng::Director::instance();
+        if (director.getView() == nullptr) director.setView(eng::View::create("test"));
+        director.getView()->setDesignResolutionSize(1024, 768, eng::ResolutionPolicy::ExactFit);
+        eng::Scene* scene = eng::Scene::create();
+        scene->addChild(createLayer<Aborting>("Aborting"));
+        director.runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+// The child's end is put on the side where it came: the game's code, or the
+// player's own. The crashes come at once, whatever the load; the player
+// waits on its script before the game is even launched, so the time it is
+// given to hang changes nothing but the test's length.
+TEST(RandomPlay, AStopInTheGamesCodeIsTheGamesAndOneInThePlayersOwnIsThePlayers) {
+    harness::TempDir dir;
+    // Nobody reads this pipe: the player waits for ever to open its script there.
+    const fs::path pipe = dir.file("script-nobody-reads");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        AbortIn game;
+        bool playerWaits;
+        double wallSeconds;
+        const char* expect;
+    } cases[] = {
+        {"the game aborts in its launch", AbortIn::Launch, false, 300,
+         "the game crashed with signal 6, in the game's launch"},
+        {"the game aborts when touched", AbortIn::Touch, false, 300,
+         "the game crashed with signal 6, in the game's touch handlers"},
+        {"the game aborts in a frame", AbortIn::Frame, false, 300,
+         "the game crashed with signal 6, in a frame of the game"},
+        {"the player never gets to open its script", AbortIn::Launch, true, 2,
+         "the random player hung: no end after 2 s, in its own code: a fault of the player, not of the game"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        abortIn = c.game;
+        players::Options o = optionsFor(1);
+        o.noHost = true;
+        o.game.entryPoint = [] { new AbortingGame(); };
+        if (c.playerWaits) o.script = pipe.string();
+        const players::Report r = players::playInChild(o, c.wallSeconds);
+        const std::vector<std::string>& said = c.playerWaits ? r.playerFaults : r.findings;
+        ASSERT_EQ(said.size(), 1u) << describe(r, o);
+        EXPECT_NE(said.front().find(c.expect), std::string::npos) << said.front();
+        EXPECT_TRUE((c.playerWaits ? r.findings : r.playerFaults).empty()) << describe(r, o);
+    }
+}
+
 // ---- the long soak (tools/players/soak.sh) ----
 
 // ROOMCLEAN_RANDOM_SEEDS=A-B, ROOMCLEAN_RANDOM_SECONDS=simulated seconds per
@@ -266,7 +367,7 @@ TEST(RandomPlay, DISABLED_Soak) {
     for (unsigned seed = first; seed <= last; ++seed) {
         players::Options o = optionsFor(seed);
         o.seconds = perSeed;
-        o.focusRoom = static_cast<int>(seed % 5);
+        o.focusRoom = static_cast<int>(seed % (gameRooms().size() + 1));
         // One seed in four plays over a copy with a few files broken.
         const fs::path broken = dir / ("assets-" + std::to_string(seed));
         if (seed % 4 == 2) {
@@ -282,12 +383,17 @@ TEST(RandomPlay, DISABLED_Soak) {
             const players::RoomCounts c = r.room(room.number);
             std::printf(" room%d %d/%d/%d", room.number, c.visits, c.celebrated, c.deepest);
         }
-        std::printf(" stall %.0f %s findings %zu\n", r.stall, r.stallAt.c_str(), r.findings.size());
+        std::printf(" stall %.0f %s findings %zu player-faults %zu\n", r.stall, r.stallAt.c_str(),
+                    r.findings.size(), r.playerFaults.size());
         for (const std::string& f : r.findings) std::printf("finding seed %u: %s\n", seed, f.c_str());
+        for (const std::string& f : r.playerFaults)
+            std::printf("player fault seed %u: %s\n", seed, f.c_str());
         std::fflush(stdout);
         EXPECT_TRUE(r.findings.empty()) << describe(r, o);
-        if (r.findings.empty() && !keep) fs::remove(o.script);
-        if (r.findings.empty()) fs::remove_all(broken);
+        EXPECT_TRUE(r.playerFaults.empty()) << describe(r, o);
+        const bool clean = r.findings.empty() && r.playerFaults.empty();
+        if (clean && !keep) fs::remove(o.script);
+        if (clean) fs::remove_all(broken);
     }
 }
 

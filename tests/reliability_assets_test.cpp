@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/rooms.h"
 #include "harness_util.h"
 #include "tools/players/random_player.h"
 
@@ -146,9 +147,8 @@ TEST(BrokenAssets, AllAtOnceEachIsLoggedOnceAndTheGameGoesAsFarWhateverTheDamage
         });
     // Everything broken but the pictures of the way in, so the tour gets into
     // every room: the four damages taken in turn over the files.
-    const std::set<std::string> wayIn = {"main_play.png",  "lvl_icon_1.png", "lvl_icon_2.png",
-                                         "lvl_icon_3.png", "lvl_icon_4.png", "VidPop_Btn_2.png",
-                                         "exit_yes.png",   "exit_no.png"};
+    std::set<std::string> wayIn = {"main_play.png", "VidPop_Btn_2.png", "exit_yes.png", "exit_no.png"};
+    for (const RoomInfo& room : gameRooms()) wayIn.insert(room.icon);
     jobs.push_back([&tour, &wayIn] {
         Assets assets;
         int k = 0;
@@ -174,8 +174,8 @@ TEST(BrokenAssets, AllAtOnceEachIsLoggedOnceAndTheGameGoesAsFarWhateverTheDamage
     // The way in still works: every room is entered, and everything each one
     // shows on entry is logged.
     const GameRun& almost = runs[4];
-    for (const char* room : {"WashRoomView", "ClassRoomView", "PlayGround", "BedRoomview"})
-        EXPECT_NE(harness::findEvent(almost.trace, "scene", "to", room), nullptr) << room;
+    for (const RoomInfo& room : gameRooms())
+        EXPECT_NE(harness::findEvent(almost.trace, "scene", "to", room.className), nullptr) << room.className;
     const std::map<std::string, int> logged = brokenLogged(almost);
     EXPECT_GT(logged.size(), 100u);
     for (const std::string& f : shown(runs.back(), 5))
@@ -188,18 +188,18 @@ TEST(BrokenAssets, AllAtOnceEachIsLoggedOnceAndTheGameGoesAsFarWhateverTheDamage
 // all of them broken every room can still be played to its end.
 TEST(BrokenAssets, BrokenSoundsAndParticlesLeaveEveryRoomPlayable) {
     std::vector<std::function<GameRun()>> jobs;
-    const char* const rooms[] = {"washroom", "playground", "classroom", "bedroom"};
-    for (const char* room : rooms)
-        jobs.push_back([room] {
+    const std::span<const RoomInfo> rooms = gameRooms();
+    for (const RoomInfo& room : rooms)
+        jobs.push_back([&room] {
             Assets assets;
             int k = 0;
             for (const std::string& f : assets.files())
                 if (fs::path(f).extension() != ".png") assets.breakFile(f, kDamages[k++ % 4]);
-            return play(script(std::string(room) + "/full.txt"), assets);
+            return play(script(std::string(room.name) + "/full.txt"), assets);
         });
     const std::vector<GameRun> runs = inParallel(jobs);
     for (std::size_t k = 0; k < runs.size(); ++k) {
-        SCOPED_TRACE(rooms[k]);
+        SCOPED_TRACE(rooms[k].className);
         const GameRun& run = runs[k];
         EXPECT_TRUE(ranOn(run)) << run.err;
         EXPECT_NE(harness::dumpNode(run.trace, "starParticle.plist"), nullptr) << "the room was not finished";

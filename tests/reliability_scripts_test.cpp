@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "harness_util.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // A harmless script with the bad line as its line 3.
 std::string around(const std::string& bad) { return "# hostile\nwait 0.1\n" + bad + "\nflags\n"; }
@@ -80,6 +83,42 @@ TEST(HostileScripts, AnEndlessScriptIsRefusedInsteadOfReadForEver) {
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find("line "), std::string::npos) << run.err.substr(0, 200);
         EXPECT_TRUE(run.trace.empty());
+    }
+}
+
+// A line longer than any command is refused where it starts, from a file
+// or from standard input, without the reader holding the rest of it; a long
+// line that is still a command plays.
+TEST(HostileScripts, ALineLongerThanAnyCommandIsRefusedAsItIsRead) {
+    harness::TempDir dir;
+    const std::string longName(eng::run::kMaxLineBytes - 5, 'a');  // "dump " and the name fill a line
+    struct Case {
+        const char* name;
+        std::string line;
+        int status;
+    } cases[] = {
+        {"a name of megabytes", "dump " + std::string(8 << 20, 'a'), 2},
+        {"a byte too long", "dump " + longName + "a", 2},
+        {"words of megabytes", "wait" + std::string(4 << 20, ' ') + "1", 2},
+        {"as long as a line may be", "dump " + longName, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir.file("long.txt");
+        harness::detail::spit(file, around(c.line));
+        for (const bool fromFile : {true, false}) {
+            const harness::Run run = fromFile
+                                         ? harness::runArgs({"--headless", "--script", file.string()})
+                                         : harness::runArgs({"--headless", "--script", "-"}, around(c.line));
+            EXPECT_EQ(run.status, c.status) << run.err.substr(0, 200);
+            if (c.status == 0) {
+                EXPECT_NE(harness::lastFlags(run.trace), nullptr);
+                continue;
+            }
+            EXPECT_NE(run.err.find("line 3: longer than 65536 bytes"), std::string::npos)
+                << run.err.substr(0, 200);
+            EXPECT_TRUE(run.trace.empty());
+        }
     }
 }
 

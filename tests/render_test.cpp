@@ -20,6 +20,7 @@
 #include "engine/run/launcher.h"
 #include "engine/run/recording.h"
 #include "engine/scene_changes.h"
+#include "engine/sdl/geometry_renderer.h"
 #include "engine/texture.h"
 #include "menus/Mainscreen.h"
 #include "rooms/WashRoomView.h"
@@ -29,10 +30,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr SDL_Color kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
-constexpr SDL_Color kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
+constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+constexpr Rgba kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
 
-::testing::AssertionResult colourNear(SDL_Color got, SDL_Color want, int tolerance = 24) {
+::testing::AssertionResult colourNear(Rgba got, Rgba want, int tolerance = 24) {
     const int d = std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)});
     if (d <= tolerance) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
@@ -55,11 +56,11 @@ protected:
 
     // Writes a w x h PNG into the asset folder, coloured by `paint(x, y)`
     // with rows counted from the top of the picture.
-    std::string picture(const std::string& name, int w, int h, std::function<SDL_Color(int, int)> paint) {
+    std::string picture(const std::string& name, int w, int h, std::function<Rgba(int, int)> paint) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const SDL_Color c = paint(x, y);
+                const Rgba c = paint(x, y);
                 static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] =
                     SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
             }
@@ -68,7 +69,7 @@ protected:
         SDL_FreeSurface(s);
         return file;
     }
-    std::string solid(const std::string& name, int w, int h, SDL_Color c) {
+    std::string solid(const std::string& name, int w, int h, Rgba c) {
         return picture(name, w, h, [c](int, int) { return c; });
     }
 
@@ -90,7 +91,7 @@ protected:
     }
 
     // The colour under a canvas point after drawing the current frame.
-    SDL_Color at(float x, float y) {
+    Rgba at(float x, float y) {
         if (!canvas) {
             canvas = std::make_unique<render::OffscreenCanvas>(1024, 768);
             canvas->draw();
@@ -101,7 +102,7 @@ protected:
 
     // The rectangle is painted in `c` just inside its edges and left black
     // just outside them.
-    void expectPaintedExactly(const Rect& r, SDL_Color c) {
+    void expectPaintedExactly(const Rect& r, Rgba c) {
         const float in = 3, out = 3;
         const float cx = r.centre().x, cy = r.centre().y;
         EXPECT_TRUE(colourNear(at(cx, cy), c)) << "centre";
@@ -168,7 +169,7 @@ TEST_F(RenderTest, OnATwoPixelsPerPointScreenTheTwinIsDrawnInThePicturesOwnBox) 
     picture("2x/p", 80, 40, [](int x, int) { return x < 40 ? kGreen : kBlue; });
     struct Case {
         int width, height;
-        SDL_Color left, right;
+        Rgba left, right;
     } cases[] = {{1024, 768, kRed, kRed}, {2048, 1536, kGreen, kBlue}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
@@ -306,7 +307,7 @@ TEST_F(RenderTest, FadeDarkensTheOldSceneToBlackThenShowsTheNewOne) {
     Director::instance().stepFrame(0.25);  // the switch takes effect: the fade starts
     struct Step {
         const char* when;
-        SDL_Color seen;
+        Rgba seen;
     } steps[] = {
         {"a quarter in", {128, 0, 0, 255}},
         {"half way", kBlack},
@@ -324,12 +325,12 @@ TEST_F(RenderTest, FadeDarkensTheOldSceneToBlackThenShowsTheNewOne) {
 TEST_F(RenderTest, ParticlesDrawAsTurnedSquaresInTheirBlend) {
     const std::string dot = solid("dot", 16, 16, kWhite);
     const std::string backdrop = solid("backdrop", 300, 300, kBlue);
-    constexpr SDL_Color kMagenta{255, 0, 255, 255};
+    constexpr Rgba kMagenta{255, 0, 255, 255};
     struct Case {
         const char* what;
         int source, destination;
         float spin;
-        SDL_Color centre, nearEdge, onTheDiagonal;  // (512, 384), (550, 384), (536, 408)
+        Rgba centre, nearEdge, onTheDiagonal;  // (512, 384), (550, 384), (536, 408)
     } cases[] = {
         {"normal", 770, 771, 0, kRed, kBlue, kRed},
         {"additive", 770, 1, 0, kMagenta, kBlue, kMagenta},
@@ -434,7 +435,7 @@ TEST_F(RenderTest, ScreenshotWritesTheFrameAsPng) {
     EXPECT_EQ(loaded->h, 384);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     auto pixelAt = [rgba](int x, int y) {
-        SDL_Color c;
+        Rgba c;
         SDL_GetRGBA(static_cast<uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + x], rgba->format, &c.r, &c.g,
                     &c.b, &c.a);
         return c;
@@ -454,7 +455,7 @@ namespace {
 ::testing::AssertionResult samePixels(const render::OffscreenCanvas& a, const render::OffscreenCanvas& b) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
-            const SDL_Color p = a.pixel(x, y), q = b.pixel(x, y);
+            const Rgba p = a.pixel(x, y), q = b.pixel(x, y);
             if (p.r != q.r || p.g != q.g || p.b != q.b)
                 return ::testing::AssertionFailure()
                        << "pixel (" << x << ", " << y << ") is (" << int(p.r) << ", " << int(p.g) << ", "
@@ -474,11 +475,11 @@ long long areaOf(const std::vector<render::PixelRect>& rects) {
 
 TEST_F(RenderTest, APictureKeptUpToDateByPartsEqualsOneDrawnWholeAfterEveryChange) {
     const std::string backdrop = picture("backdrop", 1024, 768, [](int x, int y) {
-        return SDL_Color{Uint8(x / 4), Uint8(y / 3), 90, 255};
+        return Rgba{Uint8(x / 4), Uint8(y / 3), 90, 255};
     });
     const std::string ring = picture("ring", 60, 60, [](int x, int y) {
         const int d = (x - 30) * (x - 30) + (y - 30) * (y - 30);
-        return d < 900 && d > 300 ? SDL_Color{250, 200, 20, 255} : SDL_Color{0, 0, 0, 0};
+        return d < 900 && d > 300 ? Rgba{250, 200, 20, 255} : Rgba{0, 0, 0, 0};
     });
     const std::string glass = solid("glass", 80, 50, {20, 240, 200, 120});
     const std::string wide = solid("wide", 120, 30, kRed);
@@ -549,8 +550,7 @@ TEST_F(RenderTest, APictureKeptUpToDateByPartsEqualsOneDrawnWholeAfterEveryChang
     render::OffscreenCanvas kept(1024, 768);
     ASSERT_TRUE(kept.valid());
     render::IncrementalRenderer parts;
-    const render::PixelTarget target{static_cast<uint32_t*>(kept.surface()->pixels), 1024, 768,
-                                     kept.surface()->pitch / 4};
+    const render::PixelTarget target = kept.target();
     const render::CanvasMapping mapping;
     DrawList frame;
     appendFrame(frame, {1024, 768});
@@ -602,8 +602,7 @@ TEST_F(RenderTest, LeavingAScreenLetsItsPicturesGo) {
     };
     render::OffscreenCanvas screenPixels(1024, 768);
     render::SoftwareRenderer renderer;
-    const render::PixelTarget target{static_cast<uint32_t*>(screenPixels.surface()->pixels), 1024, 768,
-                                     screenPixels.surface()->pitch / 4};
+    const render::PixelTarget target = screenPixels.target();
     auto draw = [&] {
         DrawList frame;
         appendFrame(frame, {1024, 768});
@@ -707,14 +706,14 @@ TEST(RenderLook, TheGameScreensLookAsSdlDrawsThem) {
         SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(theirs);
         ASSERT_NE(renderer, nullptr);
         {
-            render::GeometryRenderer sdlDrawing(renderer);
+            sdl::GeometryRenderer sdlDrawing(renderer);
             sdlDrawing.draw(frame);
             SDL_RenderFlush(renderer);
         }
         long differing = 0;
         for (int y = 0; y < 768; ++y)
             for (int x = 0; x < 1024; ++x) {
-                SDL_Color c;
+                Rgba c;
                 SDL_GetRGBA(static_cast<const uint32_t*>(theirs->pixels)[y * theirs->pitch / 4 + x],
                             theirs->format, &c.r, &c.g, &c.b, &c.a);
                 if (!colourNear(ours.pixel(x, y), c, 24)) ++differing;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/base/screen.h"
+#include "engine/geometry.h"
 #include "harness_util.h"
 
 namespace room {
@@ -31,6 +32,15 @@ inline std::string upTo(const std::string& room, const std::string& section) {
     const std::string text = script(room);
     const std::size_t at = text.find("# == " + section + " ==");
     return at == std::string::npos ? text : text.substr(0, at);
+}
+
+// The script until the room has been entered and set up: its "reach"
+// section, up to the first stage's.
+inline std::string reached(const std::string& room) {
+    const std::string text = script(room);
+    const std::size_t reach = text.find("# == reach ==");
+    const std::size_t next = text.find("# == ", reach == std::string::npos ? 0 : reach + 1);
+    return next == std::string::npos ? text : text.substr(0, next);
 }
 
 // Waits for the panel, taps its icon and takes the tool from its rest point.
@@ -67,6 +77,14 @@ inline const Event& get(const std::vector<Event>& nodes, const std::string& name
     const Event* e = node(nodes, name);
     if (e == nullptr) ADD_FAILURE() << "no node " << name;
     return e == nullptr ? missing : *e;
+}
+
+// A dumped node's box on the canvas (its "wbox"); empty when it has none.
+inline eng::Rect box(const Event& node) {
+    const std::vector<double> b = node.list("wbox");
+    if (b.size() != 4) return {};
+    return {static_cast<float>(b[0]), static_cast<float>(b[1]), static_cast<float>(b[2]),
+            static_cast<float>(b[3])};
 }
 
 // The files of the sounds started in trace[from, to).

@@ -46,8 +46,8 @@ TEST(Shell, TheLaunchFrameSetsTheSmallPhoneFlagAndTheCanvasIsAlwaysTheDesignCanv
                  {"1280x720", false},
                  {"2048x1536", false},
                  {"320x1920", false},
-                 // The harness opens no window, so it takes sizes no window could.
-                 {"100000x100000", false}};
+                 // The largest frame there is.
+                 {"16384x16384", false}};
     for (const Case& c : cases) {
         harness::Run run = harness::runScript("wait 0.1\nflags\ndump bgSprite\n", {"--frame-size", c.frame});
         ASSERT_EQ(run.status, 0) << run.err;

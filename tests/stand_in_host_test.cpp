@@ -1,12 +1,15 @@
-// The stand-in host's rules, the same on every face: the grown-up check and
-// what is shown of the game's advert requests.
+// The stand-in host's rules, the same on every face: the grown-up check,
+// whether adverts show at all, and what is shown of the game's advert
+// requests.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "engine/run/adverts.h"
+#include "engine/run/card_host.h"
 #include "engine/run/grown_up_check.h"
+#include "engine/run/options.h"
 
 namespace {
 
@@ -115,6 +118,32 @@ TEST(AdvertRules, NoneOnTheFirstRequestThenAtMostOnePerThreeMinutesOfPlay) {
         eng::standin::AdRules rules;
         for (const auto& [at, shown] : c.requests)
             EXPECT_EQ(rules.mayShowInterstitial(at), shown) << c.name << ", request at " << at << " s";
+    }
+}
+
+// A parent turns the stand-in adverts on with --ads (?ads in the browser);
+// --no-ads, kept for the scripts that give it, wins wherever it stands.
+TEST(AdvertRules, OffUnlessAskedForAndNoAdsHasTheLastWord) {
+    struct Case {
+        std::vector<std::string> args;
+        bool shown;
+    } cases[] = {
+        {{}, false},
+        {{"--ads"}, true},
+        {{"--no-ads"}, false},
+        {{"--ads", "--no-ads"}, false},
+        {{"--no-ads", "--ads"}, false},
+        {{"--ads", "--no-host"}, true},
+    };
+    for (Case& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("roomclean")};
+        for (std::string& a : c.args) argv.push_back(a.data());
+        eng::LaunchOptions options;
+        std::string error;
+        ASSERT_TRUE(eng::parseLaunchOptions(static_cast<int>(argv.size()), argv.data(), options, &error))
+            << error;
+        EXPECT_EQ(eng::standin::CardHost::Options::of(options).ads, c.shown)
+            << ::testing::PrintToString(c.args);
     }
 }
 

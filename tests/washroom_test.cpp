@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "room_layout.h"
 #include "room_script.h"
 
 namespace {
@@ -100,108 +101,63 @@ TEST(WashRoom, WholeRoomFromJunkToSetPieces) {
     EXPECT_EQ(get(nodes, "dustbin").num("x"), 1915);
 }
 
-TEST(WashRoom, LayoutAfterSetUp) {
-    const harness::Run run = play(upTo("stage 1") + "dump\n");
-    const std::vector<Event> nodes = harness::lastDump(run.trace);
+namespace {
 
-    struct Row {
-        std::string name;
-        std::string image;
-        float x, y;
-        int z, tag, opacity;
-        float rotation;
-        bool visible;
-    };
-    auto numbered = [](const char* format, int i) {
-        std::string file = format;
-        return file.replace(file.find("%d"), 2, std::to_string(i));
-    };
-    std::vector<Row> rows = {
-        {"bgSprite", "wash_bg.png", 512, 384, 0, -1, 255, 0, true},
-        // In by now: 0.3 s delay, 0.3 s slide.
-        {"toolPanel", "panel.png", 963, 428, 0, -1, 255, 0, true},
-        {"toolIcon", "icon_dust.png", 963, 428, 0, -1, 255, 0, true},
-    };
+// Right after set-up (checked in tests/each_room_test.cpp).
+room::Layout layoutAfterSetUp() {
+    room::Layout l;
+    // No hint layer: every hint here is an arrow.
+    l.overlays = {"particleLayer", "settingPanel"};
+    l.add("bgSprite", "wash_bg.png", 512, 384);
+    // In by now: 0.3 s delay, 0.3 s slide. The icon pulses between its
+    // scale and 1.1 times it.
+    l.add("toolPanel", "panel.png", 963, 428);
+    room::SpriteLayout& icon = l.add("toolIcon", "icon_dust.png", 963, 428);
+    icon.scale = std::nullopt;
+    icon.actions = 1;
     const float junk[9][2] = {{},        {276, 117}, {371, 152}, {394, 108}, {358, 89},
                               {390, 36}, {619, 110}, {585, 172}, {507, 58}};
-    for (int i = 1; i <= 8; ++i)
-        rows.push_back({entryName("junkItem", i), numbered("wash_obj_%d.png", i), junk[i][0], junk[i][1], 0,
-                        -1, 255, 0, true});
+    l.addEntries("junkItem", "wash_obj_%d.png", junk, 8);
     const float piece[3][2] = {{}, {183, 186}, {490, 145}};
     const float slot[3][2] = {{}, {110, 363}, {54, 316}};
-    for (int i = 1; i <= 2; ++i)
-        rows.push_back({entryName("setPiece", i), numbered("wash_set_%d.png", i), piece[i][0], piece[i][1], 0,
-                        10 + i, 255, 0, true});
-    for (int i = 1; i <= 2; ++i)
-        rows.push_back({entryName("setSlot", i), numbered("wash_set_%d.png", i), slot[i][0], slot[i][1], 0,
-                        10 + i, 0, 0, true});
+    l.addEntries("setPiece", "wash_set_%d.png", piece, 2);
+    // Invisible copies of the pieces where they belong, paired by tag.
+    l.addEntries("setSlot", "wash_set_%d.png", slot, 2);
+    for (int i = 1; i <= 2; ++i) {
+        l.row(entryName("setPiece", i)).tag = l.row(entryName("setSlot", i)).tag = 10 + i;
+        l.row(entryName("setSlot", i)).opacity = 0;
+    }
     const float wall[3][2] = {{}, {775, 579}, {153, 584}};
-    for (int i = 1; i <= 2; ++i)
-        rows.push_back({entryName("wallDirt", i), numbered("wash_WallD_%d.png", i), wall[i][0], wall[i][1], 0,
-                        -1, 255, 0, true});
+    l.addEntries("wallDirt", "wash_WallD_%d.png", wall, 2);
     const float spots[8][2] = {{},         {713, 161}, {340, 248}, {589, 550},
                                {906, 123}, {984, 224}, {117, 388}, {175, 75}};
-    for (int i = 1; i <= 7; ++i)
-        rows.push_back({entryName("brushDirt", i), numbered("class_brushD_%d.png", i), spots[i][0],
-                        spots[i][1], 0, -1, 255, 0, true});
-    rows.push_back({"waterDirt", "wash_waterD_1.png", 688, 58, 0, -1, 255, 0, true});
-    rows.push_back({"crackSprite[1]", "wash_crack_1.png", 98, 79, 0, -1, 255, 0, true});
-    rows.push_back({"crackSprite[2]", "wash_crack_2.png", 807, 345, 0, -1, 255, 0, true});
-    rows.push_back({"dustbin", "dustbin_1.png", 1915, 91, 0, -1, 255, 0, true});
-    rows.push_back({"windowCleaner", "windowCleaner_1.png", 1915, 191, 0, -1, 255, 0, true});
-    rows.push_back({"waterTool", "waterTool.png", 1915, 191, 0, -1, 255, 0, true});
-    rows.push_back({"floorTool", "floor_tool_1_1.png", 1915, 191, 0, -1, 255, 0, true});
-    rows.push_back({"weldingTool", "wlding_1.png", 1915, 191, 0, -1, 255, 0, true});
+    l.addEntries("brushDirt", "class_brushD_%d.png", spots, 7);
+    l.add("waterDirt", "wash_waterD_1.png", 688, 58);
+    l.add("crackSprite[1]", "wash_crack_1.png", 98, 79);
+    l.add("crackSprite[2]", "wash_crack_2.png", 807, 345);
+    l.add("dustbin", "dustbin_1.png", 1915, 91);
+    l.add("dustbinFront", "dustbin_front.png", 1915, 91, 1);
+    l.add("windowCleaner", "windowCleaner_1.png", 1915, 191);
+    l.add("waterTool", "waterTool.png", 1915, 191);
+    l.add("floorTool", "floor_tool_1_1.png", 1915, 191);
+    l.add("weldingTool", "wlding_1.png", 1915, 191);
     // Hint arrows, hidden, 60 points over their targets; the wall's hang
     // upside down under theirs. The puddle's carries no tag.
-    const std::string arrow = "commonHint_arrow.png";
-    for (int i = 1; i <= 8; ++i)
-        rows.push_back(
-            {entryName("junkArrow", i), arrow, junk[i][0], junk[i][1] + 60, 0, 10 + i, 255, 0, false});
-    for (int i = 1; i <= 2; ++i)
-        rows.push_back(
-            {entryName("setArrow", i), arrow, piece[i][0], piece[i][1] + 60, 0, 10 + i, 255, 0, false});
-    for (int i = 1; i <= 2; ++i)
-        rows.push_back(
-            {entryName("wallDirtArrow", i), arrow, wall[i][0], wall[i][1] - 60, 0, 10 + i, 255, 180, false});
-    for (int i = 1; i <= 7; ++i)
-        rows.push_back(
-            {entryName("brushDirtArrow", i), arrow, spots[i][0], spots[i][1] + 60, 0, 10 + i, 255, 0, false});
-    rows.push_back({"waterDirtArrow", arrow, 688, 118, 0, -1, 255, 0, false});
-    rows.push_back({"dustbinFront", "dustbin_front.png", 1915, 91, 1, -1, 255, 0, true});
-
-    // The room's own children in drawing order: by z, then creation order.
-    std::vector<std::string> drawn, overlays;
-    for (const Event& e : nodes) {
-        const std::string& path = e.str("path");
-        if (path.rfind("WashRoomView/", 0) != 0 || path.find('/', 13) != std::string::npos) continue;
-        (e.num("z") < 10 ? drawn : overlays).push_back(e.str("name"));
-    }
-    std::vector<std::string> expected;
-    for (const Row& row : rows) expected.push_back(row.name);
-    EXPECT_EQ(drawn, expected);
-    // No hint layer: every hint here is an arrow.
-    EXPECT_EQ(overlays, (std::vector<std::string>{"particleLayer", "settingPanel"}));
-
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const Event& e = get(nodes, row.name);
-        const bool isArrow = row.image == arrow;
-        EXPECT_EQ(e.str("image"), row.image);
-        EXPECT_NEAR(e.num("x"), row.x, 1e-3);
-        EXPECT_NEAR(e.num("y"), row.y, 1e-3);
-        EXPECT_EQ(e.num("z"), row.z);
-        EXPECT_EQ(e.num("tag"), row.tag);
-        EXPECT_EQ(e.num("opacity"), row.opacity);
-        EXPECT_EQ(e.num("rot"), row.rotation);
-        EXPECT_EQ(e.flag("visible"), row.visible);
-        // The icon pulses between its scale and 1.1 times it.
-        if (row.name == "toolIcon") continue;
-        EXPECT_EQ(e.num("sx"), isArrow ? 0.5 : 1);
-        EXPECT_EQ(e.num("sy"), isArrow ? 0.5 : 1);
-    }
-    EXPECT_EQ(get(nodes, "toolIcon").num("actions"), 1);
+    l.arrowsOver("junkArrow", "junkItem", 8, 10);
+    l.arrowsOver("setArrow", "setPiece", 2, 10);
+    l.arrowsOver("wallDirtArrow", "wallDirt", 2, 10, -60, 180);
+    l.arrowsOver("brushDirtArrow", "brushDirt", 7, 10);
+    l.sprites.push_back({.name = "waterDirtArrow",
+                         .image = "commonHint_arrow.png",
+                         .x = 688,
+                         .y = 118,
+                         .scale = 0.5f,
+                         .visible = false});
+    return l;
 }
+const bool kLayoutRegistered = room::expectLayout("WashRoomView", layoutAfterSetUp);
+
+}  // namespace
 
 TEST(WashRoom, EachStageEndBringsThePanelWithTheNextIcon) {
     struct Case {
@@ -477,27 +433,5 @@ TEST(WashRoom, PieceHeldAcrossTheWeldersTailStaysInHand) {
         // The other piece is untouched and still to be placed.
         EXPECT_EQ(get(nodes, "setPiece[2]").num("opacity"), 255);
         EXPECT_NEAR(get(nodes, "setPiece[2]").num("x"), 490, 1e-3);
-    }
-}
-
-TEST(WashRoom, NothingHappensInTheRoomAfterItsCompletion) {
-    const harness::Run run = play(fullScript() +
-                                  "down 110 363\nmove 500 500\nup 500 500\ndown 54 316\nmove 500 500\n"
-                                  "up 500 500\ndown 963 428\nup 963 428\ndown 1846 173\nup 1846 173\n"
-                                  "wait 1\ndump\n");
-    const auto d = dumps(run.trace);
-    ASSERT_EQ(d.size(), 2u);
-    const long firstDump = harness::indexOf(run.trace, "dump");
-    for (const std::string& file : soundFiles(run.trace, static_cast<std::size_t>(firstDump)))
-        ADD_FAILURE() << "sound after completion: " << file;
-    for (const Event& before : d[0]) {
-        // The icon pulse and the bobbing arrows go on by themselves.
-        if (before.str("kind") != "sprite" || before.num("actions") > 0 ||
-            before.str("path").find("WashRoomView/settingPanel") == 0)
-            continue;
-        const Event& after = get(d[1], before.str("name"));
-        EXPECT_EQ(after.num("x"), before.num("x")) << before.str("name");
-        EXPECT_EQ(after.num("y"), before.num("y")) << before.str("name");
-        EXPECT_EQ(after.num("opacity"), before.num("opacity")) << before.str("name");
     }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,12 @@ struct AutoplayCase {
     const char* name;
     std::vector<std::string> options;
 };
+
+// "... where GetParam() = Seed31: --seed 31" rather than the case's bytes.
+void PrintTo(const AutoplayCase& c, std::ostream* os) {
+    *os << c.name << ":";
+    for (const std::string& o : c.options) *os << " " << o;
+}
 
 class WasmAutoplay : public ::testing::TestWithParam<AutoplayCase> {};
 

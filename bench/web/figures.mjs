@@ -17,7 +17,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
-import { closeAll, configure, newContext, openGame, site as siteAddress, theBrowser, waitFor } from '../../tests/web/fixture.mjs';
+import { closeAll, configure, newContext, openGame, site as siteAddress, theBrowser, waitFor } from '../../tests/web/chromium.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');

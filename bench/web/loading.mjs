@@ -27,7 +27,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { serve } from '../../engine/web/tools/serve.mjs';
-import { closeAll, devices, theBrowser, waitFor } from '../../tests/web/fixture.mjs';
+import { closeAll, theBrowser, waitFor } from '../../tests/web/chromium.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -44,7 +44,9 @@ for (const site of sites)
   }
 
 const kSlowPhone = { latency: 150, downloadThroughput: (1.6 * 1024 * 1024) / 8, uploadThroughput: (750 * 1024) / 8 };
-const phone1x = { ...devices.phone, deviceScaleFactor: 1 };
+// The phone of the browser tests (844 x 390, touch) at 3x and at 1x.
+const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const phone1x = { ...phone, deviceScaleFactor: 1 };
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 
 async function context(device, cpuRate, network) {
@@ -59,7 +61,7 @@ async function context(device, cpuRate, network) {
 }
 
 async function firstFrame(origin) {
-  const { ctx, page } = await context(devices.phone, 4, kSlowPhone);
+  const { ctx, page } = await context(phone, 4, kSlowPhone);
   try {
     await page.goto(origin + '?seed=1');
     await waitFor(page, () => window.roomclean && window.roomclean.firstFrameAt > 0, null, 120000);
@@ -131,9 +133,9 @@ for (let r = 0; r < runs; ++r) for (let i = 0; i < sites.length; ++i) figures[i]
 const roomsOf = (site) => JSON.parse(fs.readFileSync(path.join(site, 'files.json'), 'utf8')).rooms || null;
 const rooms = sites.map(roomsOf).find((list) => list !== null) || [];
 const configs = [
-  ['3x phone', devices.phone, 1],
+  ['3x phone', phone, 1],
   ['1x phone', phone1x, 1],
-  ['3x phone, CPU x4', devices.phone, 4],
+  ['3x phone, CPU x4', phone, 4],
 ];
 for (const [name, device, rate] of configs)
   for (const room of rooms)

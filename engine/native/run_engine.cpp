@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <random>
 
+#include "engine/files.h"
 #include "engine/headless/harness.h"
 #include "engine/run/json_lines.h"
 #include "engine/run/program_files.h"
+#include "engine/native/window.h"
 #include "engine/sdl/face.h"
 #include "engine/services.h"
 #include "engine/trace.h"
@@ -70,15 +72,16 @@ int runEngine(int argc, char** argv, const GameHooks& hooks) {
             std::fprintf(stderr, "); give --assets DIR\n");
             return 2;
         }
-    } else if (std::error_code ec; !std::filesystem::is_directory(options.assets, ec)) {
-        std::fprintf(stderr, "%s: --assets %s: no such folder\n", hooks.name.c_str(), options.assets.c_str());
+    } else if (const std::string why = whyNotAFolder(options.assets); !why.empty()) {
+        std::fprintf(stderr, "%s: --assets %s: %s\n", hooks.name.c_str(), options.assets.c_str(),
+                     why.c_str());
         return 2;
     }
     // A person at the window gets a new game each launch; scripts repeat exactly.
     if (!options.headless && !options.seedGiven) options.seed = std::random_device{}();
 
     if (options.headless) return headless::runHarness(options, hooks);
-    const int status = sdl::runDesktop(options, hooks);
+    const int status = runWindow(argc, argv, options, hooks);
     return status == sdl::kNoDisplay ? playUnseen(options, hooks) : status;
 }
 

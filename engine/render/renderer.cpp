@@ -1,6 +1,5 @@
 #include "engine/render/renderer.h"
 
-#include <SDL_image.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,15 +10,14 @@
 
 #include "engine/director.h"
 #include "engine/files.h"
+#include "engine/render/png_writer.h"
 #include "engine/texture.h"
 
 namespace eng::render {
 
 namespace {
 
-const SDL_BlendMode kSdlBlend[] = {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD};
-
-SDL_BlendMode sdlBlend(Blend b) { return kSdlBlend[static_cast<int>(b)]; }
+constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
 // A solid quad that is not upright is a tinted white texel.
 const Picture& whiteTexel() {
@@ -47,7 +45,7 @@ Vec2 CanvasMapping::pixelCentre(int x, int y) const {
     return toCanvas(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
 }
 
-SDL_FRect CanvasMapping::toPixels(const Rect& r) const {
+Rect CanvasMapping::toPixels(const Rect& r) const {
     const Transform t = toPixels();
     const Vec2 topLeft = t.apply({r.minX(), r.maxY()});
     const Vec2 bottomRight = t.apply({r.maxX(), r.minY()});
@@ -55,11 +53,11 @@ SDL_FRect CanvasMapping::toPixels(const Rect& r) const {
 }
 
 PixelRect CanvasMapping::pixelsTouched(const Rect& r) const {
-    const SDL_FRect p = toPixels(r);
+    const Rect p = toPixels(r);
     // One pixel more on every side: a quad's edge may round either way.
-    const PixelRect touched{static_cast<int>(std::floor(p.x)) - 1, static_cast<int>(std::floor(p.y)) - 1,
-                            static_cast<int>(std::ceil(p.x + p.w)) + 1,
-                            static_cast<int>(std::ceil(p.y + p.h)) + 1};
+    const PixelRect touched{
+        static_cast<int>(std::floor(p.minX())) - 1, static_cast<int>(std::floor(p.minY())) - 1,
+        static_cast<int>(std::ceil(p.maxX())) + 1, static_cast<int>(std::ceil(p.maxY())) + 1};
     return touched.intersect({0, 0, width, height});
 }
 
@@ -157,102 +155,15 @@ const std::vector<PixelRect>& IncrementalRenderer::update(const DrawList& frame,
     return redrawn_;
 }
 
-// ---- through an SDL renderer ----
-
-GeometryRenderer::GeometryRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
-
-GeometryRenderer::~GeometryRenderer() {
-    for (auto& [key, up] : uploaded_)
-        if (up.texture) SDL_DestroyTexture(up.texture);
-}
-
-CanvasMapping GeometryRenderer::mapping() const {
-    CanvasMapping m;
-    m.canvas = currentCanvasSize();
-    SDL_GetRendererOutputSize(renderer_, &m.width, &m.height);
-    return m;
-}
-
-void GeometryRenderer::draw(const DrawList& list) {
-    sweep_.prune(list, uploaded_, [](Uploaded& up) {
-        if (up.texture != nullptr) SDL_DestroyTexture(up.texture);
-    });
-    const CanvasMapping m = mapping();
-    const Transform canvasToPixels = m.toPixels();
-    int start = lastCovering(list, {0, 0, m.canvas.width, m.canvas.height});
-    if (start < 0) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        start = 0;
-    }
-    for (std::size_t i = static_cast<std::size_t>(start); i < list.quads.size(); ++i) {
-        const DrawQuad& q = list.quads[i];
-        SDL_Texture* texture = nullptr;
-        if (q.texture != nullptr && (texture = upload(q.texture)) == nullptr) continue;
-        if (texture != batchTexture_ || q.blend != batchBlend_) {
-            flush();
-            batchTexture_ = texture;
-            batchBlend_ = q.blend;
-        }
-        const Transform t = canvasToPixels * q.toCanvas;
-        const float w = q.size.width * q.fraction, h = q.size.height, f = q.fraction;
-        const SDL_Color c{q.color.r, q.color.g, q.color.b, q.color.a};
-        auto vertex = [&t, c](Vec2 local, Vec2 uv) {
-            const Vec2 p = t.apply(local);
-            return SDL_Vertex{{p.x, p.y}, c, {uv.x, uv.y}};
-        };
-        const int base = static_cast<int>(vertices_.size());
-        vertices_.push_back(vertex({0, h}, {0, 0}));
-        vertices_.push_back(vertex({w, h}, {f, 0}));
-        vertices_.push_back(vertex({w, 0}, {f, 1}));
-        vertices_.push_back(vertex({0, 0}, {0, 1}));
-        for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
-    }
-    flush();
-}
-
-void GeometryRenderer::flush() {
-    if (!vertices_.empty()) {
-        if (batchTexture_ != nullptr)
-            SDL_SetTextureBlendMode(batchTexture_, sdlBlend(batchBlend_));
-        else
-            SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(batchBlend_));
-        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data(), static_cast<int>(indices_.size()));
-    }
-    vertices_.clear();
-    indices_.clear();
-    batchTexture_ = nullptr;
-}
-
-SDL_Texture* GeometryRenderer::upload(const Texture* texture) {
-    Uploaded& up = uploaded_[texture];
-    if (texture->copyIsCurrent(up.serial, up.density)) return up.texture;
-    if (up.texture) SDL_DestroyTexture(up.texture);
-    up = Uploaded{texture->serial, 0, nullptr};
-    texture->lendPixels([&](const uint8_t* rgba, int w, int h) {
-        up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (up.texture == nullptr) return;
-        std::vector<uint8_t> argb(static_cast<std::size_t>(w) * h * 4);
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(),
-                          w * 4);
-        SDL_UpdateTexture(up.texture, nullptr, argb.data(), w * 4);
-        SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
-    });
-    up.density = texture->density();
-    return up.texture;
-}
-
 // ---- offscreen canvas ----
 
 OffscreenCanvas::OffscreenCanvas(int width, int height) : width_(width), height_(height) {
-    if (width > 0 && height > 0)
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-}
-
-OffscreenCanvas::~OffscreenCanvas() {
-    if (surface_) SDL_FreeSurface(surface_);
+    if (width <= 0 || height <= 0) return;
+    try {
+        pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kOpaqueBlack);
+    } catch (const std::bad_alloc&) {
+        pixels_.clear();
+    }
 }
 
 CanvasMapping OffscreenCanvas::mapping() const {
@@ -270,49 +181,41 @@ void OffscreenCanvas::draw() {
 }
 
 void OffscreenCanvas::draw(const DrawList& list) {
-    if (surface_ == nullptr) return;
-    const PixelTarget target{static_cast<uint32_t*>(surface_->pixels), width_, height_, surface_->pitch / 4};
-    renderer_.draw(list, target, mapping());
+    if (!valid()) return;
+    renderer_.draw(list, {pixels_.data(), width_, height_, width_}, mapping());
 }
 
-SDL_Color OffscreenCanvas::pixel(int x, int y) const {
-    if (surface_ == nullptr || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 255};
-    const auto* row =
-        static_cast<const uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
-    const uint32_t value = reinterpret_cast<const uint32_t*>(row)[x];
-    SDL_Color c;
-    SDL_GetRGBA(value, surface_->format, &c.r, &c.g, &c.b, &c.a);
-    return c;
+Rgba OffscreenCanvas::pixel(int x, int y) const {
+    if (!valid() || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 255};
+    const uint32_t v = pixels_[static_cast<std::size_t>(y) * width_ + x];
+    return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v),
+            static_cast<uint8_t>(v >> 24)};
 }
 
-SDL_Color OffscreenCanvas::canvasPixel(float x, float y) const {
+Rgba OffscreenCanvas::canvasPixel(float x, float y) const {
     const Vec2 p = mapping().toPixels().apply({x, y});
     return pixel(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
 }
 
 bool OffscreenCanvas::savePNG(const std::string& file, std::string* why) const {
     static const std::string kPNGSignature = "\x89PNG\r\n\x1a\n";
-    std::string problem;
-    const int fd = surface_ == nullptr ? -1 : openForReplacing(file, kPNGSignature, &problem);
-    std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "wb");
-    if (fd >= 0 && out == nullptr) ::close(fd);
+    std::string problem = "no picture to save";
     bool saved = false;
-    if (out != nullptr) {
-        SDL_RWops* rw = SDL_RWFromFP(out, SDL_FALSE);
-        saved = rw != nullptr && IMG_SavePNG_RW(surface_, rw, 0) == 0;
-        if (!saved) problem = IMG_GetError();
-        if (rw != nullptr) SDL_RWclose(rw);
-        // A full disk may show only when the last of the picture goes out.
-        const bool flushed = std::fflush(out) == 0 && std::ferror(out) == 0;
-        const bool closed = std::fclose(out) == 0;
-        if (saved && !(flushed && closed)) {
-            saved = false;
-            problem = std::strerror(errno);
+    std::vector<uint8_t> png;
+    if (valid() && encodePNG(pixels_.data(), width_, height_, png, problem)) {
+        const int fd = openForReplacing(file, kPNGSignature, &problem);
+        if (fd >= 0) {
+            saved = writeAll(fd, reinterpret_cast<const char*>(png.data()), png.size());
+            if (!saved) problem = std::strerror(errno);
+            // A full disk may show only when the file is closed.
+            if (::close(fd) != 0 && saved) {
+                saved = false;
+                problem = std::strerror(errno);
+            }
+            // Half a picture is no picture.
+            if (!saved) ::unlink(file.c_str());
         }
-        // Half a picture is no picture.
-        if (!saved) ::unlink(file.c_str());
     }
-    if (surface_ == nullptr) problem = "no picture to save";
     if (!saved && why != nullptr) *why = problem;
     return saved;
 }

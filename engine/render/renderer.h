@@ -1,15 +1,13 @@
-// Draws frames (engine/draw_list.h) for the desktop window and for the
-// offscreen pictures (screenshots, tests, benchmarks).
+// Draws frames (engine/draw_list.h) on the processor, for the desktop window
+// without a graphics card and for the offscreen pictures (screenshots,
+// tests, benchmarks). Needs no display and no SDL: the harness draws its
+// screenshots with it. (The window on a graphics card draws the same list
+// through SDL's renderer: engine/sdl/geometry_renderer.h.)
 //
 // The canvas (origin bottom-left, y up) is stretched over the whole output,
-// each axis on its own. Two renderers draw the same list: one on the
-// processor into 32-bit pixels (the window without a graphics card, and
-// every offscreen picture), one through an SDL renderer's geometry (the
-// window on a graphics card). Each keeps its own copy of every picture it
+// each axis on its own. A renderer keeps its own copy of every picture it
 // has drawn and gives the decoded pixels back to the texture.
 #pragma once
-
-#include <SDL.h>
 
 #include <cstdint>
 #include <memory>
@@ -38,8 +36,9 @@ struct CanvasMapping {
     // The canvas point at the centre of the pixel (x, y): the point whose
     // picture the pixel shows, so a pixel drawn as part of a box hits it.
     Vec2 pixelCentre(int x, int y) const;
-    // Canvas rectangle (bottom-left origin) to a pixel rectangle.
-    SDL_FRect toPixels(const Rect& r) const;
+    // Canvas rectangle (bottom-left origin) to a rectangle of pixels: its
+    // origin is its top-left corner.
+    Rect toPixels(const Rect& r) const;
     // Every pixel a canvas rectangle touches, within the output.
     PixelRect pixelsTouched(const Rect& r) const;
     // The canvas area of a pixel rectangle.
@@ -94,49 +93,14 @@ private:
     std::vector<PixelRect> redrawn_;
 };
 
-class GeometryRenderer {
-public:
-    explicit GeometryRenderer(SDL_Renderer* renderer);
-    ~GeometryRenderer();
-    GeometryRenderer(const GeometryRenderer&) = delete;
-    GeometryRenderer& operator=(const GeometryRenderer&) = delete;
-
-    // Draws the whole list; the caller presents.
-    void draw(const DrawList& list);
-    CanvasMapping mapping() const;
-    // Draws a picture over a rectangle of output pixels, for what a face
-    // draws over the scene (the desktop's cards).
-    void drawPicture(const Texture* texture, const SDL_FRect& pixels);
-
-private:
-    struct Uploaded {
-        uint64_t serial = 0;
-        int density = 1;
-        SDL_Texture* texture = nullptr;
-    };
-    // Null when the picture cannot be uploaded.
-    SDL_Texture* upload(const Texture* texture);
-    void flush();
-
-    SDL_Renderer* renderer_;
-    std::unordered_map<const Texture*, Uploaded> uploaded_;
-    ScreenSweep sweep_;
-    // The batch being gathered: quads in a row with the same picture and blend.
-    SDL_Texture* batchTexture_ = nullptr;
-    Blend batchBlend_ = Blend::Normal;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
-};
-
-// A picture of its own (ARGB) drawn on the processor; needs no display.
+// A picture of its own (0xAARRGGBB, rows from the top) drawn on the
+// processor; needs no display.
 class OffscreenCanvas {
 public:
+    // Not valid() when there is no memory for the picture.
     OffscreenCanvas(int width, int height);
-    ~OffscreenCanvas();
-    OffscreenCanvas(const OffscreenCanvas&) = delete;
-    OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
 
-    bool valid() const { return surface_ != nullptr; }
+    bool valid() const { return !pixels_.empty(); }
     int width() const { return width_; }
     int height() const { return height_; }
     // Draws the director's current frame.
@@ -144,20 +108,21 @@ public:
     // Draws a frame already gathered (the window's, cards and all).
     void draw(const DrawList& list);
     // The colour at a pixel (x from the left, y from the top); black outside.
-    SDL_Color pixel(int x, int y) const;
+    Rgba pixel(int x, int y) const;
     // The colour under a canvas point.
-    SDL_Color canvasPixel(float x, float y) const;
+    Rgba canvasPixel(float x, float y) const;
     // Writes a new file, or replaces an earlier picture; never another kind
     // of file, never through a link or into a pipe (a script may name any
     // path). False, and *why, when it cannot.
     bool savePNG(const std::string& file, std::string* why = nullptr) const;
-    SDL_Surface* surface() const { return surface_; }
+    // Its pixels, for drawing into with a renderer of one's own.
+    PixelTarget target() { return {pixels_.data(), width_, height_, width_}; }
 
 private:
     CanvasMapping mapping() const;
 
     int width_, height_;
-    SDL_Surface* surface_ = nullptr;
+    std::vector<uint32_t> pixels_;
     SoftwareRenderer renderer_;
 };
 

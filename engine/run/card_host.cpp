@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/director.h"
+#include "engine/settings.h"
 
 namespace eng::standin {
 
@@ -27,15 +28,23 @@ void CardHost::callStaticVoid(const HostMethod& method) {
     if (method.classRef != this) return;
     const HostVocabulary& words = Host::instance().vocabulary();
     if (method.name == words.advert) {
-        if (!options_.noAds && adRules_.mayShowInterstitial(playClock_()))
+        if (options_.ads && adRules_.mayShowInterstitial(playClock_()))
             cards_.push(std::make_unique<AdCard>());
-    } else if (method.name == words.rewardVideo) {
+    } else if (method.name == words.rewardVideo && !rewardWaiting()) {
         cards_.push(std::make_unique<RewardCard>([this] {
             grantRewardVideo();
             if (rewarded_) rewarded_();
         }));
     }
     // Any other call (fetching the next advert) has nothing to show.
+}
+
+// A second video would earn nothing: the reward is there for the game to
+// take (the title's video button earns it, the room selection takes it), or
+// the video that earns it is still up or waiting its turn.
+bool CardHost::rewardWaiting() const {
+    return cards_.holds<RewardCard>() ||
+           Settings::instance().getBool(Host::instance().vocabulary().rewardKey);
 }
 
 void CardHost::releaseClass(HostMethod& method) {

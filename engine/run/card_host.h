@@ -1,8 +1,11 @@
 // The stand-in for the phone's host activity on a face that shows cards
 // (the desktop window, the browser): the calls of the game's host
-// vocabulary (eng::Host::vocabulary) answer with cards over the game (adverts only as the advert rules allow), and the
-// reward video, once watched, is written to the settings as the host
-// activity does.
+// vocabulary (eng::Host::vocabulary) answer with cards over the game
+// (adverts only when asked for, and then as the advert rules allow), and
+// the reward video, once watched, is written to the settings as the host
+// activity does. One reward at a time: while the one it granted waits for
+// the game to take it (the settings' reward key still true), or a video is
+// still to play, a request for the video plays none.
 #pragma once
 
 #include <functional>
@@ -11,6 +14,7 @@
 #include "engine/host.h"
 #include "engine/run/adverts.h"
 #include "engine/run/cards.h"
+#include "engine/run/options.h"
 
 namespace eng::standin {
 
@@ -18,7 +22,9 @@ class CardHost : public HostBridge {
 public:
     struct Options {
         bool noHost = false;  // every look-up fails
-        bool noAds = false;   // no stand-in adverts
+        bool ads = false;     // stand-in adverts (as the rules allow)
+
+        static Options of(const LaunchOptions& launch) { return {launch.noHost, launch.showsAdverts()}; }
     };
     // `rewarded` runs once a stand-in reward video has been watched, after
     // the reward is written to the settings store. `playClock` reads the
@@ -33,6 +39,8 @@ public:
     void releaseClass(HostMethod& method) override;
 
 private:
+    bool rewardWaiting() const;
+
     CardStack& cards_;
     Options options_;
     std::function<void()> rewarded_;

@@ -124,7 +124,8 @@ void AdCard::draw(CardPainter& p) const {
     label(p, "ADVERTISEMENT", left + 340, top - 44, 5, kWhite);
     p.text("A STAND-IN FOR", left + 440, top - 160, 3, kInk);
     p.text("THE HOST'S AD", left + 440, top - 205, 3, kInk);
-    label(p, "CLICK TO CLOSE", left + 439, top - 340, 3, kWhite);
+    // A touch anywhere closes it, as on every phone and tablet.
+    label(p, "TAP TO CLOSE", left + 439, top - 340, 3, kWhite);
     p.text("CLOSES IN " + std::to_string(countdown_.secondsLeft()), left + 165, top - 352, 3, kInk);
 }
 

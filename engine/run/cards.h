@@ -8,6 +8,7 @@
 // face's loop, never from inside a game handler.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -123,6 +124,13 @@ public:
     bool active() const { return !cards_.empty(); }
     std::size_t size() const { return cards_.size(); }
     Card* front() const { return cards_.empty() ? nullptr : cards_.front().get(); }
+    // Whether a card of this kind is up or waiting its turn.
+    template <class Kind>
+    bool holds() const {
+        return std::any_of(cards_.begin(), cards_.end(), [](const std::unique_ptr<Card>& c) {
+            return dynamic_cast<const Kind*>(c.get()) != nullptr;
+        });
+    }
     void update(double dt);
     void draw(CardPainter& painter) const;
     void press(Vec2 point);

@@ -101,4 +101,12 @@ void InputRecorder::reward() { line("reward"); }
 void InputRecorder::background() { line("background"); }
 void InputRecorder::foreground() { line("foreground"); }
 
+void InputRecorder::note(const std::string& text) {
+    // One line, whatever the text holds.
+    std::string comment = "# " + text;
+    std::replace(comment.begin(), comment.end(), '\n', ' ');
+    std::replace(comment.begin(), comment.end(), '\r', ' ');
+    line(comment);
+}
+
 }  // namespace eng::run

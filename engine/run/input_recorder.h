@@ -26,6 +26,8 @@ public:
     void reward();
     void background();
     void foreground();
+    // A comment line ("# text") at this moment of the recording.
+    void note(const std::string& text);
     void close();
 
 private:

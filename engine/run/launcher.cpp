@@ -72,7 +72,10 @@ void deliverPlayerInput(const PlayerInput& in, run::InputRecorder* recorder,
             input.dispatchKey(kKeyBack, false);
             return;
         case PlayerInput::Kind::Screenshot:
-            if (screenshot) screenshot(in.file);
+            if (screenshot) screenshot(in.text);
+            return;
+        case PlayerInput::Kind::Note:
+            if (recorder != nullptr) recorder->note(in.text);
             return;
     }
 }

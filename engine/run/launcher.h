@@ -28,12 +28,13 @@ class InputRecorder;
 }
 
 // What a player standing in for the person does before a frame (--autoplay):
-// one finger down, moved or lifted, the back key, or a picture of the frame.
+// one finger down, moved or lifted, the back key, a picture of the frame, or
+// a note for the recording (a comment line there: where the player is).
 struct PlayerInput {
-    enum class Kind { Down, Move, Up, Back, Screenshot };
+    enum class Kind { Down, Move, Up, Back, Screenshot, Note };
     Kind kind = Kind::Down;
     Vec2 point;        // canvas points (Down, Move, Up)
-    std::string file;  // Screenshot: the PNG to write
+    std::string text;  // Screenshot: the PNG to write; Note: the comment
 };
 
 // Asked before every frame: appends that frame's input, which the face
@@ -49,6 +50,11 @@ struct GameHooks {
     std::span<const unsigned char> icon;
     // Where an installed game keeps its resources, from the program's folder.
     std::string installedResources = "../share/game/resources";
+    // The program with the window face, for a program built without it
+    // (engine/native/window.h): its file name, found beside that program or,
+    // installed, in this folder seen from that program's folder.
+    std::string windowProgram = "game-window";
+    std::string installedWindowProgram = "../libexec/game";
     std::string version;  // --version prints "<name> <version>"
     // Appended to --help: what the game reads after `--`.
     std::string usage;
@@ -103,7 +109,8 @@ bool launchGame(Platform platform, const GameHooks& hooks);
 
 // Delivers one input of a stand-in player as a person's would arrive: a
 // finger as touch 0, the back key pressed and released; with a recorder,
-// written down as a script too. A picture of the frame goes to `screenshot`.
+// written down as a script too (and a note as a comment there). A picture
+// of the frame goes to `screenshot`.
 void deliverPlayerInput(const PlayerInput& in, run::InputRecorder* recorder,
                         const std::function<void(const std::string&)>& screenshot);
 

@@ -87,8 +87,11 @@ const OptionRow kOptionRows[] = {
      .text = &LaunchOptions::settingsFile,
      .badValue = "--settings needs a file"},
     {.name = "--no-host", .help = "every host method look-up fails", .flag = &LaunchOptions::noHost},
+    {.name = "--ads",
+     .help = "show the stand-in advertisements of the window's host (off unless given)",
+     .flag = &LaunchOptions::ads},
     {.name = "--no-ads",
-     .help = "the desktop host skips its stand-in interstitials",
+     .help = "no stand-in advertisements, even with --ads",
      .flag = &LaunchOptions::noAds},
     {.name = "--record",
      .value = "FILE",
@@ -160,11 +163,11 @@ bool parseLaunchOptions(int argc, char** argv, LaunchOptions& out, std::string* 
     if (out.headless && !scriptGiven && !out.autoplay)
         return fail("--headless needs --script FILE (or - for standard input), or --autoplay");
     if (out.autoplay && scriptGiven) return fail("--autoplay plays by itself; it takes no --script");
-    // The harness only reports the frame size; a window has to open at it.
-    if (!out.headless &&
-        (out.frameSize.width > kLargestWindowSide || out.frameSize.height > kLargestWindowSide))
-        return fail("--frame-size: a window cannot open wider or taller than " +
-                    std::to_string(kLargestWindowSide) + " pixels");
+    // A window has to open at the frame size; the harness opens none, but
+    // its screenshots are frames of that size, so it holds to the same.
+    if (out.frameSize.width > kLargestFrameSide || out.frameSize.height > kLargestFrameSide)
+        return fail("--frame-size: a frame cannot be wider or taller than " +
+                    std::to_string(kLargestFrameSide) + " pixels, the largest window there is");
     return true;
 }
 

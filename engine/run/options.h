@@ -12,8 +12,9 @@
 
 namespace eng {
 
-// Windows (and the textures behind them) open up to this many pixels a side.
-inline constexpr int kLargestWindowSide = 16384;
+// Windows (and the textures behind them) open up to this many pixels a
+// side; the harness's frames are no larger.
+inline constexpr int kLargestFrameSide = 16384;
 
 struct LaunchOptions {
     bool headless = false;
@@ -26,13 +27,18 @@ struct LaunchOptions {
     std::string
         settingsFile;        // --settings FILE; empty: headless in memory, desktop in the user's data folder
     bool noHost = false;     // --no-host: every host look-up fails
-    bool noAds = false;      // --no-ads: the desktop host skips its stand-in interstitials
+    bool ads = false;        // --ads: the window's and the page's stand-in host shows its adverts
+    bool noAds = false;      // --no-ads: no stand-in adverts, even with --ads
     std::string recordFile;  // --record FILE: the desktop writes its input as a harness script
     bool autoplay = false;   // --autoplay: the game's own player plays (GameHooks::autoplay)
     std::vector<std::string> extra;  // after `--`: options the game reads on its own
     bool showHelp = false;           // --help, -h
     bool showVersion = false;        // --version
     std::string command;             // a game's own command (GameCommand::name) to run instead
+
+    // Stand-in adverts are for a grown-up who asks for them: off unless
+    // --ads is given, and a --no-ads anywhere on the line has the last word.
+    bool showsAdverts() const { return ads && !noAds; }
 };
 
 // An option of the game's own that tells something and stops, as --version

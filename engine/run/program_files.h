@@ -23,4 +23,10 @@ std::vector<std::string> resourceFolderCandidates(const std::string& programPath
 // The first candidate that is a folder; empty when none is.
 std::string findResourceFolder(const std::string& programPath, const std::string& installed);
 
+// Another program shipped with the one at programPath: `name` beside it (a
+// build folder), or in the folder `installed` seen from its folder. Empty
+// when neither is a program that can be run.
+std::string findCompanionProgram(const std::string& programPath, const std::string& name,
+                                 const std::string& installed);
+
 }  // namespace eng

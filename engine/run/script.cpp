@@ -127,15 +127,25 @@ std::string readArgs(const std::string& name, const Syntax& syntax, const std::v
     return "";
 }
 
+std::string lineTooLong(long long lineNo) {
+    return "line " + std::to_string(lineNo) + ": longer than " + std::to_string(kMaxLineBytes) +
+           " bytes, no command is";
+}
+
 }  // namespace
 
 bool ScriptReader::next(ScriptCommand& cmd, std::string* error) {
     while (at_ < text_.size()) {
         std::size_t end = text_.find('\n', at_);
         if (end == std::string::npos) end = text_.size();
+        const int lineNo = ++lineNo_;
+        if (end - at_ > kMaxLineBytes) {
+            if (error) *error = lineTooLong(lineNo);
+            at_ = text_.size();
+            return false;
+        }
         std::string raw = text_.substr(at_, end - at_);
         at_ = end + 1;
-        const int lineNo = ++lineNo_;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         const std::size_t hash = raw.find('#');
         const std::string line = trim(hash == std::string::npos ? raw : raw.substr(0, hash));
@@ -196,10 +206,23 @@ constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
 
 bool readAll(std::istream& in, std::string& text, std::string& error) {
     char buf[1 << 16];
+    long long lines = 0;        // ended so far
+    std::size_t lineStart = 0;  // where the line being read starts
     while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        const std::size_t from = text.size();
         text.append(buf, static_cast<std::size_t>(in.gcount()));
+        // Each line is measured as it arrives, the last one while it is unfinished.
+        for (std::size_t at = text.find('\n', from);; at = text.find('\n', at + 1)) {
+            const std::size_t end = at == std::string::npos ? text.size() : at;
+            if (end - lineStart > kMaxLineBytes) {
+                error = lineTooLong(lines + 1);
+                return false;
+            }
+            if (at == std::string::npos) break;
+            ++lines;
+            lineStart = at + 1;
+        }
         if (text.size() > kMaxScriptBytes) {
-            const auto lines = std::count(text.begin(), text.end(), '\n');
             error = "line " + std::to_string(lines + 1) + ": the script goes on past 64 MiB";
             return false;
         }

@@ -16,6 +16,10 @@ inline constexpr double kMaxWaitSeconds = 1e5;
 inline constexpr long long kMaxFrames = 6'000'000;
 inline constexpr double kMaxCoordinate = 1e6;
 inline constexpr long long kMaxKeyCode = 65535;
+// The longest command there is (a dump's name, a screenshot's path, ten
+// fingers) is a few hundred bytes; a longer line is refused as it is read,
+// before it costs more than this.
+inline constexpr std::size_t kMaxLineBytes = 64 << 10;
 
 struct ScriptCommand {
     enum class Kind {
@@ -67,7 +71,8 @@ bool checkScript(const std::string& text, std::string* error);
 bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string* error);
 
 // Reads the whole script from a file, or standard input for "-". On failure
-// `error` says why (it cannot be read, or it goes on past 64 MiB).
+// `error` says why (it cannot be read, a line is longer than kMaxLineBytes,
+// or it goes on past 64 MiB).
 bool readScript(const std::string& source, std::string& text, std::string& error);
 
 }  // namespace eng::run

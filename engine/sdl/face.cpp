@@ -6,11 +6,18 @@
 // changed. Then the loop sleeps until the next frame is due, waking for
 // input, which is handled at once (between frames).
 //
-// In this file: the Desktop's devices (platform) and window (createWindow);
-// run and the loop (loop, readEvents, waitUntil); events (handle,
-// handleWindow, handleKey); the autoplayer's turn (askPlayer); cards over a
-// finger that is down (holdBackInput); background and foreground;
-// screenshots; window pixels to canvas points; runDesktop.
+// Sections, each under its "// ---- name ----" line:
+//   the Desktop: the face's state
+//   its devices and its window: platform, createWindow, whether there is a
+//     display, startVideo
+//   run and the loop: run, loop, showFrame, readEvents, waitUntil
+//   events: handle, handleWindow, followWindowSize, handleKey
+//   the autoplayer's turn, and input held back under a card: askPlayer,
+//     sendTouches, holdBackInput (a card over a finger that is down), cancelTouches
+//   background and foreground
+//   screenshots: F12's and the autoplay's pictures
+//   window pixels to canvas points: windowMapping, fromWindow, fromFinger;
+//     then runDesktop
 #include "engine/sdl/face.h"
 
 #include <SDL.h>
@@ -36,6 +43,7 @@
 #include "engine/render/renderer.h"
 #include "engine/run/card_host.h"
 #include "engine/run/cards.h"
+#include "engine/run/failed_writes.h"
 #include "engine/run/frame_gate.h"
 #include "engine/run/grown_up_check.h"
 #include "engine/run/input_recorder.h"
@@ -49,12 +57,20 @@
 #include "engine/settings.h"
 #include "engine/trace.h"
 
+// The leak checker of a sanitizer build asks the program what to leave out
+// of its report. The system's D-Bus library, which SDL starts for the
+// window, keeps one buffer of about a kilobyte until the process ends; it
+// is not ours to free. Every other allocation, ours above all, is checked.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace eng::sdl {
 
 namespace {
 
 constexpr double kLongestFrame = 0.1;
 constexpr int kMouseTouchId = 0;
+
+// ---- the Desktop ----
 
 class Desktop {
 public:
@@ -103,6 +119,7 @@ private:
     std::vector<PlayerInput> playerInput_;
     int status_ = 0;
     run::FailedWrites failures_;
+    std::string settingsFile_;
     std::unique_ptr<run::JsonTraceSink> trace_;
     bool quit_ = false;
     bool screenshotDue_ = false;
@@ -115,6 +132,8 @@ private:
 };
 
 Desktop* current = nullptr;
+
+// ---- its devices and its window ----
 
 void setIcon(SDL_Window* window, std::span<const unsigned char> png) {
     if (png.empty()) return;
@@ -146,18 +165,17 @@ Desktop::~Desktop() {
 // file), the desktop host with its cards, the mixer, links behind the
 // grown-up check, and the window opened when the game makes its view.
 Platform Desktop::platform() {
-    const std::string settingsFile =
-        options_.settingsFile.empty() ? userSettingsPath() : options_.settingsFile;
+    settingsFile_ = options_.settingsFile.empty() ? userSettingsPath() : options_.settingsFile;
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::path(settingsFile).parent_path();
+    const std::filesystem::path folder = std::filesystem::path(settingsFile_).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
 
-    host_ = std::make_unique<standin::CardHost>(
-        cards_, standin::CardHost::Options{options_.noHost, options_.noAds}, [this] { recorder_.reward(); });
+    host_ = std::make_unique<standin::CardHost>(cards_, standin::CardHost::Options::of(options_),
+                                                [this] { recorder_.reward(); });
     audio_.open();
 
     Platform p = platformFor(options_);
-    p.storage = std::make_unique<FileStorage>(settingsFile);
+    p.storage = std::make_unique<BackgroundFileStorage>(settingsFile_);
     p.audio = &audio_;
     p.host = host_.get();
     p.trace = trace_.get();
@@ -214,9 +232,27 @@ bool onADisplay() {
     return driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
+// SDL's video, its windows of the game's class (the menu entry's
+// StartupWMClass) whatever this program's file is called. A session without
+// a message bus gets none started for SDL (a dbus-launch at every start):
+// SDL's screen-saver and input-method calls do without one there anyway.
+bool startVideo(const std::string& name) {
+    std::vector<const char*> set;
+    for (const char* key : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"})
+        if (std::getenv(key) == nullptr && setenv(key, name.c_str(), 0) == 0) set.push_back(key);
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr &&
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0) == 0)
+        set.push_back("DBUS_SESSION_BUS_ADDRESS");
+    const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    // Read at the start; the programs the game opens (a browser) see none of it.
+    for (const char* key : set) unsetenv(key);
+    return started;
+}
+
+// ---- run and the loop ----
+
 int Desktop::run(const GameHooks& hooks) {
-    if (!displayNamed() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !onADisplay())
-        return kNoDisplay;
+    if (!displayNamed() || !startVideo(hooks.name) || !onADisplay()) return kNoDisplay;
     // The same trace as the harness writes, for checking a session by hand.
     if (!options_.traceFile.empty()) {
         std::FILE* out = run::openTraceFile(options_.traceFile, failures_);
@@ -238,6 +274,9 @@ int Desktop::run(const GameHooks& hooks) {
     followWindowSize();
     if (options_.autoplay && hooks.autoplay) player_ = hooks.autoplay(options_);
     loop();
+    // The game is over for the person at the window, whose settings may take a moment more.
+    SDL_HideWindow(window_);
+    run::finishSavingSettings(settingsFile_, failures_);
     recorder_.close();
     if (trace_) {
         setTraceSink(nullptr);
@@ -313,6 +352,8 @@ void Desktop::waitUntil(Uint64 due) {
         if (events_->sleep(ms)) readEvents();
     }
 }
+
+// ---- events ----
 
 void Desktop::handle(const SDL_Event& e) {
     const bool card = cards_.active();
@@ -457,6 +498,8 @@ void Desktop::handleKey(const SDL_KeyboardEvent& e) {
 
 // The game's own player plays like a person with one finger, and like a
 // person it waits while a card is up.
+// ---- the autoplayer's turn, and input held back under a card ----
+
 void Desktop::askPlayer() {
     if (!player_ || cards_.active()) return;
     playerInput_.clear();
@@ -491,6 +534,8 @@ void Desktop::cancelTouches() {
 
 // Hidden or minimised: every touch in progress ends, as on a phone, so no
 // drag follows the pointer after the window comes back.
+// ---- background and foreground ----
+
 void Desktop::enterBackground() {
     if (background_) return;
     background_ = true;
@@ -508,6 +553,8 @@ void Desktop::enterForeground() {
 
 // What the window shows, cards and all, at the window's size, as
 // screenshot-N.png in the current folder.
+// ---- screenshots ----
+
 void Desktop::saveWindowScreenshot(const DrawList& frame) {
     screenshotDue_ = false;
     int w = 0, h = 0;
@@ -537,6 +584,8 @@ render::CanvasMapping Desktop::windowMapping(bool sheet) const {
     SDL_GetWindowSize(window_, &m.width, &m.height);
     return m;
 }
+
+// ---- window pixels to canvas points ----
 
 // A finger cannot leave the screen, but a mouse held down can leave the
 // window (and a tiny window makes each pixel past its edge worth hundreds

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdl/geometry_renderer.h"
 #include "engine/services.h"
 
 namespace eng::sdl {
@@ -98,7 +99,7 @@ public:
 
 private:
     SDL_Renderer* renderer_;
-    render::GeometryRenderer geometry_;
+    GeometryRenderer geometry_;
     std::string name_;
     DrawList shown_;
     render::CanvasMapping shownMapping_;

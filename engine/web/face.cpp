@@ -1,3 +1,13 @@
+// The browser face (face.h says what it is). Sections, each under its
+// "// ---- name ----" line:
+//   the page's bridge: what the face asks of page.js
+//   input records and costs: the records the page hands over, what frames cost
+//   the Browser: its state; launch, platform, the WebGL context
+//   a frame: frame, deliver (the page's input, then the steps due)
+//   input: touches, the back key, background and foreground
+//   steps and the autoplayer: stepOnce, askPlayer, input held back under a card
+//   drawing: draw, and the costs bench/web reads
+//   runBrowser and the calls the page makes (roomclean_*)
 #include "engine/web/face.h"
 
 #include <emscripten/em_js.h>
@@ -33,6 +43,8 @@
 #include "engine/web/local_storage.h"
 #include "engine/web/web_audio.h"
 
+// ---- the page's bridge ----
+
 // The page's bridge (engine/web/page/page.js).
 // clang-format off
 EM_JS(int, roomclean_open_url, (const char* url), {
@@ -49,6 +61,8 @@ EM_JS(int, roomclean_exact_pictures, (), {
 namespace eng::web {
 
 namespace {
+
+// ---- input records and costs ----
 
 constexpr double kFrameSeconds = 1.0 / 60;
 // How long the game's clock may stand still at the darkest moment of a
@@ -119,6 +133,8 @@ std::string screenNow() {
     if (scene == nullptr || scene->getChildren().empty()) return "none";
     return scene->getChildren().front()->getName();
 }
+
+// ---- the Browser ----
 
 class Browser {
 public:
@@ -201,8 +217,8 @@ bool Browser::launch() {
 // the stand-in host with its cards, links behind the grown-up check and
 // then in a new tab.
 Platform Browser::platform() {
-    host_ = std::make_unique<standin::CardHost>(
-        cards_, standin::CardHost::Options{options_.noHost, options_.noAds}, [this] { recorder_.reward(); });
+    host_ = std::make_unique<standin::CardHost>(cards_, standin::CardHost::Options::of(options_),
+                                                [this] { recorder_.reward(); });
     Platform p = platformFor(options_);
     p.storage = std::make_unique<LocalStorage>();
     p.audio = &audio_;
@@ -245,6 +261,8 @@ bool Browser::createContext() {
     if (attrs.majorVersion == 1) log("web", "drawing with WebGL 1");
     return true;
 }
+
+// ---- a frame ----
 
 int Browser::frame(int steps, const double* records, int count) {
     for (int i = 0; i < count; ++i) {
@@ -300,6 +318,8 @@ void Browser::deliver(const double* r) {
 
 // Every finger of the browser's event in one engine event, as a phone
 // delivers them; while a card is up a new touch presses the card.
+// ---- input ----
+
 void Browser::touches(TouchPhase phase, const double* points, int n) {
     if (cards_.active()) {
         if (phase == TouchPhase::Began && n > 0) cards_.press(toSheet(points[1], points[2]));
@@ -359,6 +379,8 @@ void Browser::enterForeground() {
 }
 
 // One 1/60 s frame, as the harness runs it; false when no frame can run.
+// ---- steps and the autoplayer ----
+
 bool Browser::stepOnce() {
     Director& director = Director::instance();
     if (ended_ || background_ || director.hasEnded() || !director.isAnimating()) return false;
@@ -426,6 +448,8 @@ void Browser::holdBackInput() {
 
 // Gathered only when something in it may have changed, drawn only when the
 // picture did change: a still title costs nothing.
+// ---- drawing ----
+
 void Browser::draw() {
     if (contextLost_) return;
     if (!gate_.open(cards_.active()) && !redraw_) return;
@@ -483,6 +507,8 @@ Vec2 Browser::toSheet(double x, double y) const {
 std::unique_ptr<Browser> browser;
 
 }  // namespace
+
+// ---- runBrowser and the calls the page makes ----
 
 int runBrowser(int argc, char** argv, const GameHooks& hooks) {
     LaunchOptions options;

@@ -2,7 +2,7 @@
 // Audio, its settings in localStorage, the stand-in host's cards over it.
 //
 // main() (app/web_main.cpp) launches it with the options the page turns its
-// query into (the command line's options: --seed, --no-ads, --autoplay,
+// query into (the command line's options: --seed, --ads, --no-ads, --autoplay,
 // --trace, --record). From then on the page drives it: before each display
 // frame it hands over the input that arrived and the number of 1/60 s
 // frames due (roomclean_frame), and the face delivers the input, steps the

@@ -25,7 +25,10 @@ pid=$!
 trap 'kill -TERM "$pid" 2>/dev/null || true' EXIT
 
 window="$(game_window)"
-xprop -id "$window" WM_NAME _NET_WM_NAME WM_CLASS _NET_WM_ICON | head -c 2000 >window.txt
+# The icon alone is many kilobytes: keep the file whole and read its head, so
+# that no pipe closes on xprop mid-write (a SIGPIPE would end this script).
+xprop -id "$window" WM_NAME _NET_WM_NAME WM_CLASS _NET_WM_ICON >window.full
+head -c 2000 window.full >window.txt
 # The canvas's design point (x, y) at the pixel nearest to it.
 click() { xdotool mousemove --window "$window" "$(($1 * 15 / 8))" "$(((768 - $2) * 45 / 32))" click 1; }
 

@@ -13,8 +13,9 @@ source=$(cd "$2" && pwd)
 root=$scratch/staged
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 usr=$root/usr
-for f in bin/roomclean share/roomclean/resources/main_bg.png "share/applications/$id.desktop" \
-    "share/metainfo/$id.metainfo.xml" "share/icons/hicolor/scalable/apps/$id.svg"; do
+for f in bin/roomclean libexec/roomclean/roomclean-window share/roomclean/resources/main_bg.png \
+    "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" "share/icons/hicolor/scalable/apps/$id.svg" \
+    share/man/man6/roomclean.6.gz; do
     [ -f "$usr/$f" ] || fail "not installed: /usr/$f"
 done
 for n in 16 22 24 32 48 64 128 192 256 512; do
@@ -68,8 +69,10 @@ hidden() {
 }
 if [ ${#namespace[@]} -gt 0 ]; then
     plays_every_room "$game" hidden
+    opens_its_window "$game" hidden
 else
     echo "note: the build and source folders stay visible here (no mount namespace); the program's text names neither"
     plays_every_room "$game"
+    opens_its_window "$game"
 fi
 echo "installed into a scratch prefix, valid, and plays every room from a copy"

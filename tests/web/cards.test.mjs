@@ -2,9 +2,8 @@
 // opens in a new tab only after the right product is typed on the keys; a
 // wrong one, or the close box, shuts the card with nothing opened.
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
 
-import { cssPoint, decodePNG, newContext, openGame, traceLines, waitFor } from './fixture.mjs';
+import { decodePNG, newContext, test, traceLines } from './fixture.mjs';
 
 // The check's question comes from its own generator (std::mt19937), seeded
 // by the page's Math.random, which the test fixes: the same question as the
@@ -38,40 +37,41 @@ const kMoreApps = [903, 90]; // on the title
 
 async function openCheck(context, beforeTap = async () => {}) {
   // Math.random fixed: the question is known; the game's seed is ?seed's.
-  await context.addInitScript(() => {
+  context.init(() => {
     Math.random = () => 0.25;
   });
-  const game = await openGame(context, 'seed=1&trace');
-  await waitFor(game.page, () => window.roomclean.status === 'playing');
-  await game.page.evaluate(() => window.roomclean.afterFrames(60));
+  const game = await context.openGame('seed=1&trace');
+  await game.waitFor(() => window.roomclean.status === 'playing');
+  await game.frames(60);
   await beforeTap(game);
-  const p = cssPoint('phone', ...kMoreApps);
-  await game.page.touchscreen.tap(p.x, p.y);
+  await game.tap(...kMoreApps);
   return game;
 }
 
 async function press(game, [x, y]) {
-  const p = cssPoint('phone', x, y);
-  await game.page.touchscreen.tap(p.x, p.y);
-  await game.page.evaluate(() => window.roomclean.afterFrames(5));
+  await game.tap(x, y);
+  await game.frames(5);
 }
 
 async function urlAsked(game) {
   for (let i = 0; i < 200 && !traceLines(game.messages).some((l) => l.includes('"ev":"url"')); ++i)
-    await game.page.evaluate(() => window.roomclean.afterFrames(1));
+    await game.frames(1);
   assert.ok(traceLines(game.messages).some((l) => l.includes('"ev":"url"')), 'the game asked to open its store page');
-  await game.page.evaluate(() => window.roomclean.afterFrames(5));
+  await game.frames(5);
 }
 
-test('the right product on the keys opens the store page in a new tab', async () => {
+// A new tab and a stand-in for the store: Chromium's (playwright's) routes
+// and tabs; the others open it through the same window.open.
+test('the right product on the keys opens the store page in a new tab', { engines: ['chromium'] }, async () => {
   const context = await newContext('phone');
   try {
     const game = await openCheck(context);
     await urlAsked(game);
     const answer = firstQuestion(Math.floor(0.25 * 4294967296));
     // The store stays off the network: the tab gets a page of ours.
-    await context.route('https://play.google.com/**', (route) => route.fulfill({ status: 200, contentType: 'text/html', body: 'store' }));
-    const opened = context.waitForEvent('page', { timeout: 30000 });
+    const tabs = game.page.playwright.context();
+    await tabs.route('https://play.google.com/**', (route) => route.fulfill({ status: 200, contentType: 'text/html', body: 'store' }));
+    const opened = tabs.waitForEvent('page', { timeout: 30000 });
     for (const digit of String(answer)) await press(game, keyCentre(Number(digit)));
     const tab = await opened;
     await tab.waitForLoadState();
@@ -88,14 +88,19 @@ test('a wrong product or the close box shuts the check with nothing opened', asy
   try {
     const game = await openCheck(context);
     await urlAsked(game);
-    let tabs = 0;
-    context.on('page', () => ++tabs);
+    await game.evaluate(() => {
+      window.tabsOpened = 0;
+      window.open = () => {
+        window.tabsOpened += 1;
+        return null;
+      };
+    });
     const answer = firstQuestion(Math.floor(0.25 * 4294967296));
     const wrong = answer === 99 ? 98 : answer + 1;
     for (const digit of String(wrong)) await press(game, keyCentre(Number(digit)));
     // The check is gone: the title takes touches again (its play button).
     await press(game, [539, 427]);
-    await game.page.evaluate(() => window.roomclean.afterFrames(30));
+    await game.frames(30);
     assert.ok(traceLines(game.messages).some((l) => l.includes('"ev":"scene","to":"LevelScreen"')), 'the title heard the tap');
 
     // The room selection's own link, shut with the close box.
@@ -104,9 +109,9 @@ test('a wrong product or the close box shuts the check with nothing opened', asy
     await urlAsked(game);
     await press(game, kClose);
     await press(game, [291, 524]);
-    await game.page.evaluate(() => window.roomclean.afterFrames(60));
+    await game.frames(60);
     assert.ok(traceLines(game.messages).some((l) => l.includes('"ev":"scene","to":"WashRoomView"')), 'the room selection heard the tap');
-    assert.equal(tabs, 0);
+    assert.equal(await game.evaluate(() => window.tabsOpened), 0);
     assert.deepEqual(game.errors, []);
   } finally {
     await context.close();
@@ -119,7 +124,7 @@ test('a card dims the game behind it, and the game is drawn whole again once it 
     // Brightness of a strip down the left edge, outside the card, where the
     // title is wall and floor.
     const edge = async (game) => {
-      const shot = decodePNG(await game.page.screenshot());
+      const shot = decodePNG(await game.screenshot());
       let sum = 0, n = 0;
       for (let y = 2; y < shot.height; y += 7)
         for (let x = 2; x < shot.width * 0.04; x += 5, ++n) sum += shot.at(x, y).reduce((a, b) => a + b, 0);
@@ -132,10 +137,48 @@ test('a card dims the game behind it, and the game is drawn whole again once it 
     await urlAsked(game);
     const card = await edge(game);
     await press(game, kClose);
-    await game.page.evaluate(() => window.roomclean.afterFrames(10));
+    await game.frames(10);
     const after = await edge(game);
     assert.ok(card < title * 0.6, `the card's backdrop dims the game: ${card.toFixed(0)} against ${title.toFixed(0)}`);
     assert.ok(Math.abs(after - title) < title * 0.1, `the title is back: ${after.toFixed(0)} against ${title.toFixed(0)}`);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// The reward earned by the title's video button waits in the settings: the
+// room selection's watch button finds it there, and the stand-in host plays
+// no second video for it.
+test("the title's reward video opens the locked rooms, and the room selection plays no second one", async () => {
+  const context = await newContext('phone');
+  try {
+    const game = await context.openGame('seed=1&trace&speed=4');
+    await game.waitFor(() => window.roomclean.status === 'playing');
+    await game.frames(60);
+    const events = (ev, field, value) => traceLines(game.messages).map((l) => JSON.parse(l)).filter((e) => e.ev === ev && e[field] === value);
+    const reward = () => events('setBool', 'key', 'AllowApplovin');
+    const until = async (what, predicate) => {
+      for (let i = 0; i < 2000 && !predicate(); ++i) await game.frames(1);
+      assert.ok(predicate(), what);
+    };
+    await press(game, [99, 90]); // the title's video button
+    await until('the video earned the reward', () => reward().length === 1);
+    await press(game, [539, 427]);
+    await until('the room selection', () => events('scene', 'to', 'LevelScreen').length === 1);
+    await game.frames(40);
+    await press(game, [749, 545]); // the locked playground: its pop-up
+    await game.frames(20);
+    await press(game, [645, 294]); // watch
+    await until('the room selection took the reward', () => reward().length === 2);
+    assert.equal(events('host', 'method', 'ApplovinInterstitial').length, 2);
+    // The rooms are open at once; a second video would have come up over
+    // them and written its reward again as it ended.
+    await game.frames(20);
+    await press(game, [749, 545]);
+    await until('the playground is open', () => events('scene', 'to', 'PlayGround').length === 1);
+    await game.frames(240);
+    assert.deepEqual(reward().map((e) => e.value), [true, false]);
     assert.deepEqual(game.errors, []);
   } finally {
     await context.close();

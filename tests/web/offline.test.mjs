@@ -4,15 +4,13 @@
 // waits until the room the child picked is up, so that it never competes
 // with that room on a slow line.
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
 
-import { cssPoint, newContext, openGame, traceLines, waitFor } from './fixture.mjs';
+import { newContext, test, traceLines } from './fixture.mjs';
 
 async function tapAll(game, points) {
   for (const [x, y] of points) {
-    const p = cssPoint('tablet', x, y);
-    await game.page.touchscreen.tap(p.x, p.y);
-    await game.page.evaluate(() => window.roomclean.afterFrames(60));
+    await game.tap(x, y);
+    await game.frames(60);
   }
 }
 
@@ -23,26 +21,27 @@ const kClassroom = [249, 228];
 test('a second load works offline, rooms and all', async () => {
   const context = await newContext('tablet');
   try {
-    const game = await openGame(context, 'seed=1&trace&speed=4');
-    await waitFor(game.page, () => window.roomclean.status === 'playing' && window.roomclean.menusAt > 0);
+    const game = await context.openGame('seed=1&trace&speed=4');
+    await game.waitFor(() => window.roomclean.status === 'playing' && window.roomclean.menusAt > 0);
     await tapAll(game, [kPlay]);
-    assert.deepEqual(await game.page.evaluate(async () => (await navigator.serviceWorker.getRegistrations()).length), 0,
+    assert.deepEqual(await game.evaluate(async () => (await navigator.serviceWorker.getRegistrations()).length), 0,
       'no offline copy is fetched before a room is picked');
     await tapAll(game, [kClassroom]);
-    await waitFor(game.page, () => window.roomclean.offlineReady, null, 120000);
+    await game.waitFor(() => window.roomclean.offlineReady, null, 120000);
     assert.ok(traceLines(game.messages).some((l) => l.includes('"ev":"scene","to":"ClassRoomView"')), 'the classroom opened');
-    assert.ok(await game.page.evaluate(() => navigator.serviceWorker.controller !== null), 'the worker controls the page');
+    assert.ok(await game.evaluate(() => navigator.serviceWorker.controller !== null), 'the worker controls the page');
 
-    await context.setOffline(true);
+    // The server answers nothing from here on: what the page gets is the worker's.
+    context.offline(true);
+    await game.reload();
     game.messages.length = 0;
     game.errors.length = 0;
-    await game.page.reload();
-    await waitFor(game.page, () => window.roomclean.status === 'playing');
-    await game.page.evaluate(() => window.roomclean.afterFrames(60));
+    await game.waitFor(() => window.roomclean && window.roomclean.status === 'playing');
+    await game.frames(60);
     await tapAll(game, [kPlay, kWashroom]);
     // The washroom, never opened online, its files from the worker's cache.
-    await waitFor(game.page, () => window.roomclean.filesLoaded > 0 && document.getElementById('loading').hidden);
-    await game.page.evaluate(() => window.roomclean.afterFrames(60));
+    await game.waitFor(() => window.roomclean.filesLoaded > 0 && document.getElementById('loading').hidden);
+    await game.frames(60);
     const lines = traceLines(game.messages);
     assert.ok(lines.some((l) => l.includes('"ev":"scene","to":"WashRoomView"')), 'the washroom opened');
     assert.deepEqual(lines.filter((l) => l.includes('"tag":"assets"')), [], 'every file of the room was there');

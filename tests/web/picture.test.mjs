@@ -8,9 +8,8 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { test } from 'node:test';
 
-import { decodePNG, newContext, openGame, paths, waitFor } from './fixture.mjs';
+import { decodePNG, engine, newContext, paths, test } from './fixture.mjs';
 
 // How far two pictures are apart: the mean difference of a channel (0..255)
 // and the share of pixels off by more than a quarter in some channel.
@@ -86,17 +85,17 @@ for (const decoder of decoders)
 for (const moment of decoder.moments) {
   test(`${moment.name} in the browser looks as the native renderer draws it${decoder.name}`, async () => {
     const context = await newContext('tablet');
-    if (decoder.withoutBrowserDecoder) await context.addInitScript(() => delete window.createImageBitmap);
+    if (decoder.withoutBrowserDecoder) context.init(() => delete window.createImageBitmap);
     try {
-      const game = await openGame(context, moment.query);
-      await waitFor(game.page, () => window.roomclean.status === 'held');
-      const browser = decodePNG(await game.page.screenshot());
+      const game = await context.openGame(moment.query);
+      await game.waitFor(() => window.roomclean.status === 'held');
+      const browser = decodePNG(await game.screenshot());
       const native = nativePicture(moment.script(), ['--seed', '1', '--frame-size', `${browser.width}x${browser.height}`]);
       const apart = compare(browser, native);
-      console.log(`${moment.name}${decoder.name}: mean ${apart.mean.toFixed(2)}, far ${(apart.far * 100).toFixed(2)} %`);
+      console.log(`${moment.name}${decoder.name} in ${engine}: mean ${apart.mean.toFixed(2)}, far ${(apart.far * 100).toFixed(2)} %`);
       assert.ok(apart.mean < 4 && apart.far < 0.01, JSON.stringify(apart));
       // Which decoder gave the pictures: all the browser's where it has one.
-      const uploads = await game.page.evaluate(() => window.roomclean.pictureUploads());
+      const uploads = await game.evaluate(() => window.roomclean.pictureUploads());
       if (decoder.withoutBrowserDecoder) assert.ok(uploads.browser === 0 && uploads.engine > 0, JSON.stringify(uploads));
       else assert.ok(uploads.browser > 0 && uploads.engine === 0, JSON.stringify(uploads));
       assert.deepEqual(game.errors, []);

@@ -8,9 +8,8 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { test } from 'node:test';
 
-import { newContext, openGame, paths, traceLines, waitFor } from './fixture.mjs';
+import { newContext, paths, test, traceLines } from './fixture.mjs';
 
 const catalogue = JSON.parse(fs.readFileSync(path.join(paths.site, 'files.json'), 'utf8'));
 // The voices the settings panel praises a clean room with, one at random.
@@ -21,13 +20,13 @@ for (const room of catalogue.rooms) {
     // A dense phone: the 2x twins come too.
     const context = await newContext('phone');
     try {
-      const game = await openGame(context, `autoplay=${room.number}&speed=8&seed=${room.number}&trace&no-ads`);
-      await waitFor(game.page, () => window.roomclean.status === 'ended', null, 240000);
+      const game = await context.openGame(`autoplay=${room.number}&speed=8&seed=${room.number}&trace&no-ads`);
+      await game.waitFor(() => window.roomclean.status === 'ended', null, 240000);
       const lines = traceLines(game.messages);
       assert.ok(lines.some((l) => l.includes(`"ev":"scene","to":"${room.name}"`)), 'the room opened');
       assert.deepEqual(lines.filter((l) => l.includes('"tag":"assets"')), [], 'every file the room opened was there');
-      assert.equal(await game.page.evaluate(() => window.roomclean.exitStatus), 0, 'the room was cleaned to its end');
-      const voices = await game.page.evaluate((names) => names.filter((n) => !window.roomclean.hasFile(n)), kPraise);
+      assert.equal(await game.evaluate(() => window.roomclean.exitStatus), 0, 'the room was cleaned to its end');
+      const voices = await game.evaluate((names) => names.filter((n) => !window.roomclean.hasFile(n)), kPraise);
       assert.deepEqual(voices, [], 'every praise voice is at hand');
       assert.deepEqual(game.messages.filter((m) => m.text.includes('could not fetch')), []);
       assert.deepEqual(game.errors, []);

@@ -75,12 +75,15 @@ def _sheet(d, r, w, h):
     return "".join(o)
 
 
-for _i, _fn in enumerate((junk.chip_bag, junk.pizza_crust, junk.banana_peel, junk.crumpled_paper,
-                          junk.torn_wrapper, junk.juice_box, junk.tissue), 1):
-    art(f"bed_obj_{_i}.png", 64, 64)(lambda d, r, w, h, fn=_fn: junk.scaled(fn, w, h)(d))
+for _i, (_fn, _turn) in enumerate(((junk.chip_bag, 0), (junk.pizza_crust, 25), (junk.banana_peel, 0),
+                                   (junk.crumpled_paper, 0), (junk.torn_wrapper, 40), (junk.juice_box, 0),
+                                   (junk.tissue, 0)), 1):
+    art(f"bed_obj_{_i}.png", 90, 90)(junk.rubbish(_fn, _turn))
 
+# A toy and its place on the shelf share one picture: the toy at about its
+# old size, in a box half as large again that takes it on the shelf.
 for _i, _fn in enumerate((junk.teddy, junk.ball, junk.car, junk.duck, junk.robot, junk.rocket), 1):
-    art(f"bed-_toy_{_i}.png", 56, 62)(lambda d, r, w, h, fn=_fn: junk.scaled(fn, w, h, 1)(d))
+    art(f"bed-_toy_{_i}.png", 90, 96)(junk.piece(_fn, (56, 62)))
 
 for _i in (1, 2):
     art(f"bed_wallD_{_i}.png", 150, 140)(lambda d, r, w, h: cobweb(r, 75, 70, 64))

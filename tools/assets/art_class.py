@@ -71,10 +71,10 @@ def _bg(d, r, w, h):
     return "".join(o)
 
 
-for _i, _fn in enumerate((junk.crumpled_paper, junk.shavings, junk.broken_crayon, junk.snapped_ruler,
-                          junk.crumpled_note, junk.gum, junk.snapped_pencil, junk.juice_box,
-                          junk.banana_peel), 1):
-    art(f"class_obj_{_i}.png", 60, 60)(lambda d, r, w, h, fn=_fn: junk.scaled(fn, w, h)(d))
+for _i, (_fn, _turn) in enumerate(((junk.crumpled_paper, 0), (junk.shavings, -40), (junk.broken_crayon, 0),
+                                   (junk.snapped_ruler, 25), (junk.crumpled_note, 0), (junk.gum, -25),
+                                   (junk.snapped_pencil, 20), (junk.juice_box, 0), (junk.banana_peel, 0)), 1):
+    art(f"class_obj_{_i}.png", 90, 90)(junk.rubbish(_fn, _turn))
 
 
 def chair(d, c1, c2):
@@ -87,9 +87,13 @@ def chair(d, c1, c2):
             + line(10, 60, 8, 80, "#c5ccd6", 3) + line(54, 60, 56, 80, "#c5ccd6", 3))
 
 
+# A chair and its place share one picture: the chair in the middle of a box
+# half as large again each way, which takes it over its place. Chairs 3 and
+# 4 stand 33 points apart, so 64 points is as wide as a box can be and leave
+# the other's middle outside it: the chairs are drawn 42 wide, all four alike.
 for _i, (_a, _b) in enumerate((("#ff8a8a", "#e03c3c"), ("#7fd0ff", "#2f86d6"), ("#8ee07e", "#2fa84f"),
                                ("#ffe066", "#f5a623")), 1):
-    art(f"class_set_{_i}.png", 64, 84)(lambda d, r, w, h, a=_a, b=_b: chair(d, a, b))
+    art(f"class_set_{_i}.png", 64, 90)(junk.piece(lambda d, a=_a, b=_b: chair(d, a, b), (42, 60), (64, 84)))
 
 
 def scribble(r, w, h, colours):

@@ -11,6 +11,8 @@ in a W x H picture (y down) the finger lands at (W/2 - ox, H/2 + oy):
   cleanerTool    (+40,+100) -> (60, 250)   the vacuum's floor nozzle
   wallCleaner    (0, 0)     -> centre      the sponge's scrubbing side leads on the left
 """
+import math
+
 from svgkit import (art, rect, circle, ellipse, path, poly, line, group, gloss, shadow, star,
                     smooth_closed, blob, INK, WHITE, f)
 
@@ -259,14 +261,43 @@ ICON_COLOURS = {
 }
 
 
+def glove_point(d, k=1.0, color="#ffffff"):
+    s = 4 * k
+    return (path("M44,60 L44,18 Q44,6 56,6 Q68,6 68,18 L68,56 "
+                 "Q80,50 88,58 Q100,54 106,64 Q118,64 118,80 L116,106 Q112,132 86,136 L62,136 "
+                 "Q40,134 30,112 L16,84 Q12,72 24,68 Q34,66 44,80 Z", color, INK, s)
+            + path("M68,58 L70,84 M88,60 L88,84 M106,66 L104,86", "none", "#c9ced6", 3 * k)
+            + gloss(54, 24, 5, 10, 0.6))
+
+
+def tapping_hand(d, tip, turn, scale, marks=True):
+    """The pointing glove with its fingertip at `tip`, turned by `turn`
+    degrees (0 points up), with little strokes round the tip: "tap here",
+    drawn into a button's own picture so it reads without words."""
+    k = 3.2 / (4 * scale)  # outlines about 3.2 pixels whatever the scale
+    o = group(glove_point(d, k), f"translate({f(tip[0])},{f(tip[1])}) rotate({f(turn)}) scale({f(scale)}) "
+                                 "translate(-56,-6)")
+    if marks:
+        for a in (-150, -110, -70):
+            a += turn
+            c, s_ = math.cos(math.radians(a)), math.sin(math.radians(a))
+            o += line(tip[0] + c * 7, tip[1] + s_ * 7, tip[0] + c * 13, tip[1] + s_ * 13, "#ffffff", 5)
+            o += line(tip[0] + c * 7, tip[1] + s_ * 7, tip[0] + c * 13, tip[1] + s_ * 13, INK, 2.2)
+    return o
+
+
 def badge(d, key, inner):
+    """A tool's round badge on the panel, with a hand tapping it from the
+    lower left (the side facing the room): the panel says "tap me" when it
+    comes in."""
     c1, c2 = ICON_COLOURS[key]
     return (circle(50, 52, 46, "#000000", None, 0, 'opacity="0.2"')
             + circle(50, 49, 46, d.rad("#ffffff", c2, 0.4, 0.3, 0.75, stops=[(0, "#ffffff"), (0.35, c1), (1, c2)]),
                      INK, 4)
             + circle(50, 49, 39, "none", "#ffffff", 3, 'opacity="0.8"')
             + inner
-            + gloss(36, 24, 18, 7, 0.45, -20))
+            + gloss(36, 24, 18, 7, 0.45, -20)
+            + tapping_hand(d, (37, 58), 30, 0.29))
 
 
 def _icon(key, crop, fn, behind="", fit=74, at=(50, 49), front=""):
@@ -352,12 +383,26 @@ def _panel(d, r, w, h):
             + circle(28, 75, 5, "#d9891a", None, 0, 'opacity="0.6"'))
 
 
-@art("commonHint_arrow.png", 100, 120)
+# The rooms draw the arrow at half size, centred on a point 60 points over
+# its target and sinking to 40. Everything of it is drawn in the top of the
+# picture, its tip 30 points (60 pixels) over the picture's middle, so that
+# at the bottom of its bob it still stands 70 points over the target's
+# middle: clear of a 90-point item, of a 130-point stain, of a 120-point
+# piece; turned over under a cobweb, 90 points under its middle. Slim, so
+# that where items lie close together the one under it still shows.
+ARROW_TIP_OVER_MIDDLE = 60
+
+
+@art("commonHint_arrow.png", 90, 300)
 def _arrow(d, r, w, h):
-    pts = [(30, 6), (70, 6), (70, 58), (94, 58), (50, 114), (6, 58), (30, 58)]
+    tip = h / 2 - ARROW_TIP_OVER_MIDDLE - 4      # its outline and shadow end 4 pixels lower
+    cx, head, half, shaft = w / 2, tip - 42, 37, 13
+    pts = [(cx - shaft, tip - 78), (cx + shaft, tip - 78), (cx + shaft, head), (cx + half, head), (cx, tip),
+           (cx - half, head), (cx - shaft, head)]
     return (poly([(x + 3, y + 4) for x, y in pts], "#000000", None, 0, extra='opacity="0.25"')
             + poly(pts, d.lin("#ffe45c", "#ff8a1f"), INK, 5)
-            + poly([(38, 14), (52, 14), (52, 62)], "#ffffff", None, 0, extra='opacity="0.5"'))
+            + poly([(cx - 7, tip - 71), (cx, tip - 71), (cx, head + 6)], "#ffffff", None, 0,
+                   extra='opacity="0.55"'))
 
 
 @art("RoundHint.png", 300, 300)
@@ -366,15 +411,6 @@ def _ring(d, r, w, h):
             + circle(150, 150, 130, "none", INK, 30)
             + circle(150, 150, 130, "none", d.lin("#fff38a", "#ffb21f"), 22)
             + circle(150, 150, 130, "none", "#ffffff", 6, 'stroke-dasharray="26 30" opacity="0.8"'))
-
-
-def glove_point(d, k=1.0, color="#ffffff"):
-    s = 4 * k
-    return (path("M44,60 L44,18 Q44,6 56,6 Q68,6 68,18 L68,56 "
-                 "Q80,50 88,58 Q100,54 106,64 Q118,64 118,80 L116,106 Q112,132 86,136 L62,136 "
-                 "Q40,134 30,112 L16,84 Q12,72 24,68 Q34,66 44,80 Z", color, INK, s)
-            + path("M68,58 L70,84 M88,60 L88,84 M106,66 L104,86", "none", "#c9ced6", 3 * k)
-            + gloss(54, 24, 5, 10, 0.6))
 
 
 @art("HandHint.png", 120, 140)

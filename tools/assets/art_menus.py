@@ -1,6 +1,7 @@
 """Room selection, watch-video pop-up, exit pop-up and the settings buttons."""
 import math
 
+from art_common import tapping_hand
 from svgkit import (art, rect, circle, ellipse, path, poly, line, group, gloss, shadow, star,
                     blob, word, rng, INK, WHITE, f)
 
@@ -186,11 +187,14 @@ def _home(d, r, w, h):
 
 @art("Setting_3.png", 84, 84)
 def _rooms(d, r, w, h):
-    # the room list: four little room pictures in a grid
+    # the room list: four little room pictures in a grid, and a hand tapping
+    # them, the way on to the next room once this one is clean. The hand
+    # stays inside the button, so that the gear hides it while the row is
+    # folded under it.
     o = ""
-    for (x, y, c) in ((20, 20, "#6ec6ff"), (44, 20, "#8ee07e"), (20, 44, "#ffcf5a"), (44, 44, "#d4a8ff")):
-        o += rect(x, y, 20, 18, 4, c, INK, 3) + poly([(x + 4, y + 14), (x + 10, y + 6), (x + 16, y + 14)], "#ffffff", None, 0)
-    return round_btn(d, "#ffb347", "#f06a0f", o)
+    for (x, y, c) in ((17, 16, "#6ec6ff"), (39, 16, "#8ee07e"), (17, 36, "#ffcf5a"), (39, 36, "#d4a8ff")):
+        o += rect(x, y, 19, 17, 4, c, INK, 3) + poly([(x + 4, y + 13), (x + 9.5, y + 6), (x + 15, y + 13)], "#ffffff", None, 0)
+    return round_btn(d, "#ffb347", "#f06a0f", o + tapping_hand(d, (46, 41), -40, 0.25, marks=False))
 
 
 @art("Setting_4.png", 84, 84)

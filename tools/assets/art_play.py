@@ -160,9 +160,10 @@ def _d5(d, r, w, h):
             + spider(84, 52, 20) + leaf(38, 50, 13, 15) + dust_flecks(r, 16, 30, 104, 74))
 
 
-for _i, _fn in enumerate((junk.crushed_can, junk.banana_peel, junk.crumpled_paper, junk.crushed_bottle,
-                          junk.chip_bag, junk.juice_box, junk.apple_core, junk.torn_wrapper), 1):
-    art(f"play_obj_{_i}.png", 70, 70)(lambda d, r, w, h, fn=_fn: junk.scaled(fn, w, h)(d))
+for _i, (_fn, _turn) in enumerate(((junk.crushed_can, -20), (junk.banana_peel, 0), (junk.crumpled_paper, 0),
+                                   (junk.crushed_bottle, 0), (junk.chip_bag, 0), (junk.juice_box, 0),
+                                   (junk.apple_core, -45), (junk.torn_wrapper, 40)), 1):
+    art(f"play_obj_{_i}.png", 90, 90)(junk.rubbish(_fn, _turn))
 
 
 def flower(d, petal, centre, kind):

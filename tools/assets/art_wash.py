@@ -69,13 +69,18 @@ def _bg(d, r, w, h):
     return "".join(o)
 
 
-for _i, _fn in enumerate((junk.torn_wrapper, junk.empty_tube, junk.roll_core, junk.apple_core,
-                          junk.plaster, junk.crushed_bottle_pink, junk.crumpled_paper, junk.tissue), 1):
-    art(f"wash_obj_{_i}.png", 60, 60)(lambda d, r, w, h, fn=_fn: junk.scaled(fn, w, h)(d))
+# Items 2, 3 and 4 lie almost on each other, so their boxes are as large as
+# leaves each one's middle outside the others' (item 5 sits on the floor's
+# edge); the rest have the whole 90 x 90.
+for _i, (_fn, _turn, _w, _h) in enumerate(((junk.torn_wrapper, 40, 90, 90), (junk.empty_tube, -15, 90, 76),
+                                           (junk.roll_core, -35, 60, 76), (junk.apple_core, 20, 60, 90),
+                                           (junk.plaster, -20, 90, 72), (junk.crushed_bottle_pink, 0, 90, 90),
+                                           (junk.crumpled_paper, 0, 90, 90), (junk.tissue, 0, 90, 90)), 1):
+    art(f"wash_obj_{_i}.png", _w, _h)(junk.rubbish(_fn, _turn))
 
 
-@art("wash_set_1.png", 60, 80)
-def _cup(d, r, w, h):
+def cup(d):
+    """The toothbrush cup, drawn for a 60 x 80 frame."""
     return (line(20, 40, 12, 6, INK, 9) + line(20, 40, 12, 6, "#3aa7ff", 5)
             + rect(4, 2, 14, 10, 4, "#ffffff", INK, 3)
             + line(40, 40, 48, 4, INK, 9) + line(40, 40, 48, 4, "#ff5d8f", 5)
@@ -84,8 +89,8 @@ def _cup(d, r, w, h):
             + star(30, 56, 9, 4, "#ffffff", INK, 2) + gloss(16, 50, 3, 12, 0.5))
 
 
-@art("wash_set_2.png", 60, 90)
-def _pump(d, r, w, h):
+def pump(d):
+    """The soap pump, drawn for a 60 x 90 frame."""
     return (path("M22,14 L44,14 L46,20", "none", INK, 8) + path("M22,14 L44,14 L46,20", "none", "#ffffff", 4)
             + rect(22, 8, 14, 26, 3, "#ffffff", INK, 4)
             + rect(16, 30, 26, 10, 3, "#ffffff", INK, 4)
@@ -93,6 +98,12 @@ def _pump(d, r, w, h):
                    d.lin("#ffb3d1", "#f0629a", 0, 0, 1, 0), INK, 4)
             + circle(30, 62, 12, "#ffffff", INK, 3) + circle(30, 62, 5, "#ff8fb3", None, 0)
             + gloss(16, 60, 3, 14, 0.5))
+
+
+# Each piece at its old size in a box half as large again: the box is where
+# it is picked up and where it is let go over its shelf.
+art("wash_set_1.png", 90, 120)(junk.piece(cup, (54, 80), (60, 80)))
+art("wash_set_2.png", 90, 120)(junk.piece(pump, (46, 80), (60, 90)))
 
 
 @art("wash_WallD_1.png", 150, 140)

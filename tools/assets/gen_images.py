@@ -20,6 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import svgkit  # noqa: E402
+from sizes import SIZES  # noqa: E402
 import art_common, art_title, art_menus, art_play, art_wash, art_class, art_bed, art_fx, art_standin  # noqa: E402,F401,E501
 
 # The denser set: the same pictures at twice the pixels, same names.
@@ -43,6 +44,11 @@ def main():
     missing = [n for n in wanted if n not in svgkit.REG]
     if missing:
         sys.exit("no art for: " + ", ".join(missing))
+    # sizes.py is the one list of sizes a reader looks up: the art must agree.
+    wrong = [f"{n} {svgkit.REG[n][:2]} (sizes.py: {SIZES.get(n)})" for n in wanted
+             if SIZES.get(n) != svgkit.REG[n][:2]]
+    if wrong:
+        sys.exit("sizes differ from sizes.py: " + ", ".join(wrong))
     names = [n for n in wanted if not only or n in only]
 
     def render(name):
@@ -58,7 +64,7 @@ def main():
                 raise SystemExit(f"{name}: rendered {png_size(dst)} in {folder or '.'}, wanted {(w, h)}")
         return name
 
-    with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+    with ThreadPoolExecutor(max_workers=int(os.environ.get("JOBS") or os.cpu_count() or 2)) as pool:
         for name in pool.map(render, names):
             pass
     print(f"images: {len(names)} rendered")

@@ -56,38 +56,41 @@ EFFECTS = {
         startColorVarianceGreen=0.15, startColorVarianceBlue=0.3,
         finishColorRed=1, finishColorGreen=0.95, finishColorBlue=0.7, finishColorAlpha=0.0,
         textureFileName="particle_star.png"),
-    # The room is finished: a big fountain of many-coloured stars from the
-    # middle of the screen, falling back under gravity.
+    # The room is finished: big stars of every colour burst out of the middle
+    # of the room and drift out over all of it, tumbling, falling slowly,
+    # shrinking and changing colour (the room emits for 0.5 s: some 60 stars
+    # of up to 180 points, living up to 4 s). Few big stars rather than many
+    # small ones: the room's busiest frame draws each star as one picture.
     "success (7).plist": dict(
-        maxParticles=150, duration=0.8,
-        particleLifespan=1.8, particleLifespanVariance=0.5,
-        angle=90, angleVariance=75, speed=480, speedVariance=140,
-        gravityy=-520,
-        sourcePositionVariancex=80, sourcePositionVariancey=30,
-        startParticleSize=44, startParticleSizeVariance=16,
-        finishParticleSize=22, finishParticleSizeVariance=10,
-        rotationStartVariance=180, rotationEnd=360, rotationEndVariance=360,
-        startColorRed=0.65, startColorGreen=0.65, startColorBlue=0.65,
-        startColorVarianceRed=0.35, startColorVarianceGreen=0.35, startColorVarianceBlue=0.35,
-        finishColorRed=1, finishColorGreen=1, finishColorBlue=1, finishColorAlpha=0.15,
-        textureFileName="particle_star.png"),
-    # Endless gentle star shower over the whole room. The emitter sits at
-    # the room's centre, so stars are born all over the canvas (variance
-    # 512 x 384), small, and grow and fade as they drift down.
+        maxParticles=300, duration=0.5,
+        particleLifespan=2.6, particleLifespanVariance=1.4,
+        angle=90, angleVariance=180, speed=280, speedVariance=150,
+        gravityy=-120,
+        sourcePositionVariancex=40, sourcePositionVariancey=40,
+        startParticleSize=140, startParticleSizeVariance=40,
+        finishParticleSize=80, finishParticleSizeVariance=30,
+        rotationStartVariance=180, rotationEnd=0, rotationEndVariance=540,
+        startColorRed=0.7, startColorGreen=0.7, startColorBlue=0.7,
+        startColorVarianceRed=0.8, startColorVarianceGreen=0.8, startColorVarianceBlue=0.8,
+        finishColorRed=0.7, finishColorGreen=0.7, finishColorBlue=0.7, finishColorAlpha=1,
+        finishColorVarianceRed=0.8, finishColorVarianceGreen=0.8, finishColorVarianceBlue=0.8,
+        textureFileName="particle_party_star.png"),
+    # Then, for as long as the child stays, handfuls of confetti whirl out of
+    # the middle of the room, growing as they fly, and leave past its edges
+    # (radial: born near the middle, gone at 720 to 800 points out, beyond
+    # the canvas's corners), so none pops in or out in sight.
     "starParticle.plist": dict(
-        maxParticles=70, duration=-1,
-        particleLifespan=3.0, particleLifespanVariance=1.0,
-        angle=270, angleVariance=12, speed=70, speedVariance=30,
-        gravityy=-25, tangentialAccelVariance=12,
-        sourcePositionVariancex=512, sourcePositionVariancey=384,
-        startParticleSize=8, startParticleSizeVariance=4,
-        finishParticleSize=34, finishParticleSizeVariance=10,
-        rotationStartVariance=180, rotationEnd=180, rotationEndVariance=180,
-        startColorRed=1, startColorGreen=0.9, startColorBlue=0.45,
-        startColorVarianceRed=0.0, startColorVarianceGreen=0.1, startColorVarianceBlue=0.45,
-        startColorAlpha=1, finishColorRed=1, finishColorGreen=1, finishColorBlue=0.85,
-        finishColorAlpha=0.0,
-        textureFileName="particle_star.png"),
+        emitterType=1, maxParticles=100, duration=-1,
+        particleLifespan=4.2, particleLifespanVariance=1.0,
+        angle=0, angleVariance=180,
+        maxRadius=0, maxRadiusVariance=60, minRadius=760, minRadiusVariance=40,
+        rotatePerSecond=18, rotatePerSecondVariance=10,
+        startParticleSize=30, startParticleSizeVariance=10,
+        finishParticleSize=150, finishParticleSizeVariance=40,
+        rotationStartVariance=180, rotationEnd=0, rotationEndVariance=240,
+        startColorRed=1, startColorGreen=1, startColorBlue=1, startColorAlpha=1,
+        finishColorRed=1, finishColorGreen=1, finishColorBlue=1, finishColorAlpha=1,
+        textureFileName="particle_confetti.png"),
     # Water from the watering can's spout: a stream of drops leaving to the
     # left and falling (the can turns the emitter a further 20 degrees down).
     "sprayParticles.plist": dict(

@@ -5,7 +5,11 @@
 # usage: gen_sounds.sh OUT_DIR BUILD_DIR
 #
 # sox runs with -R (repeatable noise and dither), so a rerun gives the same
-# files. Every sound is normalised to a -6 dBFS peak.
+# files. Every sound is normalised to a -6 dBFS peak, but for the two that a
+# finished room plays together: the praise voice is pressed (compressed) to
+# a -3 dBFS peak and the chime ("completion.mp3") sits at -13, so the word
+# stands some 10 dB above it, and the two at once stay under full scale
+# where nothing limits the mix (the browser).
 set -euo pipefail
 
 OUT=$1
@@ -17,10 +21,10 @@ SR=44100
 SOX="sox -R -V1"
 NEW="$SOX -n -r $SR -c 1 -b 16"
 
-# finish IN.wav NAME.mp3 [kbps] [rate]: peak -6 dBFS, short fades, MP3.
+# finish IN.wav NAME.mp3 [kbps] [rate] [peak]: peak -6 dBFS (or as given), MP3.
 finish() {
-    local in=$1 name=$2 kbps=${3:-80} rate=${4:-44100}
-    $SOX "$in" -r "$rate" "$TMP/final.wav" norm -6
+    local in=$1 name=$2 kbps=${3:-80} rate=${4:-44100} peak=${5:--6}
+    $SOX "$in" -r "$rate" "$TMP/final.wav" norm "$peak"
     lame --silent --noreplaygain -m m -b "$kbps" -q 2 "$TMP/final.wav" "$OUT/$name"
 }
 
@@ -72,7 +76,7 @@ $SOX "$TMP/n_G6.wav" "$TMP/c2.wav" trim 0 0.07
 $SOX "$TMP/c0.wav" "$TMP/c1.wav" "$TMP/c2.wav" "$TMP/n_C7.wav" "$TMP/arp.wav"
 $NEW "$TMP/shine.wav" synth 0.71 sine 2093 sine 3136 tremolo 18 60 fade q 0.1 0.71 0.5 vol 0.2
 $SOX -m "$TMP/arp.wav" "$TMP/shine.wav" "$TMP/done.wav" reverb 30 50 40
-finish "$TMP/done.wav" completion.mp3
+finish "$TMP/done.wav" completion.mp3 80 44100 -13
 
 # junk lands in the bin: a soft thud with a rustle
 $NEW "$TMP/d1.wav" synth 0.22 sine 140-55 fade q 0.002 0.22 0.18
@@ -121,14 +125,15 @@ $SOX -m "$TMP/v1.wav" "$TMP/v2.wav" "$TMP/v3.wav" "$TMP/vac.wav" fade t 0.5 7 0.
 finish "$TMP/vac.wav" "vacuum_cleaner_03 (1).mp3"
 
 # ------------------------------------------------------------------ voices
-# A cheerful, high, quick voice; silence trimmed, a touch of room.
+# A cheerful, high, quick voice; silence trimmed, a touch of room, pressed
+# (compressed) so that the whole word is loud, not just its first syllable.
 say() {
     local text=$1 name=$2
     espeak-ng -v en-us+f4 -p 78 -s 150 -a 180 -w "$TMP/v_raw.wav" "$text"
     $SOX "$TMP/v_raw.wav" -r 22050 "$TMP/v_trim.wav" \
         silence 1 0.01 -40d reverse silence 1 0.01 -40d reverse \
-        pitch 250 reverb 15 50 20 pad 0.02 0.05
-    finish "$TMP/v_trim.wav" "$name" 64 22050
+        pitch 250 reverb 15 50 20 compand 0.003,0.1 6:-50,-32,-30,-13,-15,-6,0,-3 -1 -60 0.003 pad 0.02 0.05
+    finish "$TMP/v_trim.wav" "$name" 64 22050 -3
 }
 say "Excellent!" excellent.mp3
 say "Great!" great.mp3

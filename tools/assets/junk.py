@@ -8,7 +8,7 @@ crushed, bitten or broken, in duller colours, with crease lines; toys are
 whole, round and bright."""
 import math
 
-from svgkit import rect, circle, ellipse, path, poly, line, group, gloss, star, blob, INK, f
+from svgkit import rect, circle, ellipse, path, poly, line, group, gloss, star, blob, fitted, INK, f
 
 S = 6   # outline width in the 100 x 100 box
 CREASE = 3
@@ -295,9 +295,17 @@ def blocks(d):
             + poly([(50, 20), (60, 38), (40, 38)], "#ffffff", None, 0))
 
 
-def scaled(fn, w, h, pad=2):
-    """Fits a 100 x 100 drawing into w x h, centred."""
-    def draw(d):
-        s = min((w - pad * 2) / 100, (h - pad * 2) / 100)
-        return group(fn(d), f"translate({f((w - 100 * s) / 2)},{f((h - 100 * s) / 2)}) scale({f(s)})")
-    return draw
+# ===================================================================== pictures
+def rubbish(fn, turn=0):
+    """A picture of rubbish: the drawing, turned by `turn` degrees (a long
+    one lies aslant so that it fills a square), filling the whole box, which
+    is all the finger has to hit."""
+    return lambda d, r, w, h: fitted(fn, w, h, turn=turn)(d)
+
+
+def piece(fn, drawn, frame=(100, 100)):
+    """A picture of something put back in its place (a toy, a chair): the
+    drawing at `drawn` size in the middle of a larger box. The piece and
+    its place share the picture, so the box is where the piece is picked up
+    and also where it is let go to land in its place."""
+    return lambda d, r, w, h: fitted(fn, w, h, frame=frame, drawn=drawn)(d)

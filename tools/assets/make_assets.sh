@@ -4,6 +4,7 @@
 # Debian machine: missing tools are installed with apt-get (as root).
 #
 # usage: tools/assets/make_assets.sh [NAME.png ...]   (names: rebuild only those)
+# JOBS=N sets how many run at once.
 set -euo pipefail
 
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -27,6 +28,8 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 mkdir -p "$OUT" "$BUILD"
+# How many pictures are drawn and squeezed at once (all cores when unset).
+export JOBS=${JOBS:-$(nproc)}
 
 if [ $# -gt 0 ]; then
     python3 "$HERE/gen_images.py" "$OUT" "$BUILD" "$@"
@@ -34,11 +37,11 @@ if [ $# -gt 0 ]; then
 fi
 
 python3 "$HERE/gen_images.py" "$OUT" "$BUILD"
-find "$OUT" -name '*.png' -print0 | xargs -0 -P "$(nproc)" -n 8 optipng -quiet -o2 -strip all
+find "$OUT" -name '*.png' -print0 | xargs -0 -P "$JOBS" -n 8 optipng -quiet -o2 -strip all
 python3 "$HERE/gen_particles.py" "$OUT"
 # The application icon, for the desktop menu (installed from packaging/).
 python3 "$HERE/gen_icon.py" "$ROOT/packaging/icons" "$BUILD/icon"
-find "$ROOT/packaging/icons" -name '*.png' -print0 | xargs -0 optipng -quiet -o2 -strip all
+find "$ROOT/packaging/icons" -name '*.png' -print0 | xargs -0 -P "$JOBS" -n 8 optipng -quiet -o2 -strip all
 bash "$HERE/gen_sounds.sh" "$OUT" "$BUILD"
 
 # resources/ must hold exactly the manifest, and resources/2x/ every picture of it

@@ -20,7 +20,7 @@ SIZES = {
     "exit_LandsacpeBg.png": (700, 460), "NextBtn.png": (100, 100),
     # shared by the rooms
     "panel.png": (120, 150), "dustbin_1.png": (140, 170), "dustbin_2.png": (140, 170),
-    "dustbin_front.png": (140, 170), "commonHint_arrow.png": (100, 120),
+    "dustbin_front.png": (140, 170), "commonHint_arrow.png": (90, 300),
     "RoundHint.png": (300, 300), "HandHint.png": (120, 140),
     # tools
     "wallCleaner.png": (120, 180), "floor_tool_1_1.png": (150, 340), "wlding_1.png": (170, 170),
@@ -33,7 +33,7 @@ SIZES = {
     "Play_WallD_4.png": (100, 90), "Play_WallD_5.png": (120, 80), "Play_WallD_6.png": (150, 110),
     "play_flower_1.png": (70, 90), "play_flower_2.png": (70, 90),
     # washroom
-    "wash_bg.png": FULL, "wash_set_1.png": (60, 80), "wash_set_2.png": (60, 90),
+    "wash_bg.png": FULL, "wash_set_1.png": (90, 120), "wash_set_2.png": (90, 120),
     "wash_WallD_1.png": (150, 140), "wash_WallD_2.png": (150, 140), "wash_waterD_1.png": (180, 80),
     "wash_crack_1.png": (110, 90), "wash_crack_2.png": (110, 110),
     # classroom
@@ -46,6 +46,7 @@ SIZES = {
     # particle textures
     "particle_soft.png": (32, 32), "particle_star.png": (48, 48), "particle_bubble.png": (48, 48),
     "particle_smoke.png": (64, 64), "particle_drop.png": (24, 32), "particle_sparkle.png": (48, 48),
+    "particle_party_star.png": (128, 128), "particle_confetti.png": (128, 128),
 }
 
 for i in range(1, 5):
@@ -54,16 +55,22 @@ for i in range(1, 5):
     SIZES[f"Setting_{i}.png"] = (84, 84)
 for n in ("dust", "web", "welding", "waterCan", "towel", "water", "spray", "veccum", "bedsheet"):
     SIZES[f"icon_{n}.png"] = (100, 100)
+# Rubbish fills a 90 x 90 box (a finger 3 mm off its middle still takes it)
+# wherever no other item's middle would come within 6 points of the box;
+# a box is never smaller than it was (60 x 60).
 for i in range(1, 9):
-    SIZES[f"play_obj_{i}.png"] = (70, 70)
-    SIZES[f"wash_obj_{i}.png"] = (60, 60)
+    SIZES[f"play_obj_{i}.png"] = (90, 90)
+for i, size in enumerate(((90, 90), (90, 76), (60, 76), (60, 90), (90, 72), (90, 90), (90, 90), (90, 90)), 1):
+    SIZES[f"wash_obj_{i}.png"] = size
 for i in range(1, 8):
     SIZES[f"class_brushD_{i}.png"] = (100, 80)
-    SIZES[f"bed_obj_{i}.png"] = (64, 64)
+    SIZES[f"bed_obj_{i}.png"] = (90, 90)
 for i in range(1, 10):
-    SIZES[f"class_obj_{i}.png"] = (60, 60)
+    SIZES[f"class_obj_{i}.png"] = (90, 90)
+# A piece and its place share a picture that is at least half as large
+# again as the piece each way; chairs 3 and 4 stand 33 points apart.
 for i in range(1, 5):
-    SIZES[f"class_set_{i}.png"] = (64, 84)
+    SIZES[f"class_set_{i}.png"] = (64, 90)
 for i in range(1, 4):
     SIZES[f"class_SparayD_{i}.png"] = (110, 90)
     SIZES[f"bed_waterD_{i}.png"] = (150, 70)
@@ -73,4 +80,4 @@ for i in (1, 2):
 for i in (3, 4):
     SIZES[f"bed_wallD_{i}.png"] = (110, 100)
 for i in range(1, 7):
-    SIZES[f"bed-_toy_{i}.png"] = (56, 62)
+    SIZES[f"bed-_toy_{i}.png"] = (90, 96)

@@ -5,7 +5,12 @@ Coordinates are SVG ones (origin top-left, y down). Randomness always comes
 from a Random seeded with the picture's name, so a rerun draws the same art.
 """
 import math
+import os
 import random
+import subprocess
+import tempfile
+
+import pngread
 
 INK = "#3b2a20"          # the dark outline every shape shares
 INK_SOFT = "#5a4636"
@@ -389,3 +394,56 @@ def build(name):
     d = Defs("g")
     body = fn(d, rng(name), w, h)
     return Art(name, w, h, body, d.text())
+
+
+# ---------------------------------------------------------------- measuring
+_EXTENTS = {}
+
+
+def turned(fn, turn, frame):
+    """fn(d) turned by `turn` degrees about the middle of its frame."""
+    if not turn:
+        return fn
+    return lambda d: group(fn(d), f"rotate({f(turn)} {f(frame[0] / 2)} {f(frame[1] / 2)})")
+
+
+def extent(fn, frame=(100, 100), turn=0, px_per_unit=2):
+    """What a drawing fn(d), drawn for a frame of w x h and turned by `turn`,
+    really covers: the box (x0, y0, x1, y1) around its pixels that are not
+    fully transparent, found by rendering it once (cached), with room round
+    the frame for what sticks out of it."""
+    key = (fn, frame, turn)
+    if key not in _EXTENTS:
+        fw, fh = frame
+        mx, my = fw / 2, fh / 2
+        vw, vh = fw + 2 * mx, fh + 2 * my
+        d = Defs("m")
+        body = turned(fn, turn, frame)(d)
+        svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{f(vw)}" height="{f(vh)}" '
+               f'viewBox="{f(-mx)} {f(-my)} {f(vw)} {f(vh)}"><defs>{d.text()}</defs>{body}</svg>')
+        with tempfile.TemporaryDirectory() as tmp:
+            src, dst = os.path.join(tmp, "a.svg"), os.path.join(tmp, "a.png")
+            with open(src, "w") as out:
+                out.write(svg)
+            subprocess.run(["rsvg-convert", "-w", str(round(vw * px_per_unit)), "-h", str(round(vh * px_per_unit)),
+                            "-o", dst, src], check=True)
+            box = pngread.opaque_box(dst)
+        k = 1 / px_per_unit
+        _EXTENTS[key] = (0, 0, fw, fh) if box is None else (
+            box[0] * k - mx, box[1] * k - my, box[2] * k - mx, box[3] * k - my)
+    return _EXTENTS[key]
+
+
+def fitted(fn, w, h, frame=(100, 100), turn=0, drawn=None, pad=1):
+    """fn(d), drawn for `frame`, turned by `turn` degrees and scaled (keeping
+    its shape) so that what it covers fills `drawn` (w x h less `pad` all
+    round when not given), centred in w x h: a picture whose drawing fills
+    its box, or a drawing with a margin of empty box round it."""
+    dw, dh = drawn or (w - 2 * pad, h - 2 * pad)
+
+    def draw(d):
+        x0, y0, x1, y1 = extent(fn, frame, turn)
+        s = min(dw / (x1 - x0), dh / (y1 - y0))
+        tx, ty = w / 2 - (x0 + x1) / 2 * s, h / 2 - (y0 + y1) / 2 * s
+        return group(turned(fn, turn, frame)(d), f"translate({f(tx)},{f(ty)}) scale({f(s)})")
+    return draw

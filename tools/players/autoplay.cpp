@@ -1,8 +1,14 @@
-// The autoplayer (autoplay.h), in this order: reading the running scene
-// (find, box, where a node stands, whether a target is finished); the
-// player: the whole game as plays (title, each room, each stage by its
-// task, leaving, the end), waiting, the finger (tap, glide, grab), and what
-// a run leaves behind (progress lines, pictures).
+// The autoplayer (autoplay.h). Sections, each under its "// ---- name ----"
+// line:
+//   reading the running scene: find, box, where a node stands, whether a
+//     target is finished
+//   the player: Autoplayer, in these parts:
+//     the whole game as it plays: the title, each room, each stage by its
+//       task, leaving, the end
+//     waiting
+//     the finger: tap, glide, grab
+//     what the run leaves behind: progress lines, pictures, the recording's
+//       section comments
 #include "tools/players/autoplay.h"
 
 #include <algorithm>
@@ -10,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +26,7 @@
 #include "app/base/screen.h"
 #include "engine/director.h"
 #include "engine/node.h"
+#include "engine/scene_changes.h"
 #include "engine/services.h"
 #include "tools/players/play.h"
 #include "tools/players/room_plan.h"
@@ -33,7 +41,7 @@ using eng::PlayerInput;
 using eng::Rect;
 using eng::Vec2;
 
-// How far a finger travels in one frame, and how widely it scrubs.
+// How far a finger travels in one frame, and how widely it scrubs (points).
 constexpr float kStride = 24;
 constexpr float kScrub = 10;
 // Game seconds the child waits for something to happen before giving up.
@@ -54,9 +62,23 @@ std::string screenName() {
 }
 
 // A node on screen by name, or by names each found below the one before
-// ("settingPanel/panelButtons[3]").
+// ("settingPanel/panelButtons[3]"). Asked for every frame, while the
+// scene's shape stands still through most frames: what was found holds
+// until the shape changes (engine/scene_changes.h).
 Node* find(const std::string& path) {
+    static struct {
+        const Node* screen = nullptr;
+        uint64_t shape = 0;
+        std::map<std::string, Node*> nodes;
+    } found;
     Node* at = settledScreen();
+    if (at != found.screen || eng::shapeChanges() != found.shape) {
+        found.screen = at;
+        found.shape = eng::shapeChanges();
+        found.nodes.clear();
+    }
+    auto [known, fresh] = found.nodes.try_emplace(path, nullptr);
+    if (!fresh) return known->second;
     std::size_t from = 0;
     while (at != nullptr) {
         const std::size_t slash = path.find('/', from);
@@ -64,6 +86,7 @@ Node* find(const std::string& path) {
         if (slash == std::string::npos) break;
         from = slash + 1;
     }
+    known->second = at;
     return at;
 }
 
@@ -149,10 +172,15 @@ private:
     // ---- the whole game ----
 
     // The rooms in the order of the room selection (or of --rooms), each as
-    // its own table shows it once the child is in it.
+    // its own table shows it once the child is in it. A recording of it has
+    // a section comment before each part of each room ("# == reach ==",
+    // "# == stage 1 ==", ..., "# == end ==", "# == leave =="), as the kept
+    // playthroughs have (tools/players/playthrough.sh cuts one out).
     Play game() {
-        co_await fromTitle();
         for (std::size_t r = 0; r < rooms_.size(); ++r) {
+            section("reach");
+            note(std::string(rooms_[r]->className) + ", room " + std::to_string(rooms_[r]->number));
+            if (r == 0) co_await fromTitle();
             co_await enterRoom(*rooms_[r]);
             for (const StagePlan& stage : room_.stages) co_await playStage(room_, stage);
             co_await finishRoom(room_);
@@ -218,6 +246,7 @@ private:
 
     Play playStage(const RoomPlan& room, const StagePlan& stage) {
         where_ = room.screen + " stage " + std::to_string(stage.number);
+        section("stage " + std::to_string(stage.number));
         if (!stage.icon.empty()) co_await callIn(stage);
         if (stage.task == Task::Bin)
             co_await waitSettled(stage.dropOn, "the dustbin to come in");
@@ -363,6 +392,7 @@ private:
 
     Play finishRoom(const RoomPlan& room) {
         where_ = room.screen + " after its last stage";
+        section("end");
         co_await waitUntil([] { return settledScreen() != nullptr && find("starParticle.plist") != nullptr; },
                            "the room's star shower");
         ++roomsCleaned_;
@@ -372,6 +402,7 @@ private:
     }
 
     Play leaveRoom(Leave leave) {
+        section("leave");
         if (leave == Leave::Panel) {
             Vec2 last{-1, -1};
             int still = 0;
@@ -561,6 +592,10 @@ private:
         if (shotsDir_.empty()) return;
         out_->push_back({PlayerInput::Kind::Screenshot, {}, shotsDir_ + "/" + name + ".png"});
     }
+
+    // A comment in the recording, and a section of it: "# == NAME ==".
+    void note(const std::string& text) { out_->push_back({PlayerInput::Kind::Note, {}, text}); }
+    void section(const std::string& name) { note("== " + name + " =="); }
 
     static bool locked(const std::string& icon) {
         const Node* n = find(icon);

@@ -19,6 +19,10 @@
 // of every stage and of the menus (the storyboard, tools/storyboard/);
 // `--rooms 3,1` cleans only those rooms, in that order (any room may be a
 // child's first).
+//
+// Its recording (--record) has a comment line before each part of each
+// room: "# == reach ==", "# == stage 1 ==", ..., "# == end ==",
+// "# == leave ==" (tools/players/playthrough.sh keeps one room of it).
 #pragma once
 
 #include <string>

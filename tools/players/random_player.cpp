@@ -1,12 +1,22 @@
-// The random player (random_player.h), in this order: the replay options,
-// broken asset files and the report; the script it writes as it plays; the
-// player itself (its launch, the input it delivers, the checks after each,
-// chance, gestures on each screen and in a room); playInChild.
+// The random player (random_player.h). Sections, each under its
+// "// ---- name ----" line:
+//   the replay options, broken assets and the report
+//   where a run is: in the game's code or the player's own
+//   the script it writes as it plays
+//   the player: RandomPlayer, in these parts:
+//     the game, started as the harness starts it
+//     what the platform delivers, each followed by the checks
+//     the checks (and the room's tracker, closeRoom)
+//     chance
+//     gestures: taps, drags, rubs, several fingers, the back key, on each
+//       screen and in a room
+//   playInChild: a run in a process of its own
 #include "tools/players/random_player.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +45,8 @@
 #include "tools/players/room_plan.h"
 
 namespace players {
+
+// ---- the replay options, broken assets and the report ----
 
 std::string Options::harnessOptions() const {
     char buf[128];
@@ -133,6 +145,56 @@ Report Report::parse(const std::string& text) {
 
 namespace {
 
+// ---- where a run is ----
+
+// Where a run is at each moment: inside one of the game's calls below, or
+// in the player's own code (choosing gestures, checking the scene, writing
+// its script). A child keeps it in a page its parent shares, so that a
+// crash, a sanitizer's stop or a hang is put on the right side.
+enum class Where : int { Player, Launch, Frame, Touch, Key, Background, Reward, RoomTables, Reset };
+
+const char* describe(Where where) {
+    switch (where) {
+        case Where::Player:
+            return "the random player's own code";
+        case Where::Launch:
+            return "the game's launch";
+        case Where::Frame:
+            return "a frame of the game";
+        case Where::Touch:
+            return "the game's touch handlers";
+        case Where::Key:
+            return "the game's key handlers";
+        case Where::Background:
+            return "the game going to the background or coming back";
+        case Where::Reward:
+            return "the reward reaching the game";
+        case Where::RoomTables:
+            return "the room's own tables (read to learn its stages)";
+        case Where::Reset:
+            return "the game's reset";
+    }
+    return "an unknown place";
+}
+
+Where playedHere = Where::Player;
+volatile Where* where = &playedHere;
+
+// Marks a stretch of the run as spent in the game (or, inside the game's
+// calls to the player, in the player again).
+class Doing {
+public:
+    explicit Doing(Where now) : before_(*where) { *where = now; }
+    ~Doing() { *where = before_; }
+    Doing(const Doing&) = delete;
+    Doing& operator=(const Doing&) = delete;
+
+private:
+    Where before_;
+};
+
+// ---- the script it writes as it plays ----
+
 // The script that replays a run, written as the run goes so that a crash
 // leaves it behind.
 class ScriptLog {
@@ -169,6 +231,8 @@ private:
     long long pending_ = 0;
 };
 
+// ---- the player ----
+
 class RandomPlayer : public eng::TraceSink {
 public:
     explicit RandomPlayer(const Options& options)
@@ -201,6 +265,7 @@ public:
     }
 
     void event(const char* ev, std::initializer_list<eng::TraceField> fields) override {
+        const Doing listening(Where::Player);
         const std::string name = ev;
         report_.scenes += name == "scene";
         report_.sounds += name == "sound";
@@ -234,6 +299,7 @@ private:
         platform.frameSize = opt_.frameSize;
         platform.seed = opt_.seed;
         platform.assets = opt_.assets;
+        const Doing launching(Where::Launch);
         eng::launchGame(std::move(platform), opt_.game);
     }
 
@@ -244,7 +310,10 @@ private:
         for (int i = 0; i < n && !stop_; ++i) {
             // In the background the loop stands still, as in the harness.
             if (!director.isAnimating() || director.hasEnded()) return;
-            director.stepFrame(1.0 / 60);
+            {
+                const Doing frame(Where::Frame);
+                director.stepFrame(1.0 / 60);
+            }
             ++report_.frames;
             log_.frame();
             check();
@@ -261,7 +330,10 @@ private:
             line += " " + number(points[i].x) + " " + number(points[i].y);
         }
         log_.line(line);
-        eng::EventDispatcher::instance().dispatchTouches(phase, list);
+        {
+            const Doing touching(Where::Touch);
+            eng::EventDispatcher::instance().dispatchTouches(phase, list);
+        }
         ++report_.events;
         check();
     }
@@ -269,8 +341,11 @@ private:
     void key(int code) {
         if (stop_ || eng::Director::instance().hasEnded()) return;
         log_.line(code == eng::kKeyBack ? "back" : "key " + std::to_string(code));
-        eng::EventDispatcher::instance().dispatchKey(code, true);
-        eng::EventDispatcher::instance().dispatchKey(code, false);
+        {
+            const Doing pressing(Where::Key);
+            eng::EventDispatcher::instance().dispatchKey(code, true);
+            eng::EventDispatcher::instance().dispatchKey(code, false);
+        }
         ++report_.events;
         check();
     }
@@ -279,14 +354,20 @@ private:
         eng::Application* app = eng::Application::getInstance();
         if (stop_ || app == nullptr) return;
         log_.line("background");
-        app->applicationDidEnterBackground();
+        {
+            const Doing leaving(Where::Background);
+            app->applicationDidEnterBackground();
+        }
         ++report_.events;
         check();
         // Time passes outside the app: nothing runs.
         frames(range(0, 200));
         if (stop_) return;
         log_.line("foreground");
-        app->applicationWillEnterForeground();
+        {
+            const Doing coming(Where::Background);
+            app->applicationWillEnterForeground();
+        }
         ++report_.events;
         check();
     }
@@ -294,7 +375,10 @@ private:
     void reward() {
         if (stop_) return;
         log_.line("reward");
-        eng::grantRewardVideo();
+        {
+            const Doing rewarding(Where::Reward);
+            eng::grantRewardVideo();
+        }
         ++report_.events;
         check();
     }
@@ -315,7 +399,10 @@ private:
         if (room_ && room_->scene() != s.scene) closeRoom();
         // A room on screen is learnt from its own table when it comes.
         if (!room_ && findRoom(s.screen) != nullptr) {
-            RoomPlan plan = planOf(s.layer);
+            RoomPlan plan = [&] {
+                const Doing reading(Where::RoomTables);
+                return planOf(s.layer);
+            }();
             if (plan.unplayable.empty()) {
                 ++report_.rooms[plan.number].visits;
                 room_ = std::make_unique<RoomTracker>(std::move(plan), s);
@@ -335,7 +422,10 @@ private:
     // and unreachable leaked. Only told when the process this one was forked
     // from had no leaks of its own (a test run may carry a library's).
     void checkLeaks() {
-        eng::resetProcess(opt_.game);
+        {
+            const Doing resetting(Where::Reset);
+            eng::resetProcess(opt_.game);
+        }
 #if defined(__SANITIZE_ADDRESS__)
         if (cleanStart_ && __lsan_do_recoverable_leak_check() != 0)
             report_.findings.push_back("the game leaked memory (the leak report is above)");
@@ -616,34 +706,37 @@ private:
     }
 
     // The next thing the room asks for, done more or less the way a child
-    // does it.
+    // does it. The stage is a copy: any input may take the child out of the
+    // room (the settings panel's home button, the back key), and the room's
+    // plan goes with it (closeRoom).
     void roomGesture(const Scan& s) {
-        const StagePlan* stage = room_->currentStage();
-        if (stage == nullptr) {
+        const StagePlan* current = room_->currentStage();
+        if (current == nullptr) {
             // Done: the star shower, then out through the panel or the back key.
             if (chance(0.5)) return chaos(s, 4);
             if (chance(0.3)) return key(eng::kKeyBack);
             return tap(centreOf(s, chance(0.5) ? "panelButtons[2]" : "panelButtons[3]"));
         }
-        const std::vector<const NodeView*> open = room_->openTargets(s, *stage);
+        const StagePlan stage = *current;
+        const std::vector<const NodeView*> open = room_->openTargets(s, stage);
         if (open.empty()) return frames(range(10, 60));
         const NodeView target = *open[static_cast<std::size_t>(range(0, static_cast<int>(open.size()) - 1))];
 
-        if (!stage->tool.empty()) {
-            if (!onCanvas(s, stage->tool)) return callIn(s);
-            const NodeView* tool = s.find(stage->tool);
+        if (!stage.tool.empty()) {
+            if (!onCanvas(s, stage.tool)) return callIn(s);
+            const NodeView* tool = s.find(stage.tool);
             if (tool->node->getNumberOfRunningActions() > 0 && chance(0.7)) return frames(range(5, 30));
-            return rub(clamp(jitter(tool->centre(), 4)), target, stage->tool, range(20, 140));
+            return rub(clamp(jitter(tool->centre(), 4)), target, stage.tool, range(20, 140));
         }
         // Junk to the bin, pieces to their places.
-        if (stage->task == Task::Bin && !onCanvas(s, stage->dropOn)) return callIn(s);
-        if (stage->task == Task::Place && onCanvas(s, "toolIcon") && chance(0.5)) return callIn(s);
+        if (stage.task == Task::Bin && !onCanvas(s, stage.dropOn)) return callIn(s);
+        if (stage.task == Task::Place && onCanvas(s, "toolIcon") && chance(0.5)) return callIn(s);
         if (target.node->getNumberOfRunningActions() > 0 && chance(0.7)) return frames(range(5, 30));
         eng::Vec2 to = randomPoint();
-        if (stage->task == Task::Bin) {
-            to = centreOf(s, stage->dropOn);
+        if (stage.task == Task::Bin) {
+            to = centreOf(s, stage.dropOn);
         } else {
-            const std::string place = placeOf(*stage, target.node->getName());
+            const std::string place = placeOf(stage, target.node->getName());
             if (const NodeView* v = place.empty() ? nullptr : s.find(place))
                 to = clamp(jitter(v->centre(), 5));
         }
@@ -675,18 +768,27 @@ private:
 
 }  // namespace
 
+// ---- playInChild ----
+
 Report playHere(const Options& options) { return RandomPlayer(options).run(); }
 
-// Plays one run in a child process and reads its report; a crash, a
-// sanitizer report or a hang (past `wallSeconds`) is a finding.
+// Plays one run in a child process and reads its report. A crash, a
+// sanitizer's stop or a hang (past `wallSeconds`) is a finding when it came
+// in the game's code, a fault of the player when it came in the player's.
 Report playInChild(const Options& options, double wallSeconds) {
     int fds[2];
     if (::pipe(fds) != 0) return Report{};
+    // Where the child is, readable after it is gone.
+    void* page = ::mmap(nullptr, sizeof(Where), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED) page = nullptr;
+    auto* shared = static_cast<volatile Where*>(page);
+    if (shared != nullptr) *shared = Where::Player;
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
+        if (shared != nullptr) where = shared;
         const std::string text = playHere(options).serialize();
         std::size_t done = 0;
         while (done < text.size()) {
@@ -718,15 +820,27 @@ Report playInChild(const Options& options, double wallSeconds) {
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    const Where at = shared != nullptr ? *shared : Where::Player;
+    if (page != nullptr) ::munmap(page, sizeof(Where));
+
     Report report = Report::parse(text);
     report.seed = options.seed;
-    if (hung)
-        report.findings.push_back("the game hung: no end after " + std::to_string(wallSeconds) + " s");
-    else if (WIFSIGNALED(status))
-        report.findings.push_back("the game crashed with signal " + std::to_string(WTERMSIG(status)));
+    std::string what;
+    if (hung) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", wallSeconds);
+        what = std::string("hung: no end after ") + seconds + " s";
+    } else if (WIFSIGNALED(status))
+        what = "crashed with signal " + std::to_string(WTERMSIG(status));
     else if (WEXITSTATUS(status) != 0)
-        report.findings.push_back("the game stopped with status " + std::to_string(WEXITSTATUS(status)) +
-                                  " (a sanitizer report is above)");
+        what =
+            "stopped with status " + std::to_string(WEXITSTATUS(status)) + " (a sanitizer report is above)";
+    if (what.empty()) return report;
+    if (at == Where::Player)
+        report.playerFaults.push_back("the random player " + what +
+                                      ", in its own code: a fault of the player, not of the game");
+    else
+        report.findings.push_back("the game " + what + ", in " + describe(at));
     return report;
 }
 

@@ -12,7 +12,8 @@
 //
 // The flags are process-wide, so one game runs per process: playInChild()
 // forks, plays in the child and reads its report back; a crash or a
-// sanitizer report in the child is a finding too.
+// sanitizer report in the child is a finding too, or a fault of the player
+// when it came in the player's own code.
 //
 // One seed in four of the soak (tests/random_player_test.cpp) plays
 // over a copy of the assets with a few files broken (copyWithBrokenFiles).
@@ -32,7 +33,7 @@ namespace players {
 struct Options {
     uint32_t seed = 1;
     double seconds = 120;  // simulated seconds to play
-    int focusRoom = 0;     // 1..4: the room selection mostly opens this room
+    int focusRoom = 0;     // a room's number: the room selection mostly opens this room; 0 none
     eng::Size frameSize{1024, 768};
     bool noHost = false;        // every host look-up fails
     std::string assets;         // the asset folder
@@ -71,10 +72,13 @@ struct Report {
     unsigned long long scenes = 0, sounds = 0;  // as the trace would count them
     std::map<int, RoomCounts> rooms;            // by room number
     int nodeGrowth = 0;
-    double stall = 0;     // the longest time a room went without progress
-    std::string stallAt;  // its room and stage
-    bool ended = false;   // the title's back key ended the game
-    std::vector<std::string> findings;
+    double stall = 0;                   // the longest time a room went without progress
+    std::string stallAt;                // its room and stage
+    bool ended = false;                 // the title's back key ended the game
+    std::vector<std::string> findings;  // faults of the game
+    // Faults of the player itself: it crashed, stopped or hung in its own
+    // code, not in the game's (playInChild tells them apart).
+    std::vector<std::string> playerFaults;
 
     double seconds() const { return static_cast<double>(frames) / 60.0; }
     RoomCounts room(int number) const {
@@ -91,8 +95,10 @@ struct Report {
 // in a process of its own, as playInChild does).
 Report playHere(const Options& options);
 
-// Plays one run in a child process and reads its report; a crash, a
-// sanitizer report or a hang (past `wallSeconds`) is a finding.
+// Plays one run in a child process and reads its report. A crash, a
+// sanitizer report or a hang (past `wallSeconds`) is a finding when the
+// child was in the game's code (a frame, a touch, a key...), a player fault
+// when it was in the player's own.
 Report playInChild(const Options& options, double wallSeconds);
 
 }  // namespace players

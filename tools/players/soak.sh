@@ -5,8 +5,11 @@
 #
 #   tools/players/soak.sh HOURS [JOBS] [BUILD] [FIRST_SEED] [SECONDS]
 #
-# Writes one line per seed and a total; the replay script of every seed
-# with a finding is kept in the output folder (printed at the end):
+# Writes one line per seed and a total, which tells the faults of the game
+# (a broken invariant, a stray log line, a crash, sanitizer stop or hang
+# inside the game's code) from those of the random player itself (a crash,
+# stop or hang in its own code); the replay script of every seed with
+# either is kept in the output folder (printed at the end):
 #   BUILD/roomclean --headless --seed N --script OUT/random-N.txt
 set -eu
 
@@ -41,19 +44,24 @@ start=$(date +%s)
 wait
 end=$(date +%s)
 
-cat "$out"/job-*.log | grep -E '^(seed [0-9]+ frames|finding) ' | sort -k2,2n
+cat "$out"/job-*.log | grep -E '^(seed [0-9]+ frames|finding|player fault) ' | sort -k2,2n
 cat "$out"/job-*.log | awk -v wall=$(( end - start )) '
     /^seed [0-9]+ frames/ {
         n++; frames += $4; events += $6
-        for (i = 1; i <= NF; i++) if ($i == "findings") found += $(i + 1)
-        for (r = 1; r <= 4; r++) for (i = 1; i <= NF; i++) if ($i == "room" r) {
+        for (i = 1; i <= NF; i++) {
+            if ($i == "findings") found += $(i + 1)
+            if ($i == "player-faults") faults += $(i + 1)
+        }
+        for (i = 1; i <= NF; i++) if ($i ~ /^room[0-9]+$/) {
+            r = substr($i, 5) + 0; rooms[r] = 1
             split($(i + 1), v, "/"); visits[r] += v[1]; done[r] += v[2]
         }
     }
     /ERROR: (Address|Leak)Sanitizer|runtime error:/ { sanitizer++ }
     END {
-        printf "total: %d seeds, %.2f simulated hours, %d events, %d findings, %d sanitizer reports, %d s wall\n",
-            n, frames / 60 / 3600, events, found, sanitizer, wall
-        for (r = 1; r <= 4; r++) printf "room %d: %d visits, %d finished\n", r, visits[r], done[r]
+        printf "total: %d seeds, %.2f simulated hours, %d events, %d s wall\n", n, frames / 60 / 3600, events, wall
+        printf "faults of the game: %d; faults of the random player itself: %d; sanitizer reports: %d\n",
+            found, faults, sanitizer
+        for (r = 1; r in rooms; r++) printf "room %d: %d visits, %d finished\n", r, visits[r], done[r]
     }'
 echo "logs and replay scripts: $out"

@@ -10,7 +10,8 @@
 // engine never hears of it in the middle of one.
 //
 // Options (query parameters): ?autoplay (?autoplay=3,1: only those rooms,
-// in that order), ?speed=K, ?seed=N, ?no-ads,
+// in that order), ?speed=K, ?seed=N, ?ads (the stand-in adverts, off
+// without it), ?no-ads (none, even with ?ads),
 // ?trace (the harness's trace lines on the console), ?record (the input as
 // a harness script, offered for download), ?frames=N (run N frames as fast
 // as they go, then hold still: a picture of that moment, for tests).
@@ -46,6 +47,7 @@
     rooms: /^\d{1,3}(,\d{1,3})*$/.test(query.get('autoplay') || '') ? query.get('autoplay') : null,
     speed: query.has('speed') ? positive(query.get('speed'), 1) : 1,
     seed: /^\d{1,10}$/.test(query.get('seed') || '') && Number(query.get('seed')) <= 4294967295 ? query.get('seed') : null,
+    ads: query.has('ads'),
     noAds: query.has('no-ads'),
     trace: query.has('trace'),
     record: query.has('record'),
@@ -62,6 +64,7 @@
   const turn = document.getElementById('turn');
   const end = document.getElementById('end');
   const recordingLink = document.getElementById('recording');
+  const cannot = document.getElementById('cannot');
 
   // ---- files ----
 
@@ -505,9 +508,11 @@
     if (list.length > 0) pushTouches(phase, list);
   }
 
-  // The touch's end is the gesture browsers honour for sound and full screen.
+  // The touch's end is the gesture browsers honour for sound, full screen
+  // and history.
   function gesture() {
     sound.unlock();
+    holdHistory();
     if (!firstGesture) return;
     firstGesture = false;
     const root = document.documentElement;
@@ -515,10 +520,27 @@
     if (!standalone && root.requestFullscreen && !document.fullscreenElement) {
       root
         .requestFullscreen({ navigationUI: 'hide' })
-        .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
+        .then(() => {
+          // Where the browser lets the page have Escape in full screen
+          // (Chromium: held down, it still leaves), Escape stays the back key.
+          if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']).catch(() => {});
+          return screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape');
+        })
         .catch(() => {});
     }
   }
+
+  // Elsewhere (WebKit, Firefox) Escape in full screen only leaves it, and
+  // the page hears no key: the child pressed the back key, so leaving full
+  // screen (the page never ends it itself) is the back key, once (not again
+  // when the browser also handed over the Escape), unless the page is
+  // going to the background, which leaves full screen too.
+  let lastBackKey = -Infinity;
+  document.addEventListener('fullscreenchange', () => {
+    if (document.fullscreenElement || page.status !== 'playing' || document.visibilityState === 'hidden') return;
+    if (performance.now() - lastBackKey < 500) return;
+    queue.push([Kind.Back, 0, 0, 0]);
+  });
 
   canvas.addEventListener('touchstart', (e) => {
     sound.arm();
@@ -561,16 +583,26 @@
     if (e.key !== 'Escape' && e.key !== 'Backspace') return;
     e.preventDefault();
     sound.unlock();
+    holdHistory();
+    lastBackKey = performance.now();
     if (!e.repeat) queue.push([Kind.Back, 0, 0, 0]);
   });
 
-  // The phone's back gesture: one page of history belongs to the game, and
-  // going back from it is the back key (the page puts it back each time).
+  // The browser's Back (the phone's and the tablet's back gesture): one page
+  // of history belongs to the game, and going back from it is the back key;
+  // the page puts it back each time. WebKit (every iPhone and iPad browser)
+  // skips a page of history pushed without a gesture, so the first is
+  // pushed within the first touch (or key); once the child has touched the
+  // game, WebKit keeps the ones pushed after each back.
+  let holding = false;
   function holdHistory() {
+    if (holding) return;
+    holding = true;
     history.pushState({ roomclean: true }, '');
   }
   window.addEventListener('popstate', () => {
-    if (page.status === 'ended') return;
+    if (!holding || page.status === 'ended') return;
+    holding = false;
     queue.push([Kind.Back, 0, 0, 0]);
     holdHistory();
   });
@@ -580,7 +612,7 @@
   let away = false;
   function updateAway() {
     const portrait = window.innerHeight > window.innerWidth;
-    turn.hidden = !portrait || page.status === 'ended';
+    turn.hidden = !portrait || page.status === 'ended' || page.status === 'cannot';
     const nowAway = document.visibilityState === 'hidden' || portrait;
     if (nowAway === away) return;
     away = nowAway;
@@ -799,6 +831,7 @@
     const frame = launchFrame();
     args.push('--frame-size', frame.width + 'x' + frame.height);
     if (options.seed !== null) args.push('--seed', options.seed);
+    if (options.ads) args.push('--ads');
     if (options.noAds) args.push('--no-ads');
     if (options.autoplay) args.push('--autoplay');
     if (options.trace) args.push('--trace', 'console');
@@ -830,9 +863,36 @@
       .catch((error) => console.warn('roomclean: no offline copy (' + error.message + ')'));
   }
 
+  // Where the game cannot run, the page says so (a picture for the child,
+  // one line for the grown-up) instead of a loading bar that never ends.
+  function cannotRun(line) {
+    page.status = 'cannot';
+    loading.hidden = true;
+    turn.hidden = true;
+    if (line) document.getElementById('cannot-why').textContent = line;
+    cannot.hidden = false;
+  }
+
+  // A context on a canvas of its own, let go at once: the game's canvas
+  // keeps the kind of context the engine asks for.
+  function drawsWebGL() {
+    try {
+      const probe = document.createElement('canvas');
+      const gl = probe.getContext('webgl2') || probe.getContext('webgl');
+      const loser = gl && gl.getExtension('WEBGL_lose_context');
+      if (loser) loser.loseContext();
+      return Boolean(gl);
+    } catch (error) {
+      return false;
+    }
+  }
+
   async function start() {
+    if (!drawsWebGL()) {
+      cannotRun(null);
+      return;
+    }
     measure();
-    holdHistory();
     showLoading(0);
     catalogue = JSON.parse(new TextDecoder().decode(await fetchBytes('files.json')));
     const frame = launchFrame();
@@ -892,8 +952,8 @@
           .then((response) => WebAssembly.instantiateStreaming(response, imports))
           .then((result) => receive(result.instance, result.module))
           .catch((error) => {
-            page.status = 'ended';
             console.warn('roomclean: the engine did not start (' + error.message + ')');
+            cannotRun('The game did not start here. Reloading the page may help.');
           });
         return {};
       },
@@ -909,8 +969,8 @@
     engine = await window.RoomClean(module);
     const launched = engine.ccall('roomclean_launched', 'number', [], []);
     if (!launched) {
-      page.status = 'ended';
       console.warn('roomclean: the game did not start');
+      cannotRun(drawsWebGL() ? 'The game did not start here. Reloading the page may help.' : null);
       return;
     }
     page.status = 'playing';

@@ -29,11 +29,13 @@ const kTypes = {
 // Already compressed (packs hold the game's pictures and sounds): sent as they are.
 const kCompressed = new Set(['.png', '.mp3', '.pack']);
 
-// { compress: false } sends every file as it is stored, as the plainest
-// static server does (the loading benchmark measures the site so).
-export function serve(site, port = 8080, host = '127.0.0.1', { compress = true } = {}) {
+// What answers each request for the site's files (the browser tests put it
+// behind a server of their own). { compress: false } sends every file as it
+// is stored, as the plainest static server does (the loading benchmark
+// measures the site so).
+export function siteHandler(site, { compress = true } = {}) {
   const root = path.resolve(site);
-  const server = http.createServer((request, response) => {
+  return (request, response) => {
     let pathname;
     try {
       pathname = decodeURIComponent(new URL(request.url, 'http://here').pathname);
@@ -77,7 +79,11 @@ export function serve(site, port = 8080, host = '127.0.0.1', { compress = true }
       response.writeHead(200, headers);
       response.end(request.method === 'HEAD' ? undefined : body);
     }));
-  });
+  };
+}
+
+export function serve(site, port = 8080, host = '127.0.0.1', options = {}) {
+  const server = http.createServer(siteHandler(site, options));
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => resolve(server));
