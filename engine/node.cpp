@@ -1,7 +1,6 @@
 #include "engine/node.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/director.h"
 #include "engine/input.h"
@@ -18,11 +17,11 @@ uint64_t nextArrival = 0;
 std::string timerKeyFromBytes(const char* typeName, const void* bytes, std::size_t n) {
     std::string key(typeName);
     key += ':';
+    static constexpr char kHex[] = "0123456789abcdef";
     const auto* p = static_cast<const unsigned char*>(bytes);
-    char hex[3];
     for (std::size_t i = 0; i < n; ++i) {
-        std::snprintf(hex, sizeof hex, "%02x", p[i]);
-        key += hex;
+        key += kHex[p[i] >> 4];
+        key += kHex[p[i] & 0xF];
     }
     return key;
 }

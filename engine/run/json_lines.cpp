@@ -1,6 +1,7 @@
 #include "engine/run/json_lines.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,9 +12,10 @@ namespace eng::run {
 
 std::string formatNumber(double v) {
     if (!std::isfinite(v)) return "null";
+    // As "%.4f" writes it (both round the exact value), without printf's cost.
     char buf[400];
-    std::snprintf(buf, sizeof buf, "%.4f", v);
-    std::string s = buf;
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
+    std::string s(buf, r.ptr);
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();
     if (s == "-0") s = "0";
