@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/director.h"
@@ -14,8 +15,13 @@ std::string formatNumber(double v) {
     if (!std::isfinite(v)) return "null";
     // As "%.4f" writes it (both round the exact value), without printf's cost.
     char buf[400];
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+    // The browser build's libc++ has no floating-point to_chars.
+    std::string s(buf, static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%.4f", v)));
+#else
     const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
     std::string s(buf, r.ptr);
+#endif
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();
     if (s == "-0") s = "0";
