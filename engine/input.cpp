@@ -4,6 +4,7 @@
 
 #include "engine/director.h"
 #include "engine/node.h"
+#include "engine/scene_changes.h"
 
 namespace eng {
 
@@ -21,6 +22,7 @@ uint64_t EventDispatcher::addTouchListener(Node* owner, TouchListener listener) 
     owner->everListened_ = true;
     byOwner_[owner].push_back(e.get());
     listeners_.push_back(std::move(e));
+    countShapeChange();
     return listeners_.back()->id;
 }
 
@@ -33,12 +35,14 @@ uint64_t EventDispatcher::addKeyListener(Node* owner, KeyListener listener) {
     owner->everListened_ = true;
     byOwner_[owner].push_back(e.get());
     listeners_.push_back(std::move(e));
+    countShapeChange();
     return listeners_.back()->id;
 }
 
 void EventDispatcher::remove(Entry& e) {
     e.owner = nullptr;
     ++removed_;
+    countShapeChange();
 }
 
 void EventDispatcher::removeListener(uint64_t id) {
@@ -84,17 +88,22 @@ void EventDispatcher::listeningInDrawingOrder(const Node* n, std::vector<const N
 std::vector<uint64_t> EventDispatcher::ordered(bool touch) {
     Scene* scene = Director::instance().getRunningScene();
     if (scene == nullptr) return {};
+    // Worked out again only when the scene's shape has changed since.
+    Order& order = orders_[touch ? 1 : 0];
+    if (order.scene == scene && order.shape == shapeChanges()) return order.ids;
     std::vector<const Node*> nodes;
     listeningInDrawingOrder(scene, nodes);
     // Drawn on top first; one node's listeners in the order they were added.
-    std::vector<uint64_t> ids;
+    order.ids.clear();
     for (auto n = nodes.rbegin(); n != nodes.rend(); ++n) {
         auto it = byOwner_.find(*n);
         if (it == byOwner_.end() || !(*n)->isRunning()) continue;
         for (const Entry* e : it->second)
-            if (e->isTouch == touch) ids.push_back(e->id);
+            if (e->isTouch == touch) order.ids.push_back(e->id);
     }
-    return ids;
+    order.scene = scene;
+    order.shape = shapeChanges();
+    return order.ids;
 }
 
 EventDispatcher::Entry* EventDispatcher::find(uint64_t id) {
@@ -152,6 +161,7 @@ void EventDispatcher::clear() {
     byOwner_.clear();
     sweep();
     enabled_ = true;
+    for (Order& order : orders_) order = Order{};
 }
 
 }  // namespace eng

@@ -79,6 +79,14 @@ private:
     uint64_t nextId_ = 1;
     int dispatching_ = 0;
     bool enabled_ = true;
+    // The last order found for touches [1] and keys [0], and the scene and
+    // its shape it was found for.
+    struct Order {
+        const Node* scene = nullptr;
+        uint64_t shape = 0;
+        std::vector<uint64_t> ids;
+    };
+    Order orders_[2];
 };
 
 }  // namespace eng

@@ -1,7 +1,6 @@
 #include "engine/node.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/director.h"
 #include "engine/input.h"
@@ -18,11 +17,11 @@ uint64_t nextArrival = 0;
 std::string timerKeyFromBytes(const char* typeName, const void* bytes, std::size_t n) {
     std::string key(typeName);
     key += ':';
+    static constexpr char kHex[] = "0123456789abcdef";
     const auto* p = static_cast<const unsigned char*>(bytes);
-    char hex[3];
     for (std::size_t i = 0; i < n; ++i) {
-        std::snprintf(hex, sizeof hex, "%02x", p[i]);
-        key += hex;
+        key += kHex[p[i] >> 4];
+        key += kHex[p[i] & 0xF];
     }
     return key;
 }
@@ -63,6 +62,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!children_.empty() && localZOrder < children_.back()->z_) childrenDirty_ = true;
     children_.push_back(child);
     countSceneChange();
+    countShapeChange();
     if (running_) child->onEnter();
 }
 
@@ -75,6 +75,7 @@ void Node::removeChild(Node* child) {
     if (it == children_.end()) return;
     children_.erase(it);
     countSceneChange();
+    countShapeChange();
     if (child->running_) child->onExit();
     child->cleanup();
     child->parent_ = nullptr;
@@ -109,10 +110,22 @@ Node* Node::getChildByName(const std::string& name) const {
 }
 
 void Node::setLocalZOrder(int z) {
+    const bool sameSide = (z < 0) == (z_ < 0);  // behind its parent's own picture, or in front
     z_ = z;
     countSceneChange();
     arrival_ = ++nextArrival;
-    if (parent_ != nullptr) parent_->childrenDirty_ = true;
+    if (parent_ == nullptr) return;
+    // The newest arrival at this z: where it stands already, on the same
+    // side of its parent, between a sibling of no higher z and one of a
+    // higher z (a tool raised again at every rub), the order holds.
+    const std::vector<Node*>& siblings = parent_->children_;
+    const auto at = std::find(siblings.begin(), siblings.end(), this);
+    const bool holds = sameSide && !parent_->childrenDirty_ && at != siblings.end() &&
+                       (at == siblings.begin() || (*(at - 1))->z_ <= z) &&
+                       (at + 1 == siblings.end() || z < (*(at + 1))->z_);
+    if (holds) return;
+    parent_->childrenDirty_ = true;
+    countShapeChange();
 }
 
 Scene* Node::getScene() const {
@@ -180,6 +193,7 @@ void Node::unscheduleAllCallbacks() { Scheduler::instance().unscheduleAll(this);
 
 void Node::onEnter() {
     running_ = true;
+    countShapeChange();
     // Copy: a child's onEnter may add or remove siblings.
     const std::vector<Node*> kids = children_;
     for (Node* c : kids)
@@ -188,6 +202,7 @@ void Node::onEnter() {
 
 void Node::onExit() {
     running_ = false;
+    countShapeChange();
     const std::vector<Node*> kids = children_;
     for (Node* c : kids)
         if (c->running_) c->onExit();

@@ -96,7 +96,10 @@ public:
     int getLocalZOrder() const { return z_; }
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
-    void setName(const std::string& name) { name_ = name; }
+    void setName(const std::string& name) {
+        name_ = name;
+        countShapeChange();
+    }
     const std::string& getName() const { return name_; }
     void setContentSize(Size s) {
         contentSize_ = s;

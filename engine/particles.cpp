@@ -176,11 +176,24 @@ ParticleDescription loadParticleDescription(const std::string& file) {
     return d;
 }
 
+namespace {
+std::map<std::string, ParticleDescription> readDescriptions;  // by path
+}  // namespace
+
+const ParticleDescription& particleDescription(const std::string& file) {
+    auto it = readDescriptions.find(assetPath(file));
+    if (it == readDescriptions.end())
+        it = readDescriptions.emplace(assetPath(file), loadParticleDescription(file)).first;
+    return it->second;
+}
+
+void forgetParticleDescriptions() { readDescriptions.clear(); }
+
 ParticleEmitter* ParticleEmitter::create(const std::string& file) {
     ParticleEmitter* e = createNode<ParticleEmitter>();
     e->setName(file);
     e->file_ = file;
-    e->desc_ = loadParticleDescription(file);
+    e->desc_ = particleDescription(file);
     e->active_ = e->desc_.valid;
     if (!e->desc_.valid) return e;
     // The designer's source position is where the emitter stands until the game places it.

@@ -38,6 +38,10 @@ struct ParticleDescription {
 
 // Parses a description; returns an invalid one (and a log line) on failure.
 ParticleDescription loadParticleDescription(const std::string& file);
+// The same, read once per file: emitters of a file made again and again (a
+// sparkle at every rub) share its first reading. resetEngine forgets them.
+const ParticleDescription& particleDescription(const std::string& file);
+void forgetParticleDescriptions();
 
 struct Particle {
     Vec2 pos;  // canvas point

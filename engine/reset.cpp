@@ -5,6 +5,7 @@
 #include "engine/director.h"
 #include "engine/host.h"
 #include "engine/input.h"
+#include "engine/particles.h"
 #include "engine/ref.h"
 #include "engine/services.h"
 #include "engine/settings.h"
@@ -23,6 +24,7 @@ void resetEngine() {
     director.setDisplayStats(true);
     AutoreleasePool::drain();
     TextureCache::instance().clear();
+    forgetParticleDescriptions();
 
     Audio::instance().reset();
     Settings::instance().setStorage(nullptr);

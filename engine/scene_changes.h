@@ -12,9 +12,18 @@ namespace eng {
 
 namespace detail {
 inline uint64_t sceneChangeCount = 0;
+inline uint64_t shapeChangeCount = 0;
 }
 
 inline void countSceneChange() { ++detail::sceneChangeCount; }
 inline uint64_t sceneChanges() { return detail::sceneChangeCount; }
+
+// A count of the changes to the scene graph's shape: a child added or
+// removed, a new z-order, a node entering or leaving the running scene or
+// given a name, a listener added or removed. What follows from the shape
+// alone (the order listeners hear in, a node found by its name) holds while
+// the count stands still, as it does through most frames.
+inline void countShapeChange() { ++detail::shapeChangeCount; }
+inline uint64_t shapeChanges() { return detail::shapeChangeCount; }
 
 }  // namespace eng

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -91,9 +92,9 @@ bool unescapeKey(const std::string& text, std::string& key) {
 // What a settings path holds.
 struct Contents {
     enum class Kind { Nothing, Settings, Foreign } kind = Kind::Nothing;
-    std::map<std::string, bool> values;
-    std::string why;                   // Foreign: what it is instead; Settings: "empty" for an empty file
-    std::vector<std::string> skipped;  // the first lines that are not settings, as "line N: 'text'"
+    std::map<std::string, bool> values;  // also of a Foreign file that has lines like ours
+    std::string why;                     // Foreign: what it is instead; Settings: "empty" for an empty file
+    std::vector<std::string> skipped;    // the first lines that are not settings, as "line N: 'text'"
     long long skippedCount = 0;
 };
 
@@ -107,8 +108,8 @@ void parseLines(const std::string& text, Contents& out) {
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
         start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank
+        if (line.back() == '\r') line.pop_back();
         const std::size_t space = line.find(' ');
         const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
         std::string key;
@@ -144,6 +145,13 @@ Contents readContents(const std::string& path) {
         c.why = "no setting in it, not a settings file";
         return c;
     }
+    // Another program's file (a configuration's "debug: true" reads as a
+    // setting) loses what is not a setting when it is replaced: never.
+    if (c.skippedCount > 0) {
+        c.kind = Contents::Kind::Foreign;
+        c.why = "not wholly a settings file";
+        return c;
+    }
     c.kind = Contents::Kind::Settings;
     if (file.bytes.empty()) c.why = "empty";
     return c;
@@ -169,24 +177,25 @@ bool followLinks(const std::string& path, std::filesystem::path& target) {
 }
 
 // Saves from several windows take turns on the settings file's folder. A
-// writer stopped in the middle of a save cannot hold the others for ever:
-// after a while the save gives up and is tried again at the next flush.
+// writer stopped in the middle of a save holds the others only as long as
+// they choose to wait.
 class FolderLock {
 public:
-    explicit FolderLock(const std::filesystem::path& folder) {
-        constexpr auto kLongestWait = std::chrono::seconds(20);
-        constexpr auto kRetry = std::chrono::milliseconds(2);
+    FolderLock(const std::filesystem::path& folder, const std::function<bool()>& keepWaiting) {
+        constexpr auto kFirstPause = std::chrono::milliseconds(1),
+                       kLongestPause = std::chrono::milliseconds(50);
         fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         // A folder we cannot open to lock is one no other window can lock either.
         if (fd_ < 0) return;
-        const auto giveUp = std::chrono::steady_clock::now() + kLongestWait;
+        auto pause = kFirstPause;
         while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK && errno != EINTR) return;  // no locks on this disk: save alone
-            if (std::chrono::steady_clock::now() > giveUp) {
-                timedOut_ = true;
+            if (!keepWaiting()) {
+                held_ = true;
                 return;
             }
-            std::this_thread::sleep_for(kRetry);
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, kLongestPause);
         }
     }
     ~FolderLock() {
@@ -194,11 +203,12 @@ public:
     }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
-    bool timedOut() const { return timedOut_; }
+    // Another program kept it.
+    bool heldElsewhere() const { return held_; }
 
 private:
     int fd_ = -1;
-    bool timedOut_ = false;
+    bool held_ = false;
 };
 
 std::string temporaryPrefix(const std::filesystem::path& target) {
@@ -236,20 +246,26 @@ void syncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 void FileStorage::refuseToSave(const std::string& why) {
-    if (refused_) return;
     refused_ = true;
+    if (refusalSaid_) return;
+    refusalSaid_ = true;
     complain(path_, why + "; settings will not be saved");
 }
 
 std::map<std::string, bool> FileStorage::load() {
     const Contents c = readContents(path_);
+    // Where some lines are settings, the others are named: the file is
+    // damaged, or someone else's.
+    if (!c.values.empty()) {
+        for (const std::string& line : c.skipped) complain(path_, line + " is not a setting, skipped");
+        const long long unquoted = c.skippedCount - static_cast<long long>(c.skipped.size());
+        if (unquoted > 0)
+            complain(path_, std::to_string(unquoted) + " more lines that are not settings skipped");
+    }
     if (c.kind == Contents::Kind::Foreign) {
         refuseToSave(c.why);
-        return {};
+        return c.values;
     }
-    for (const std::string& line : c.skipped) complain(path_, line + " is not a setting, skipped");
-    const long long unquoted = c.skippedCount - static_cast<long long>(c.skipped.size());
-    if (unquoted > 0) complain(path_, std::to_string(unquoted) + " more lines that are not settings skipped");
     // We never write an empty file (the title sets a key first), so an empty
     // one was cut short by something else.
     if (!c.why.empty()) complain(path_, c.why + "; starting with empty settings");
@@ -257,30 +273,53 @@ std::map<std::string, bool> FileStorage::load() {
 }
 
 bool FileStorage::save(const std::map<std::string, bool>& changes) {
-    namespace fs = std::filesystem;
-    if (refused_) return false;
-    fs::path target;
-    if (!followLinks(path_, target)) {
-        complain(path_, "cannot write: a loop of links");
-        return false;
+    constexpr auto kLongestWait = std::chrono::seconds(20);
+    const auto giveUp = std::chrono::steady_clock::now() + kLongestWait;
+    const Outcome out = write(changes, [giveUp] { return std::chrono::steady_clock::now() < giveUp; });
+    switch (out.kind) {
+        case Outcome::Kind::Saved:
+            return true;
+        case Outcome::Kind::Refused:
+            if (!out.why.empty()) refuseToSave(out.why);
+            return false;
+        case Outcome::Kind::Busy:
+            complain(path_, "another window is still saving; trying again at the next save");
+            return false;
+        case Outcome::Kind::Failed:
+            complain(path_, "cannot write: " + out.why);
+            return false;
     }
+    return false;
+}
+
+FileStorage::Outcome FileStorage::write(const std::map<std::string, bool>& changes,
+                                        const std::function<bool()>& keepWaiting) {
+    namespace fs = std::filesystem;
+    using Kind = Outcome::Kind;
+    if (refused_) return {Kind::Refused, ""};
+    fs::path target;
+    if (!followLinks(path_, target)) return {Kind::Failed, "a loop of links"};
     if (!target.has_parent_path()) target = fs::path(".") / target;
     const fs::path folder = target.parent_path();
     std::error_code ec;
     fs::create_directories(folder, ec);
 
-    const FolderLock lock(folder);
-    if (lock.timedOut()) {
-        complain(path_, "another window is still saving; trying again at the next save");
-        return false;
-    }
+    const FolderLock lock(folder, keepWaiting);
+    if (lock.heldElsewhere()) return {Kind::Busy, "another program holds the lock on its folder"};
     // Onto what the file holds now: another window may have saved since.
     Contents now = readContents(target.string());
     if (now.kind == Contents::Kind::Foreign) {
-        refuseToSave(now.why);
-        return false;
+        refused_ = true;
+        return {Kind::Refused, now.why};
     }
+    const std::map<std::string, bool> before = now.values;
     for (const auto& [key, value] : changes) now.values[key] = value;
+    // What is stored already costs no write (and no wait on the disk); what
+    // killed writers left is still cleared.
+    if (now.kind == Contents::Kind::Settings && now.values == before) {
+        removeLeftoverTemporaries(target);
+        return {Kind::Saved, ""};
+    }
     std::string text;
     for (const auto& [key, value] : now.values) text += escapeKey(key) + (value ? " true\n" : " false\n");
 
@@ -289,10 +328,7 @@ bool FileStorage::save(const std::map<std::string, bool>& changes) {
     const fs::path temp = folder / (temporaryPrefix(target) + std::to_string(::getpid()));
     ::unlink(temp.c_str());  // left by a writer long gone that had our process id
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        complain(path_, std::string("cannot write: ") + std::strerror(errno));
-        return false;
-    }
+    if (fd < 0) return {Kind::Failed, std::strerror(errno)};
     // The new file keeps the old one's permissions, and, saved by root, its owner.
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0) {
@@ -302,15 +338,16 @@ bool FileStorage::save(const std::map<std::string, bool>& changes) {
         ::fchmod(fd, 0644);
     }
     const bool written = writeAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
+    const int writeError = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(temp.c_str(), target.c_str()) != 0) {
-        complain(path_, std::string("cannot write: ") + std::strerror(errno));
+        const std::string why = std::strerror(!written ? writeError : errno);
         ::unlink(temp.c_str());
-        return false;
+        return {Kind::Failed, why};
     }
     syncFolder(folder);
     removeLeftoverTemporaries(target);
-    return true;
+    return {Kind::Saved, ""};
 }
 
 Settings& Settings::instance() {
@@ -344,5 +381,7 @@ void Settings::reload() {
     values_ = storage_->load();
     for (const auto& [key, value] : unsaved_) values_[key] = value;
 }
+
+std::string Settings::finishSaving(std::chrono::milliseconds wait) { return storage_->finish(wait); }
 
 }  // namespace eng

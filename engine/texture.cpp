@@ -278,6 +278,10 @@ void Texture::releasePixels() const {
     decoded = false;
 }
 
+std::string Texture::pixelFile() const {
+    return densityNow() == 2 ? twinPath(assetPath(file)) : assetPath(file);
+}
+
 int Texture::densityNow() const { return TextureCache::instance().density() == 2 && !noTwin ? 2 : 1; }
 
 TextureCache& TextureCache::instance() {

@@ -67,6 +67,12 @@ struct Texture {
     // For a renderer making its copy: hands the decoded pixels to
     // copy(rgba, pixelWidth, pixelHeight) if the picture has any, then gives
     // them back. density() tells the copy's density afterwards.
+    // The file pixels() would decode now: the 2x twin at density 2, else
+    // the picture's own file (a face that decodes pictures itself reads it).
+    std::string pixelFile() const;
+    // Such a face found no twin: the picture is drawn at 1x until
+    // TextureCache::lookForTwinsAgain().
+    void twinIsMissing() const { noTwin = true; }
     template <class Copy>
     void lendPixels(Copy copy) const {
         const std::vector<uint8_t>& rgba = pixels();

@@ -228,7 +228,7 @@ struct Stage {
     const char* nextIcon = nullptr;  // null: the panel does not come back
     float panelDelay = 2;            // from the goal to the panel's slide in with `nextIcon`
     std::vector<ArrowHint> hints{};
-    float hintDelay = 0.6f;  // from the tool's call-in to its arrows
+    float hintDelay = 0.6f;  // from the call-in to the arrows (without a call-in: when a hook says)
 };
 
 // ---- building the tables ----

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -468,6 +469,59 @@ TEST_F(EngineTest, ListenersHearTopmostFirstAndARemovedOneHearsNothingMore) {
     EventDispatcher::instance().addTouchListener(high, hl);
     EventDispatcher::instance().dispatchTouches(TouchPhase::Began, {{0, {1, 1}}, {1, {2, 2}}});
     EXPECT_EQ(heard, (std::vector<std::string>{"high"}));
+}
+
+// The order listeners hear in follows the scene as it is at each event,
+// however it changed since the one before.
+TEST_F(EngineTest, ListenersHearInTheOrderOfTheSceneAtEachEvent) {
+    std::string heard;
+    auto listening = [&](Node* parent, const char* name, int z) {
+        Node* n = Node::create();
+        n->setName(name);
+        parent->addChild(n, z);
+        TouchListener l;
+        l.onBegan = [&heard, n](const Touches&) { heard += n->getName(); };
+        EventDispatcher::instance().addTouchListener(n, l);
+        return n;
+    };
+    Node* a = listening(layer, "a", 0);
+    Node* b = listening(layer, "b", 1);
+    Node* c = listening(layer, "c", 2);
+    Node* d = nullptr;
+    Node* kept = nullptr;
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        const char* order;  // top first
+    } steps[] = {
+        {"as added", [] {}, "cba"},
+        {"a raised", [&] { a->setLocalZOrder(3); }, "acb"},
+        {"a given its z again", [&] { a->setLocalZOrder(3); }, "acb"},
+        {"c to b's z: the latest of the two", [&] { c->setLocalZOrder(1); }, "acb"},
+        {"b given its z again: the latest of its equals", [&] { b->setLocalZOrder(1); }, "abc"},
+        {"d added under b", [&] { d = listening(b, "d", 5); }, "adbc"},
+        {"d behind b", [&] { d->setLocalZOrder(-1); }, "abdc"},
+        {"b leaves, d with it (their listeners go with them)", [&] { b->removeFromParent(); }, "ac"},
+        {"a node added on top", [&] { listening(layer, "f", 9); }, "fac"},
+        {"c's listener removed", [&] { EventDispatcher::instance().removeListenersFor(c); }, "fa"},
+        {"a node added in between", [&] { kept = listening(layer, "e", 4); }, "fea"},
+        {"a node listening before it is added",
+         [&] {
+             Node* g = Node::create();
+             listening(g, "g", 0);
+             layer->addChild(g, 6);
+         },
+         "fgea"},
+        {"hidden nodes still hear", [&] { kept->setVisible(false); }, "fgea"},
+        {"a moved: nothing of the order", [&] { a->setPosition(40, 40); }, "fgea"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        heard.clear();
+        EventDispatcher::instance().dispatchTouches(TouchPhase::Began, {{0, {1, 1}}});
+        EXPECT_EQ(heard, step.order);
+    }
 }
 
 TEST_F(EngineTest, FadeSwitchesOffInputUntilItEndsAndReleasesTheOldScene) {

@@ -135,7 +135,8 @@ TEST(SettingsFile, UnusableFilesReadAsEmptyAndBadLinesAreSkippedWithOneLogLine) 
     } cases[] = {
         {"missing", "", 0},
         {"empty", "", 1},
-        {"corrupt", "rectads true\nAllowApplovin maybe\n", 1, {{"rectads", true}}},
+        // The bad line, and that the file, not wholly a settings file, will not be replaced.
+        {"corrupt", "rectads true\nAllowApplovin maybe\n", 2, {{"rectads", true}}},
         {"no value", "rectads\n", 1},
         {"bad escape", "a\\qb true\n", 1},
         {"binary", std::string("rectads true\n\0\x01\x02", 16), 1},

@@ -98,10 +98,10 @@ TEST(FifthRoom, TheAutoplayCleansAllFiveRooms) {
     EXPECT_EQ(screens, expected);
     for (const RoomInfo& room : fiveRooms()) {
         const std::string clean = "\"text\":\"" + std::string(room.className) + " is clean\"";
-        const bool said = std::any_of(trace.begin(), trace.end(), [&](const Event& e) {
+        const bool cleaned = std::any_of(trace.begin(), trace.end(), [&](const Event& e) {
             return e.line.find(clean) != std::string::npos;
         });
-        EXPECT_TRUE(said) << room.className;
+        EXPECT_TRUE(cleaned) << room.className;
     }
 }
 

@@ -364,13 +364,18 @@ TEST(HarnessStart, LoadsNoWindowSoundOrImageLibrary) {
     harness::TempDir dir;
     const std::filesystem::path script = dir.file("script.txt"), shot = dir.file("shot.png");
     harness::detail::spit(script, "frames 2\nscreenshot " + shot.string() + "\n");
-    const harness::Run run = harness::runArgs({"--headless", "--script", script.string()}, "", harness::binary(),
-                                              {"LD_DEBUG=files"});
+    const harness::Run run =
+        harness::runArgs({"--headless", "--script", script.string()}, "", harness::binary(),
+                         {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + dir.file("loaded").string()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(harness::pngSize(shot), std::make_pair(1024, 768));
-    ASSERT_NE(run.err.find("file=libstdc++"), std::string::npos) << "the loader said nothing";
+    std::string loaded;  // in loaded.<process id>
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename().string().rfind("loaded.", 0) == 0)
+            loaded += harness::detail::slurp(entry.path());
+    ASSERT_NE(loaded.find("file=libstdc++"), std::string::npos) << "the loader said nothing";
     for (const char* library : {"libSDL2", "libasound", "libpulse", "libX11", "libpng", "libjpeg"})
-        EXPECT_EQ(run.err.find(std::string("file=") + library), std::string::npos) << library << " loaded";
+        EXPECT_EQ(loaded.find(std::string("file=") + library), std::string::npos) << library << " loaded";
 }
 
 // The denser pictures change what is drawn, never what happens: each room

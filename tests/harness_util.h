@@ -11,8 +11,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -390,7 +392,28 @@ struct Limits {
     unsigned seconds = 120;    // killed by its own alarm after this: a run that hangs must not hold the tests
     long long diskBytes = -1;  // every regular file it writes stops growing here, as on a full disk
     std::string input = "/dev/null";  // standard input
+    // Run by root (as CI is), it loses the power to write past a file's
+    // permissions, so that a folder it may not write is one, as for anyone.
+    bool asAnyUser = false;
 };
+
+// Whether a run with asAnyUser is held to the permissions here: false where
+// root cannot give up that power (a container that keeps it from us).
+inline bool permissionsHoldForRuns(const fs::path& readOnlyFolder) {
+    const fs::path probe = readOnlyFolder / "probe";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0) prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+        execl("/bin/sh", "sh", "-c", "exec 2>/dev/null; echo > \"$0\"", probe.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::error_code ec;
+    const bool wrote = fs::exists(probe, ec);
+    fs::remove(probe, ec);
+    return !wrote;
+}
 
 // Runs the binary with these arguments under `limits`; standard output is
 // taken as the trace (a --trace file is not read back: it may be a device
@@ -414,6 +437,7 @@ inline Run runLimited(const std::vector<std::string>& args, const Limits& limits
             setrlimit(RLIMIT_FSIZE, &disk);
         }
         alarm(limits.seconds);
+        if (limits.asAnyUser && geteuid() == 0) prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
         execv(cargv[0], cargv.data());
         _exit(127);
     }

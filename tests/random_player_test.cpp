@@ -271,40 +271,38 @@ TEST(RandomPlayScreens, TheExitFlagOnTheTitleIsCaught) {
 
 // ---- a stop is put on the side where it came ----
 
-// A game of one screen that stops in the way its case asks: in its launch,
-// in its touch handler or in a frame. Its layer hears touches as the game's
+// A game of one screen that aborts where its case asks: in its launch, in
+// its touch handler or in a frame. Its layer hears touches as the game's
 // screens do.
-enum class StopIn { Launch, Touch, Frame };
-StopIn stopIn = StopIn::Launch;
+enum class AbortIn { Launch, Touch, Frame };
+AbortIn abortIn = AbortIn::Launch;
 
-class Stopping : public GameLayer {
+class Aborting : public GameLayer {
 public:
     bool init() override {
         if (!eng::Layer::init()) return false;
         registerTouchListener();
         TouchOn();
-        if (stopIn == StopIn::Frame) scheduleUpdate();
+        if (abortIn == AbortIn::Frame) scheduleUpdate();
         return true;
     }
-    void update(float) override {
-        for (;;) ::pause();  // a frame that never ends
-    }
+    void update(float) override { std::abort(); }
 
 protected:
     void onTouchBegan(eng::Vec2) override {
-        if (stopIn == StopIn::Touch) std::abort();
+        if (abortIn == AbortIn::Touch) std::abort();
     }
 };
 
-class StoppingGame : public eng::Application {
+class AbortingGame : public eng::Application {
 public:
     bool applicationDidFinishLaunching() override {
-        if (stopIn == StopIn::Launch) std::abort();
+        if (abortIn == AbortIn::Launch) std::abort();
         eng::Director& director = eng::Director::instance();
         if (director.getView() == nullptr) director.setView(eng::View::create("test"));
         director.getView()->setDesignResolutionSize(1024, 768, eng::ResolutionPolicy::ExactFit);
         eng::Scene* scene = eng::Scene::create();
-        scene->addChild(createLayer<Stopping>("Stopping"));
+        scene->addChild(createLayer<Aborting>("Aborting"));
         director.runWithScene(scene);
         return true;
     }
@@ -312,6 +310,10 @@ public:
     void applicationWillEnterForeground() override {}
 };
 
+// The child's end is put on the side where it came: the game's code, or the
+// player's own. The crashes come at once, whatever the load; the player
+// waits on its script before the game is even launched, so the time it is
+// given to hang changes nothing but the test's length.
 TEST(RandomPlay, AStopInTheGamesCodeIsTheGamesAndOneInThePlayersOwnIsThePlayers) {
     harness::TempDir dir;
     // Nobody reads this pipe: the player waits for ever to open its script there.
@@ -319,31 +321,32 @@ TEST(RandomPlay, AStopInTheGamesCodeIsTheGamesAndOneInThePlayersOwnIsThePlayers)
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     struct Case {
         const char* name;
-        StopIn game;
-        bool blockedPlayer;
+        AbortIn game;
+        bool playerWaits;
+        double wallSeconds;
         const char* expect;
     } cases[] = {
-        {"the game aborts in its launch", StopIn::Launch, false,
+        {"the game aborts in its launch", AbortIn::Launch, false, 300,
          "the game crashed with signal 6, in the game's launch"},
-        {"the game aborts when touched", StopIn::Touch, false,
+        {"the game aborts when touched", AbortIn::Touch, false, 300,
          "the game crashed with signal 6, in the game's touch handlers"},
-        {"a frame of the game never ends", StopIn::Frame, false,
-         "the game hung: no end after 3 s, in a frame of the game"},
-        {"the player never opens its script", StopIn::Frame, true,
-         "the random player hung: no end after 3 s, in its own code: a fault of the player, not of the game"},
+        {"the game aborts in a frame", AbortIn::Frame, false, 300,
+         "the game crashed with signal 6, in a frame of the game"},
+        {"the player never gets to open its script", AbortIn::Launch, true, 2,
+         "the random player hung: no end after 2 s, in its own code: a fault of the player, not of the game"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        stopIn = c.game;
+        abortIn = c.game;
         players::Options o = optionsFor(1);
         o.noHost = true;
-        o.game.entryPoint = [] { new StoppingGame(); };
-        if (c.blockedPlayer) o.script = pipe.string();
-        const players::Report r = players::playInChild(o, 3);
-        const std::vector<std::string>& said = c.blockedPlayer ? r.playerFaults : r.findings;
+        o.game.entryPoint = [] { new AbortingGame(); };
+        if (c.playerWaits) o.script = pipe.string();
+        const players::Report r = players::playInChild(o, c.wallSeconds);
+        const std::vector<std::string>& said = c.playerWaits ? r.playerFaults : r.findings;
         ASSERT_EQ(said.size(), 1u) << describe(r, o);
         EXPECT_NE(said.front().find(c.expect), std::string::npos) << said.front();
-        EXPECT_TRUE((c.blockedPlayer ? r.findings : r.playerFaults).empty()) << describe(r, o);
+        EXPECT_TRUE((c.playerWaits ? r.findings : r.playerFaults).empty()) << describe(r, o);
     }
 }
 

@@ -3,15 +3,19 @@
 // device, a script, something huge or binary) is read as empty with a log
 // line and never replaced; two windows saving at once lose nothing; a flush
 // killed at any moment leaves the old or the new file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -70,12 +74,24 @@ TEST(HostileSettingsFiles, KeepTheirGoodLinesAndWhatIsNotASettingsFileIsNeverRep
         const fs::path* inside = nullptr;  // for links: the file that must change, if not the link
     } cases[] = {
         {"empty", [](const fs::path& p) { harness::detail::spit(p, ""); }, false, "rectads false\n", "empty"},
+        // A line that is not a setting makes a file someone else's (or one
+        // damaged by something else): its good lines are read, and it is
+        // never replaced, so that nothing of it is lost.
         {"one bad line",
          [](const fs::path& p) { harness::detail::spit(p, "AllowApplovin true\nrectads maybe\n"); }, true,
-         "AllowApplovin true\nrectads false\n", "line 2: 'rectads maybe' is not a setting"},
+         nullptr, "line 2: 'rectads maybe' is not a setting"},
         {"cut in a line",
-         [](const fs::path& p) { harness::detail::spit(p, "AllowApplovin true\nrectads tr"); }, true,
-         "AllowApplovin true\nrectads false\n", "line 2"},
+         [](const fs::path& p) { harness::detail::spit(p, "AllowApplovin true\nrectads tr"); }, true, nullptr,
+         "line 2"},
+        {"a configuration file",
+         [](const fs::path& p) { harness::detail::spit(p, "name: roomclean\ndebug: true\n"); }, false,
+         nullptr, "not wholly a settings file; settings will not be saved"},
+        {"a configuration of one line like ours",
+         [](const fs::path& p) { harness::detail::spit(p, "debug: true\n"); }, false,
+         "debug: true\nrectads false\n", nullptr},
+        {"blank lines",
+         [](const fs::path& p) { harness::detail::spit(p, "\n  \t\nAllowApplovin true\r\n\r\n"); }, true,
+         "AllowApplovin true\nrectads false\n", nullptr},
         {"binary",
          [](const fs::path& p) {
              std::string bytes(4096, '\0');
@@ -156,6 +172,215 @@ TEST(HostileSettingsFiles, KeepTheirGoodLinesAndWhatIsNotASettingsFileIsNeverRep
             EXPECT_EQ(snapshot(file).perms, before.perms);
         }
     }
+}
+
+// ---- saving off the frame loop ----
+
+// Holds the lock on a folder, as another program may, until it goes.
+class HeldLock {
+public:
+    explicit HeldLock(const fs::path& folder) : fd_(open(folder.c_str(), O_RDONLY | O_DIRECTORY)) {
+        EXPECT_EQ(flock(fd_, LOCK_EX), 0);
+    }
+    ~HeldLock() { release(); }
+    void release() {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+// Two saves: the title's, and the room selection's after the play button.
+const char* const kTwoSaves = "wait 1\ndown 539 427\nup 539 427\nwait 1\nflags\n";
+
+// Whatever keeps the settings from the disk (another program holding the
+// folder's lock for as long as the game runs, a full disk, a folder the
+// game may not write), the game plays on as it would with a free disk, the
+// same trace line by line; at the end it says once on standard error that
+// the settings could not be saved and why, and exits 2.
+TEST(SettingsSaves, WhatKeepsThemFromTheDiskHoldsNoFrameAndIsSaidOnceAtTheEnd) {
+    harness::TempDir dir;
+    const fs::path script = dir.file("two saves.txt");
+    harness::detail::spit(script, kTwoSaves);
+    auto args = [&](const fs::path& settings, std::vector<std::string> more = {}) {
+        std::vector<std::string> all{"--headless", "--script", script.string(), "--settings",
+                                     settings.string()};
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    const fs::path freeFolder = dir.file("free");
+    fs::create_directory(freeFolder);
+    const harness::Run free = harness::runArgs(args(freeFolder / "settings.txt"));
+    ASSERT_EQ(free.status, 0) << free.err;
+    EXPECT_EQ(free.err, "");
+    EXPECT_EQ(harness::detail::slurp(freeFolder / "settings.txt"), "rectads false\n");
+
+    // Settings larger than a disk that takes 4096 bytes a file, a message smaller.
+    std::string many;
+    for (int i = 0; i < 500; ++i) many += "key" + std::to_string(i) + " true\n";
+    struct Case {
+        const char* name;
+        std::string stored;  // what the settings file holds before; "" none
+        std::function<harness::Run(const fs::path& settings)> run;
+        const char* why;
+        bool sameTrace;  // the run's trace was read, and must be the free run's
+    } cases[] = {
+        {"the folder's lock held by another program", "",
+         [&](const fs::path& settings) {
+             HeldLock held(settings.parent_path());
+             return harness::runArgs(args(settings));
+         },
+         "another program holds the lock on its folder", true},
+        {"a full disk", many,
+         [&](const fs::path& settings) {
+             return harness::runLimited(args(settings, {"--trace", "/dev/null"}), {.diskBytes = 4096});
+         },
+         "File too large", false},
+        {"a folder it may not write", "",
+         [&](const fs::path& settings) {
+             fs::permissions(settings.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+             harness::Run run = harness::runLimited(args(settings), {.asAnyUser = true});
+             fs::permissions(settings.parent_path(), fs::perms::owner_all);
+             return run;
+         },
+         "Permission denied", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir.file(c.name);
+        fs::create_directory(folder);
+        if (std::string(c.name) == "a folder it may not write") {
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+            const bool holds = harness::permissionsHoldForRuns(folder);
+            fs::permissions(folder, fs::perms::owner_all);
+            if (!holds) {
+                std::printf("skipped: root here keeps the power to write past permissions\n");
+                continue;
+            }
+        }
+        const fs::path settings = folder / "settings.txt";
+        if (!c.stored.empty()) harness::detail::spit(settings, c.stored);
+        const harness::Run run = c.run(settings);
+        EXPECT_EQ(run.status, 2) << run.err;
+        const std::string said = "roomclean: cannot write the settings to " + settings.string() + ": ";
+        EXPECT_NE(run.err.find(said + c.why), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(said), run.err.rfind(said)) << "said once: " << run.err;
+        EXPECT_EQ(fs::exists(settings) ? harness::detail::slurp(settings) : "", c.stored);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+                  c.stored.empty() ? 0 : 1)
+            << "a temporary file was left";
+        if (c.sameTrace) {
+            EXPECT_EQ(run.traceText, free.traceText);
+        }
+    }
+}
+
+// A save waits for a lock another program holds while the game goes on;
+// the saves made meanwhile land in the order they were made once it is let
+// go, and until then the game reads what it set.
+TEST(SettingsSaves, WaitForALockOffTheFrameLoopAndLandInTheOrderMade) {
+    harness::TempDir dir;
+    const fs::path file = dir.file("settings.txt");
+    eng::Settings& settings = eng::Settings::instance();
+    HeldLock held(dir.path());
+    settings.setStorage(std::make_unique<eng::BackgroundFileStorage>(file.string()));
+    const std::pair<const char*, bool> sets[] = {{"rectads", true},
+                                                 {"AllowApplovin", true},
+                                                 {"rectads", false},
+                                                 {"AllowApplovin", false},
+                                                 {"AllowApplovin", true}};
+    for (const auto& [key, value] : sets) {
+        settings.setBool(key, value);
+        settings.flush();  // returns with the lock still held
+    }
+    EXPECT_FALSE(fs::exists(file)) << "written past another program's lock";
+    settings.reload();
+    EXPECT_TRUE(settings.getBool("AllowApplovin"));
+    EXPECT_FALSE(settings.getBool("rectads", true));
+    held.release();
+    // The bound is only reached when saving is broken.
+    EXPECT_EQ(settings.finishSaving(std::chrono::seconds(60)), "");
+    EXPECT_EQ(harness::detail::slurp(file), "AllowApplovin true\nrectads false\n");
+    settings.setStorage(nullptr);
+}
+
+// ---- saves that change nothing ----
+
+// The file as it is on the disk: the same file, untouched, or another one.
+struct Written {
+    ino_t inode = 0;
+    timespec modified{};
+    std::string bytes;
+    bool operator==(const Written& o) const {
+        return inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && bytes == o.bytes;
+    }
+};
+
+Written written(const fs::path& file) {
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0) return {};
+    return {st.st_ino, st.st_mtim, harness::detail::slurp(file)};
+}
+
+// A save whose values are what the file holds writes nothing (the file
+// stays the very same file); any change is written.
+TEST(SettingsFile, ASaveThatChangesNoValueWritesNothing) {
+    harness::TempDir dir;
+    struct Case {
+        const char* name;
+        const char* stored;  // null: no file yet
+        std::map<std::string, bool> changes;
+        bool writes;
+    } cases[] = {
+        {"the same value", "AllowApplovin true\nrectads false\n", {{"rectads", false}}, false},
+        {"the same values, blank lines and all",
+         "\nAllowApplovin true\r\n\nrectads false\r\n",
+         {{"rectads", false}, {"AllowApplovin", true}},
+         false},
+        {"a changed value", "AllowApplovin true\nrectads false\n", {{"rectads", true}}, true},
+        {"a new key", "rectads false\n", {{"AllowApplovin", false}}, true},
+        {"no file yet", nullptr, {{"rectads", false}}, true},
+        {"an empty file", "", {{"rectads", false}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir.file(std::string(c.name) + ".txt");
+        if (c.stored != nullptr) harness::detail::spit(file, c.stored);
+        const Written before = written(file);
+        ASSERT_TRUE(eng::FileStorage(file.string()).save(c.changes));
+        const Written after = written(file);
+        EXPECT_EQ(!(after == before), c.writes);
+        if (c.writes) {
+            std::map<std::string, bool> expected = eng::FileStorage(file.string()).load();
+            for (const auto& [key, value] : c.changes) EXPECT_EQ(expected.at(key), value) << key;
+        }
+    }
+
+    // Writing nothing, it still clears what a killed writer left.
+    const fs::path kept = dir.file("kept.txt");
+    harness::detail::spit(kept, "rectads false\n");
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const fs::path leftover = dir.file("kept.txt.tmp-" + std::to_string(gone));
+    harness::detail::spit(leftover, "half a fi");
+    ASSERT_TRUE(eng::FileStorage(kept.string()).save({{"rectads", false}}));
+    EXPECT_FALSE(fs::exists(leftover));
+
+    // The menus flush at every screen: two thousand flushes of what is
+    // stored already leave the file as it was.
+    const fs::path file = dir.file("played.txt");
+    harness::detail::spit(file, "rectads false\n");
+    const Written before = written(file);
+    std::string script = "wait 1\n";
+    for (int i = 0; i < 1000; ++i) script += "down 539 427\nup 539 427\nwait 0.6\nback\nwait 0.6\n";
+    const harness::Run run = harness::runScript(script, {"--settings", file.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(harness::events(run.trace, "flush").size(), 2001u);
+    EXPECT_TRUE(written(file) == before) << "written again";
 }
 
 // ---- two windows on one file ----

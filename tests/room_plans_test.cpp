@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/texture.h"
 #include "kit/Room.h"
+#include "room_scenes.h"
 #include "tools/players/room_plan.h"
 #include "tools/players/scene.h"
 
@@ -23,25 +24,7 @@ using players::RoomPlan;
 using players::StagePlan;
 using players::Task;
 
-class RoomPlanTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        eng::resetForScenes(ROOMCLEAN_RESOURCES, gameHooks());
-        registerRooms(gameRooms());
-    }
-    void TearDown() override {
-        for (eng::Scene* s : scenes) s->release();
-        eng::resetProcess(gameHooks());
-    }
-    // A new room's layer, as the room selection would open it.
-    eng::Node* open(const RoomInfo& room) {
-        eng::Scene* scene = createRoomScene(room.number);
-        scene->retain();
-        scenes.push_back(scene);
-        return players::screenOf(scene);
-    }
-    std::vector<eng::Scene*> scenes;
-};
+using RoomPlanTest = RoomScenesTest;
 
 // The piece's place: the entry of the stage's place array with its tag.
 const eng::Node* placeFor(const eng::Node* layer, const StagePlan& stage, const eng::Node& piece) {

@@ -21,6 +21,7 @@
 #include "engine/engine.h"
 #include "engine/texture.h"
 #include "kit/Room.h"
+#include "room_scenes.h"
 #include "tools/players/room_plan.h"
 #include "tools/players/scene.h"
 
@@ -36,24 +37,7 @@ constexpr float kFillShare = 0.9f;           // rubbish covers this much of its 
 constexpr float kHiddenShareMax = 1 / 3.0f;  // of a neighbour's drawing under the arrows, at most
 constexpr int kBobSamples = 11;
 
-class TargetsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        eng::resetForScenes(ROOMCLEAN_RESOURCES, gameHooks());
-        registerRooms(gameRooms());
-    }
-    void TearDown() override {
-        for (eng::Scene* s : scenes) s->release();
-        eng::resetProcess(gameHooks());
-    }
-    eng::Node* open(const RoomInfo& room) {
-        eng::Scene* scene = createRoomScene(room.number);
-        scene->retain();
-        scenes.push_back(scene);
-        return players::screenOf(scene);
-    }
-    std::vector<eng::Scene*> scenes;
-};
+using TargetsTest = RoomScenesTest;
 
 // The picture's alpha under a point of the sprite's parent; 0 outside it.
 int alphaAt(const eng::Sprite& sprite, eng::Vec2 at) {

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/web/settings_json.h"
 
@@ -42,7 +43,6 @@ TEST(StoredSettings, DamagedEntriesReadAsEmpty) {
         {"{\"a\":true,}", "a trailing comma"},
         {"{\"a\" true}", "no colon"},
         {"{\"a\":true \"b\":false}", "no comma"},
-        {"{\"\\ud800\":true}", "half a surrogate pair"},
         {"{\"a\\q\":true}", "an unknown escape"},
         {"{\"a\x01\":true}", "a raw control byte"},
         {"{\"a\":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
@@ -64,6 +64,36 @@ TEST(StoredSettings, AValueThatIsNotABooleanCostsOnlyItself) {
     ASSERT_TRUE(read.readable) << read.why;
     EXPECT_EQ(read.values, (std::map<std::string, bool>{{"AllowApplovin", true}, {"sound", false}}));
     EXPECT_EQ(read.skipped, (std::vector<std::string>{"rectads", "music", "deep", "none"}));
+}
+
+// What JSON allows but no setting of ours is costs only itself: a key that
+// is half of a surrogate pair is skipped, the rest is read; a byte-order mark
+// before the object is passed over.
+TEST(StoredSettings, AnOddKeyOrAByteOrderMarkCostsNothingElse) {
+    struct Case {
+        const char* text;
+        std::map<std::string, bool> values;
+        int keysNotText;
+        std::vector<std::string> skipped = {};
+    } cases[] = {
+        {"{\"\\ud800\":true,\"AllowApplovin\":true}", {{"AllowApplovin", true}}, 1},
+        {"{\"AllowApplovin\":true,\"x\\udc00\":false}", {{"AllowApplovin", true}}, 1},
+        {"{\"\\ud800\\ud800\":true,\"\\ud83d\\ude00\":false}", {{"\xf0\x9f\x98\x80", false}}, 1},
+        {"{\"\\ud800\":true}", {}, 1},
+        {"{\"AllowApplovin\":true,\"note\":\"\\ud800\"}", {{"AllowApplovin", true}}, 0, {"note"}},
+        {"\xEF\xBB\xBF{\"AllowApplovin\":true}", {{"AllowApplovin", true}}, 0},
+        {"\xEF\xBB\xBF {\"\\udfff\":1,\"rectads\":false}", {{"rectads", false}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto read = parseStoredSettings(c.text);
+        ASSERT_TRUE(read.readable) << read.why;
+        EXPECT_EQ(read.values, c.values);
+        EXPECT_EQ(read.keysNotText, c.keysNotText);
+        EXPECT_EQ(read.skipped, c.skipped);
+    }
+    // Only at the start: a mark inside is not JSON.
+    EXPECT_FALSE(parseStoredSettings("{\xEF\xBB\xBF\"a\":true}").readable);
 }
 
 TEST(StoredSettings, EscapesReadAsTheTextTheyStandFor) {

@@ -10,6 +10,7 @@
 #include "engine/input.h"
 #include "engine/render/screenshot.h"
 #include "engine/run/dump.h"
+#include "engine/run/failed_writes.h"
 #include "engine/run/input_recorder.h"
 #include "engine/run/recording.h"
 #include "engine/run/script.h"
@@ -244,7 +245,8 @@ int runHarness(const LaunchOptions& options, const GameHooks& hooks) {
     static run::RecordingHost recordingHost(options.noHost);
     static run::RewardingHost host(recordingHost);
     Platform platform = platformFor(options);
-    if (!options.settingsFile.empty()) platform.storage = std::make_unique<FileStorage>(options.settingsFile);
+    if (!options.settingsFile.empty())
+        platform.storage = std::make_unique<BackgroundFileStorage>(options.settingsFile);
     platform.audio = &audio;
     platform.host = &host;
     platform.trace = &sink;
@@ -255,6 +257,7 @@ int runHarness(const LaunchOptions& options, const GameHooks& hooks) {
         status = playAlone(options, hooks, host, failures);
     else
         ScriptPlayer(&sink, hooks, &failures).play(script);
+    run::finishSavingSettings(options.settingsFile, failures);
 
     setTraceSink(nullptr);
     sink.close();

@@ -42,6 +42,44 @@ uint32_t premultiplied(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     return (a << 24) | (mul255(r, a) << 16) | (mul255(g, a) << 8) | mul255(b, a);
 }
 
+// Four pixels at a time through the compiler's vector types (SSE2 on
+// x86-64, NEON on ARM), worked on as two pairs with a 16-bit lane per
+// channel: the same arithmetic as the one-pixel forms above, lane by lane.
+using Quad = uint8_t __attribute__((vector_size(16)));   // four pixels, B G R A each
+using Pair = uint16_t __attribute__((vector_size(16)));  // two of them, a lane a channel
+using Half = uint8_t __attribute__((vector_size(8)));
+
+inline Quad load4(const uint32_t* p) {
+    Quad q;
+    std::memcpy(&q, p, sizeof q);
+    return q;
+}
+inline void store4(uint32_t* p, Quad q) { std::memcpy(p, &q, sizeof q); }
+inline Pair low(Quad q) {
+    return __builtin_convertvector(__builtin_shufflevector(q, q, 0, 1, 2, 3, 4, 5, 6, 7), Pair);
+}
+inline Pair high(Quad q) {
+    return __builtin_convertvector(__builtin_shufflevector(q, q, 8, 9, 10, 11, 12, 13, 14, 15), Pair);
+}
+inline Quad join(Pair lo, Pair hi) {
+    const Half l = __builtin_convertvector(lo, Half), h = __builtin_convertvector(hi, Half);
+    return __builtin_shufflevector(l, h, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+}
+// Each pixel's alpha in all four of its lanes.
+inline Pair alphas(Pair p) { return __builtin_shufflevector(p, p, 3, 3, 3, 3, 7, 7, 7, 7); }
+// x * f / 255, rounded, lane by lane (as scaled() does).
+inline Pair scaled2(Pair x, Pair f) {
+    const Pair v = x * f + 0x80;
+    return (v + (v >> 8)) >> 8;
+}
+inline Pair over2(Pair d, Pair t) { return t + scaled2(d, 255 - alphas(t)); }
+// Channel by channel, stopping at 255.
+inline Pair addSaturated2(Pair d, Pair t) {
+    const Pair sum = d + t;
+    return sum > 255 ? Pair{} + 255 : sum;
+}
+const Quad kOpaqueQuad = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+
 // What a tint does to a premultiplied texel: each colour channel times its
 // tint and the opacity, alpha times the opacity (factors out of 256).
 struct Tint {
@@ -56,13 +94,26 @@ struct Tint {
         return (((t >> 24) * a >> 8) << 24) | ((((t >> 16) & 0xFF) * r >> 8) << 16) |
                ((((t >> 8) & 0xFF) * g >> 8) << 8) | ((t & 0xFF) * b >> 8);
     }
+    Pair operator()(Pair t) const {
+        const uint16_t B = static_cast<uint16_t>(b), G = static_cast<uint16_t>(g),
+                       R = static_cast<uint16_t>(r), A = static_cast<uint16_t>(a);
+        const Pair factors = {B, G, R, A, B, G, R, A};
+        return (t * factors) >> 8;
+    }
 };
 
-// The ways a texel lands on a target pixel.
+// The ways a texel lands on a target pixel: one at a time, and four at a
+// time (the same result). A texel that is fully clear leaves the target as
+// it is, except when copying: four of them are skipped.
+inline bool clear4(const uint32_t* t) { return ((t[0] | t[1] | t[2] | t[3]) >> 24) == 0; }
+
 struct Copy {
+    static constexpr bool kSkipsClear = false;
     void operator()(uint32_t& d, uint32_t t) const { d = t | kOpaque; }
+    Quad operator()(Quad, Quad t) const { return t | kOpaqueQuad; }
 };
 struct Over {
+    static constexpr bool kSkipsClear = true;
     void operator()(uint32_t& d, uint32_t t) const {
         const uint32_t a = t >> 24;
         if (a == 255)
@@ -70,26 +121,54 @@ struct Over {
         else if (a != 0)
             d = over(d, t);
     }
+    Quad operator()(Quad d, Quad t) const {
+        return join(over2(low(d), low(t)), over2(high(d), high(t))) | kOpaqueQuad;
+    }
 };
 struct TintedOver {
+    static constexpr bool kSkipsClear = true;
     Tint tint;
     void operator()(uint32_t& d, uint32_t t) const {
         if ((t >> 24) == 0) return;
         t = tint(t);
         if (t >> 24) d = over(d, t);
     }
+    Quad operator()(Quad d, Quad t) const {
+        return join(over2(low(d), tint(low(t))), over2(high(d), tint(high(t)))) | kOpaqueQuad;
+    }
 };
 struct Add {
+    static constexpr bool kSkipsClear = true;
     void operator()(uint32_t& d, uint32_t t) const {
         if (t >> 24) d = addSaturated(d, t) | kOpaque;
     }
+    Quad operator()(Quad d, Quad t) const {
+        return join(addSaturated2(low(d), low(t)), addSaturated2(high(d), high(t))) | kOpaqueQuad;
+    }
 };
 struct TintedAdd {
+    static constexpr bool kSkipsClear = true;
     Tint tint;
     void operator()(uint32_t& d, uint32_t t) const {
         if (t >> 24) d = addSaturated(d, tint(t)) | kOpaque;
     }
+    Quad operator()(Quad d, Quad t) const {
+        return join(addSaturated2(low(d), tint(low(t))), addSaturated2(high(d), tint(high(t)))) | kOpaqueQuad;
+    }
 };
+
+// n pixels from the texels `fetch()` hands out one after the other, four at
+// a time where it can.
+template <class Op, class Fetch>
+void blend(uint32_t* d, int n, Op op, Fetch fetch) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const uint32_t t[4] = {fetch(), fetch(), fetch(), fetch()};
+        if (Op::kSkipsClear && clear4(t)) continue;
+        store4(d + i, op(load4(d + i), load4(t)));
+    }
+    for (; i < n; ++i) op(d[i], fetch());
+}
 
 // Where the texel coordinate `u0 + k * x` lies in [from, to): the interval
 // of x. False when it never does.
@@ -111,7 +190,8 @@ struct Mapping {
     // Texel coordinates of the target pixel centre (x + 0.5, y + 0.5):
     // u = u0 + ux * (x + 0.5) + uy * (y + 0.5), v likewise.
     double u0, ux, uy, v0, vx, vy;
-    double uLimit, vLimit;
+    // The texels drawn: [uFrom, uLimit) x [vFrom, vLimit).
+    double uFrom, uLimit, vFrom, vLimit;
 };
 
 // The target pixels [x0, x1) of a row whose centres lie in [lo, hi).
@@ -137,25 +217,34 @@ void row(uint32_t* d, int n, const Picture& p, int32_t u, int32_t v, int32_t du,
         const uint32_t* line = texels + static_cast<std::ptrdiff_t>(v >> 16) * w;
         if (du == 65536) {
             const uint32_t* src = line + (u >> 16);
-            if constexpr (std::is_same_v<Op, Copy>) {
+            if constexpr (std::is_same_v<Op, Copy>)
                 std::memcpy(d, src, sizeof(uint32_t) * n);
-            } else {
-                for (int i = 0; i < n; ++i) op(d[i], src[i]);
-            }
+            else
+                blend(d, n, op, [&src] { return *src++; });
             return;
         }
-        for (int i = 0; i < n; ++i, u += du) op(d[i], line[u >> 16]);
+        blend(d, n, op, [&] {
+            const uint32_t t = line[u >> 16];
+            u += du;
+            return t;
+        });
         return;
     }
     if (within) {
-        for (int i = 0; i < n; ++i, u += du, v += dv)
-            op(d[i], texels[static_cast<std::ptrdiff_t>(v >> 16) * w + (u >> 16)]);
+        blend(d, n, op, [&] {
+            const uint32_t t = texels[static_cast<std::ptrdiff_t>(v >> 16) * w + (u >> 16)];
+            u += du;
+            v += dv;
+            return t;
+        });
         return;
     }
-    for (int i = 0; i < n; ++i, u += du, v += dv) {
+    blend(d, n, op, [&] {
         const int tu = std::clamp(u >> 16, 0, w - 1), tv = std::clamp(v >> 16, 0, h - 1);
-        op(d[i], texels[static_cast<std::ptrdiff_t>(tv) * w + tu]);
-    }
+        u += du;
+        v += dv;
+        return texels[static_cast<std::ptrdiff_t>(tv) * w + tu];
+    });
 }
 
 template <class Op>
@@ -171,11 +260,12 @@ void rasterize(const PixelTarget& target, const PixelRect& box, const Picture& p
         const double ur = m.u0 + m.uy * cy, vr = m.v0 + m.vy * cy;
         double ulo, uhi, vlo = -1e30, vhi = 1e30;
         if (upright) {
-            if (vr < 0 || vr >= m.vLimit) continue;
+            if (vr < m.vFrom || vr >= m.vLimit) continue;
             const int tv = std::min(static_cast<int>(vr), picture.height - 1);
             const double to = std::min<double>(picture.rowEnd[tv], m.uLimit);
             if (!inside(ur, m.ux, picture.rowStart[tv], to, ulo, uhi)) continue;
-        } else if (!inside(ur, m.ux, 0, m.uLimit, ulo, uhi) || !inside(vr, m.vx, 0, m.vLimit, vlo, vhi)) {
+        } else if (!inside(ur, m.ux, m.uFrom, m.uLimit, ulo, uhi) ||
+                   !inside(vr, m.vx, m.vFrom, m.vLimit, vlo, vhi)) {
             continue;
         }
         int x0, x1;
@@ -215,6 +305,9 @@ Picture makePicture(const uint8_t* rgba, int width, int height) {
         if (end > 0) {
             p.rowStart[y] = first;
             p.rowEnd[y] = end;
+            p.shape = p.shape.empty() ? PixelRect{first, y, end, y + 1}
+                                      : PixelRect{std::min(p.shape.x0, first), p.shape.y0,
+                                                  std::max(p.shape.x1, end), y + 1};
         }
     }
     return p;
@@ -239,9 +332,24 @@ void drawPicture(const PixelTarget& target, const PixelRect& clip, const Picture
         tint.a == 0)
         return;
     fraction = std::min(fraction, 1.0f);
-    const Rect bounds = toPixels.applyToRect({0, 0, size.width * fraction, size.height});
-    PixelRect box{static_cast<int>(std::floor(bounds.minX())), static_cast<int>(std::floor(bounds.minY())),
-                  static_cast<int>(std::ceil(bounds.maxX())), static_cast<int>(std::ceil(bounds.maxY()))};
+    // Only the part of the picture that shows anything (a particle's star
+    // leaves its corners clear): its box in local points, the picture's top
+    // row at the top.
+    const PixelRect& shape = picture.shape;
+    const double uFrom = shape.x0,
+                 uTo = std::min<double>(shape.x1, picture.width * static_cast<double>(fraction));
+    if (shape.empty() || uFrom >= uTo) return;
+    const float pointsPerU = size.width / static_cast<float>(picture.width);
+    const float pointsPerV = size.height / static_cast<float>(picture.height);
+    const float left = static_cast<float>(uFrom) * pointsPerU, right = static_cast<float>(uTo) * pointsPerU;
+    const float bottom = size.height - static_cast<float>(shape.y1) * pointsPerV;
+    const float top = size.height - static_cast<float>(shape.y0) * pointsPerV;
+    const Rect bounds = toPixels.applyToRect({left, bottom, right - left, top - bottom});
+    // A pixel more on each side, for the rounding of these points: which
+    // pixels are drawn is worked out exactly row by row below.
+    PixelRect box{
+        static_cast<int>(std::floor(bounds.minX())) - 1, static_cast<int>(std::floor(bounds.minY())) - 1,
+        static_cast<int>(std::ceil(bounds.maxX())) + 1, static_cast<int>(std::ceil(bounds.maxY())) + 1};
     box = box.intersect(clip).intersect({0, 0, target.width, target.height});
     if (box.empty()) return;
 
@@ -261,8 +369,10 @@ void drawPicture(const PixelTarget& target, const PixelRect& clip, const Picture
     m.vx = -sv * ib;
     m.vy = -sv * id;
     m.v0 = sv * (size.height - ity);
-    m.uLimit = picture.width * static_cast<double>(fraction);
-    m.vLimit = picture.height;
+    m.uFrom = uFrom;
+    m.uLimit = uTo;
+    m.vFrom = shape.y0;
+    m.vLimit = shape.y1;
 
     const bool plain = tint == Rgba{};
     if (blend == Blend::Additive) {

@@ -39,6 +39,9 @@ struct Picture {
     std::vector<uint32_t> texels;  // premultiplied 0xAARRGGBB, rows from the top
     // Per row, the texels [start, end) outside which it is fully clear.
     std::vector<int> rowStart, rowEnd;
+    // The texels outside which the whole picture is fully clear (x along a
+    // row, y down the rows); empty when all of it is.
+    PixelRect shape;
 };
 
 // From RGBA bytes (straight alpha), rows from the top.

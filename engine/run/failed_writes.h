@@ -1,5 +1,5 @@
 // The files a run writes for the person who started it: the trace, a
-// recording, pictures. A write that fails (a full disk, a closed pipe, a
+// recording, pictures, the settings. A write that fails (a full disk, a closed pipe, a
 // path that is not ours to write) is said on standard error, once per file,
 // and the run ends with exit status 2 however well the rest went, so that a
 // record cut short never passes for a whole one.
@@ -21,5 +21,9 @@ public:
 private:
     std::set<std::string> files_;
 };
+
+// At the end of a run: the settings still being saved get a few seconds;
+// what is not saved by then is a failed write of `file`.
+void finishSavingSettings(const std::string& file, FailedWrites& failures);
 
 }  // namespace eng::run

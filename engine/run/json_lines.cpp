@@ -1,8 +1,10 @@
 #include "engine/run/json_lines.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/director.h"
@@ -11,9 +13,15 @@ namespace eng::run {
 
 std::string formatNumber(double v) {
     if (!std::isfinite(v)) return "null";
+    // As "%.4f" writes it (both round the exact value), without printf's cost.
     char buf[400];
-    std::snprintf(buf, sizeof buf, "%.4f", v);
-    std::string s = buf;
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+    // The browser build's libc++ has no floating-point to_chars.
+    std::string s(buf, static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%.4f", v)));
+#else
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
+    std::string s(buf, r.ptr);
+#endif
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();
     if (s == "-0") s = "0";

@@ -43,6 +43,7 @@
 #include "engine/render/renderer.h"
 #include "engine/run/card_host.h"
 #include "engine/run/cards.h"
+#include "engine/run/failed_writes.h"
 #include "engine/run/frame_gate.h"
 #include "engine/run/grown_up_check.h"
 #include "engine/run/input_recorder.h"
@@ -118,6 +119,7 @@ private:
     std::vector<PlayerInput> playerInput_;
     int status_ = 0;
     run::FailedWrites failures_;
+    std::string settingsFile_;
     std::unique_ptr<run::JsonTraceSink> trace_;
     bool quit_ = false;
     bool screenshotDue_ = false;
@@ -163,10 +165,9 @@ Desktop::~Desktop() {
 // file), the desktop host with its cards, the mixer, links behind the
 // grown-up check, and the window opened when the game makes its view.
 Platform Desktop::platform() {
-    const std::string settingsFile =
-        options_.settingsFile.empty() ? userSettingsPath() : options_.settingsFile;
+    settingsFile_ = options_.settingsFile.empty() ? userSettingsPath() : options_.settingsFile;
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::path(settingsFile).parent_path();
+    const std::filesystem::path folder = std::filesystem::path(settingsFile_).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
 
     host_ = std::make_unique<standin::CardHost>(cards_, standin::CardHost::Options::of(options_),
@@ -174,7 +175,7 @@ Platform Desktop::platform() {
     audio_.open();
 
     Platform p = platformFor(options_);
-    p.storage = std::make_unique<FileStorage>(settingsFile);
+    p.storage = std::make_unique<BackgroundFileStorage>(settingsFile_);
     p.audio = &audio_;
     p.host = host_.get();
     p.trace = trace_.get();
@@ -273,6 +274,9 @@ int Desktop::run(const GameHooks& hooks) {
     followWindowSize();
     if (options_.autoplay && hooks.autoplay) player_ = hooks.autoplay(options_);
     loop();
+    // The game is over for the person at the window, whose settings may take a moment more.
+    SDL_HideWindow(window_);
+    run::finishSavingSettings(settingsFile_, failures_);
     recorder_.close();
     if (trace_) {
         setTraceSink(nullptr);

@@ -53,6 +53,9 @@ EM_JS(int, roomclean_open_url, (const char* url), {
 EM_JS(uint32_t, roomclean_fresh_seed, (), {
     return (Math.random() * 4294967296) >>> 0;
 });
+EM_JS(int, roomclean_exact_pictures, (), {
+    return Module.bridge.exactPictures ? 1 : 0;
+});
 // clang-format on
 
 namespace eng::web {
@@ -62,8 +65,10 @@ namespace {
 // ---- input records and costs ----
 
 constexpr double kFrameSeconds = 1.0 / 60;
-// What a frame may spend on the pictures of the screen a fade brings in.
-constexpr double kPrepareMsPerFrame = 6;
+// How long the game's clock may stand still at the darkest moment of a
+// fade, for the pictures of the screen it brings in (then the engine
+// decodes what is missing itself).
+constexpr double kMostPictureWaitMs = 1000;
 
 // Input records from the page: [kind, a, b, n] then n times (id, x, y),
 // points in drawing-buffer pixels from the top left. page.js has the same.
@@ -139,6 +144,9 @@ public:
     int exitStatus() const { return status_; }
     std::string costs() const;
     std::size_t pictureBytes() const { return renderer_.bytesHeld(); }
+    long long uploaded(bool fromBrowser) const {
+        return fromBrowser ? renderer_.uploadedFromBrowser() : renderer_.uploadedFromEngine();
+    }
 
 private:
     Platform platform();
@@ -150,6 +158,7 @@ private:
     void enterBackground();
     void enterForeground();
     bool stepOnce();
+    bool picturesComing();
     void askPlayer();
     void holdBackInput();
     void draw();
@@ -176,6 +185,8 @@ private:
     ConsoleLog consoleLog_;
     std::map<int, Vec2> fingers_;  // touches down on the game, by id
     std::map<std::string, ScreenCost> costs_;
+    double waitingSince_ = -1;    // for the pictures of the screen a fade brings in
+    bool exactPictures_ = false;  // waits for them however long it takes
     bool background_ = false;
     bool inputHeld_ = false;  // the player waits too
     bool ended_ = false;
@@ -245,6 +256,8 @@ bool Browser::createContext() {
     }
     emscripten_webgl_make_context_current(context_);
     if (!renderer_.init()) return false;
+    exactPictures_ = roomclean_exact_pictures() != 0;
+    renderer_.setExact(exactPictures_);
     if (attrs.majorVersion == 1) log("web", "drawing with WebGL 1");
     return true;
 }
@@ -256,7 +269,8 @@ int Browser::frame(int steps, const double* records, int count) {
         deliver(records);
         records += 4 + 3 * static_cast<int>(records[3]);
     }
-    for (int i = 0; i < steps && stepOnce(); ++i) {
+    renderer_.beginFrame();
+    for (int i = 0; i < steps && !picturesComing() && stepOnce(); ++i) {
     }
     if (Director::instance().hasEnded()) ended_ = true;
     draw();
@@ -384,6 +398,27 @@ bool Browser::stepOnce() {
     return !director.hasEnded();
 }
 
+// The fade is about to show the screen it brings in, whose pictures the
+// browser is still decoding or uploading: the game's clock stands still
+// (no frame runs, as while a room's files come) rather than one frame
+// decoding them all, for a moment at most (a picture of a moment waits
+// for them all). The pictures go up meanwhile.
+bool Browser::picturesComing() {
+    const FadeState& fade = Director::instance().getFade();
+    if (!fade.active || fade.showsIncoming() || fade.incoming == nullptr || contextLost_ ||
+        fade.elapsed + kFrameSeconds < fade.duration / 2) {
+        waitingSince_ = -1;
+        return false;
+    }
+    upcoming_.clear();
+    appendTree(upcoming_, fade.incoming);
+    emscripten_webgl_make_context_current(context_);
+    if (renderer_.prepare(upcoming_)) return false;
+    const double now = emscripten_get_now();
+    if (waitingSince_ < 0) waitingSince_ = now;
+    return exactPictures_ || now - waitingSince_ < kMostPictureWaitMs;
+}
+
 // The game's own player plays like a person with one finger, and like a
 // person it waits while a card is up, or while the page holds the input.
 void Browser::askPlayer() {
@@ -427,14 +462,16 @@ void Browser::draw() {
     emscripten_webgl_make_context_current(context_);
     renderer_.draw(frame_, width_, height_, canvas);
     std::swap(frame_, shown_);
-    redraw_ = false;
-    // While the old screen darkens, the new one's pictures go up a few at a time.
+    // While the old screen darkens, the new one's pictures are decoded and
+    // go up a few at a time.
     const FadeState& fade = Director::instance().getFade();
     if (fade.active && !fade.showsIncoming() && fade.incoming != nullptr) {
         upcoming_.clear();
         appendTree(upcoming_, fade.incoming);
-        renderer_.prepare(upcoming_, kPrepareMsPerFrame);
+        renderer_.prepare(upcoming_);
     }
+    // Pictures still to sharpen: drawn again next frame, whatever changes.
+    redraw_ = renderer_.sharpening();
     ScreenCost& cost = costs_[screenNow()];
     const double spent = emscripten_get_now() - start;
     ++cost.draws;
@@ -513,6 +550,11 @@ EMSCRIPTEN_KEEPALIVE char* roomclean_costs() {
 
 EMSCRIPTEN_KEEPALIVE double roomclean_picture_bytes() {
     return eng::web::browser ? static_cast<double>(eng::web::browser->pictureBytes()) : 0;
+}
+
+// How many pictures went up as the browser decoded them (1) or as the engine did (0).
+EMSCRIPTEN_KEEPALIVE double roomclean_pictures_uploaded(int fromBrowser) {
+    return eng::web::browser ? static_cast<double>(eng::web::browser->uploaded(fromBrowser != 0)) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int roomclean_exit_status() {

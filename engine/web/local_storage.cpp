@@ -33,7 +33,11 @@ namespace {
 // What the entry holds now: nothing (absent), its values, or damaged.
 StoredSettings readEntry() {
     char* raw = roomclean_settings_read();
-    if (raw == nullptr) return {true, {}, {}, {}};
+    if (raw == nullptr) {
+        StoredSettings absent;
+        absent.readable = true;
+        return absent;
+    }
     const std::string text(raw);
     std::free(raw);
     return parseStoredSettings(text);
@@ -49,6 +53,9 @@ std::map<std::string, bool> LocalStorage::load() {
     }
     for (const std::string& key : stored.skipped)
         log("settings", std::string(kWhere) + ": the value of \"" + key + "\" is not true or false, skipped");
+    if (stored.keysNotText > 0)
+        log("settings", std::string(kWhere) + ": " + std::to_string(stored.keysNotText) +
+                            " entries whose keys are not text (half a surrogate pair), skipped");
     return stored.values;
 }
 

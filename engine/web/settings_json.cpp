@@ -13,25 +13,27 @@ public:
     explicit Reader(const std::string& text) : s_(text) {}
 
     bool object(StoredSettings& out) {
+        word("\xEF\xBB\xBF");  // a byte-order mark, as some editors save text
         space();
         if (!eat('{')) return fail("not a JSON object");
         space();
         if (eat('}')) return end();
         for (;;) {
             std::string key;
+            bool keyIsText = true;
             space();
-            if (!string(&key)) return fail("a key is not a string");
+            if (!string(&key, &keyIsText)) return fail("a key is not a string");
             space();
             if (!eat(':')) return fail("a key has no value");
             space();
-            if (word("true")) {
-                out.values[key] = true;
-            } else if (word("false")) {
-                out.values[key] = false;
-            } else {
-                if (!value(0)) return fail("a value is not JSON");
+            const bool yes = word("true"), no = !yes && word("false");
+            if (!yes && !no && !value(0)) return fail("a value is not JSON");
+            if (!keyIsText)
+                ++out.keysNotText;
+            else if (yes || no)
+                out.values[key] = yes;
+            else
                 out.skipped.push_back(key);
-            }
             space();
             if (eat('}')) return end();
             if (!eat(',')) return fail("entries are not separated by commas");
@@ -85,6 +87,13 @@ private:
         }
         return true;
     }
+    // \uDC00 to \uDFFF next: taken, its value in `low`; anything else is left.
+    bool lowSurrogateNext(uint32_t& low) {
+        const std::size_t start = at_;
+        if (eat('\\') && eat('u') && unit(low) && low >= 0xDC00 && low < 0xE000) return true;
+        at_ = start;
+        return false;
+    }
     static void utf8(uint32_t c, std::string& out) {
         if (c < 0x80) {
             out += static_cast<char>(c);
@@ -102,8 +111,9 @@ private:
             out += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    // A string; its text goes to *out when given.
-    bool string(std::string* out) {
+    // A string; its text goes to *out when given. Half of a surrogate pair
+    // is well-formed JSON but no text: *isText turns false.
+    bool string(std::string* out, bool* isText = nullptr) {
         if (!eat('"')) return false;
         while (at_ < s_.size()) {
             const char c = s_[at_++];
@@ -126,12 +136,13 @@ private:
             if (known) continue;
             uint32_t u = 0;
             if (e != 'u' || !unit(u)) return false;
-            if (u >= 0xD800 && u < 0xDC00) {
-                uint32_t low = 0;
-                if (!eat('\\') || !eat('u') || !unit(low) || low < 0xDC00 || low >= 0xE000) return false;
-                u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-            } else if (u >= 0xDC00 && u < 0xE000) {
-                return false;
+            const bool high = u >= 0xD800 && u < 0xDC00, low = u >= 0xDC00 && u < 0xE000;
+            uint32_t second = 0;
+            if (high && lowSurrogateNext(second)) {
+                u = 0x10000 + ((u - 0xD800) << 10) + (second - 0xDC00);
+            } else if (high || low) {
+                if (isText) *isText = false;
+                continue;
             }
             if (out) utf8(u, *out);
         }

@@ -76,7 +76,7 @@ target_link_options(roomclean-web PRIVATE
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=131072
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_roomclean_launched,_roomclean_frame,_roomclean_frames,_roomclean_costs,_roomclean_picture_bytes,_roomclean_exit_status
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_roomclean_launched,_roomclean_frame,_roomclean_frames,_roomclean_costs,_roomclean_picture_bytes,_roomclean_pictures_uploaded,_roomclean_exit_status
   -sEXPORTED_RUNTIME_METHODS=ccall,FS,HEAPF64,HEAPU8,UTF8ToString,addRunDependency,removeRunDependency
   -sDYNAMIC_EXECUTION=0)
 

@@ -63,7 +63,7 @@ test('the sound starts with the first tap, what is played after it reaches the a
   }
 });
 
-test('settings survive a reload, and a damaged stored value reads as empty with a log line', async () => {
+test('settings survive a reload, an odd entry costs only itself, and a damaged stored value reads as empty with a log line', async () => {
   const context = await newContext('tablet');
   const kLockedPlayground = [749, 545];
   const kWatch = [645, 294];
@@ -99,6 +99,18 @@ test('settings survive a reload, and a damaged stored value reads as empty with 
     assert.deepEqual(JSON.parse(await settingsStored(game)), { AllowApplovin: true, rectads: false });
     await askForTheVideo(game);
     assert.equal(rewardEvents(game)[0], false);
+
+    // An entry the game cannot read (a key that is half a surrogate pair)
+    // costs only itself, and a byte-order mark nothing: the reward is kept.
+    game.messages.length = 0;
+    await game.page.evaluate(() =>
+      localStorage.setItem('roomclean.settings', '\uFEFF{"\\ud800":true,"AllowApplovin":true}'),
+    );
+    await game.page.reload();
+    await titleReady(game);
+    const odd = traceLines(game.messages).map((l) => JSON.parse(l)).find((e) => e.ev === 'log' && e.tag === 'settings');
+    assert.ok(odd && /keys are not text/.test(odd.text), JSON.stringify(odd));
+    assert.deepEqual(JSON.parse(await settingsStored(game)), { AllowApplovin: true, rectads: false });
 
     game.messages.length = 0;
     await game.evaluate(() => localStorage.setItem('roomclean.settings', '{"AllowApplovin":tru'));

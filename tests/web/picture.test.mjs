@@ -74,17 +74,30 @@ const moments = [
   { name: 'the star shower over the clean washroom', query: 'seed=1&autoplay&frames=3300', script: () => autoplayUpTo(3300) },
 ];
 
-for (const moment of moments) {
-  test(`${moment.name} in the browser looks as the native renderer draws it`, async () => {
+// The browser decodes the pictures itself; where it cannot (no
+// createImageBitmap), the engine does, and the pictures look the same.
+const decoders = [
+  { name: '', moments },
+  { name: ', its pictures decoded by the engine', moments: moments.slice(0, 3), withoutBrowserDecoder: true },
+];
+
+for (const decoder of decoders)
+for (const moment of decoder.moments) {
+  test(`${moment.name} in the browser looks as the native renderer draws it${decoder.name}`, async () => {
     const context = await newContext('tablet');
+    if (decoder.withoutBrowserDecoder) context.init(() => delete window.createImageBitmap);
     try {
       const game = await context.openGame(moment.query);
       await game.waitFor(() => window.roomclean.status === 'held');
       const browser = decodePNG(await game.screenshot());
       const native = nativePicture(moment.script(), ['--seed', '1', '--frame-size', `${browser.width}x${browser.height}`]);
       const apart = compare(browser, native);
-      console.log(`${moment.name} in ${engine}: mean ${apart.mean.toFixed(2)}, far ${(apart.far * 100).toFixed(2)} %`);
+      console.log(`${moment.name}${decoder.name} in ${engine}: mean ${apart.mean.toFixed(2)}, far ${(apart.far * 100).toFixed(2)} %`);
       assert.ok(apart.mean < 4 && apart.far < 0.01, JSON.stringify(apart));
+      // Which decoder gave the pictures: all the browser's where it has one.
+      const uploads = await game.evaluate(() => window.roomclean.pictureUploads());
+      if (decoder.withoutBrowserDecoder) assert.ok(uploads.browser === 0 && uploads.engine > 0, JSON.stringify(uploads));
+      else assert.ok(uploads.browser > 0 && uploads.engine === 0, JSON.stringify(uploads));
       assert.deepEqual(game.errors, []);
     } finally {
       await context.close();

@@ -57,10 +57,10 @@ EFFECTS = {
         finishColorRed=1, finishColorGreen=0.95, finishColorBlue=0.7, finishColorAlpha=0.0,
         textureFileName="particle_star.png"),
     # The room is finished: big stars of every colour burst out of the middle
-    # of the room and drift out over all of it, tumbling, falling slowly and
-    # shrinking (the room emits for 0.5 s: some 60 stars, up to 180 points,
-    # living up to 4 s). Few and big: the room's busiest frame
-    # stays cheap to draw.
+    # of the room and drift out over all of it, tumbling, falling slowly,
+    # shrinking and changing colour (the room emits for 0.5 s: some 60 stars
+    # of up to 180 points, living up to 4 s). Few big stars rather than many
+    # small ones: the room's busiest frame draws each star as one picture.
     "success (7).plist": dict(
         maxParticles=300, duration=0.5,
         particleLifespan=2.6, particleLifespanVariance=1.4,

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "app/base/screen.h"
 #include "engine/director.h"
 #include "engine/node.h"
+#include "engine/scene_changes.h"
 #include "engine/services.h"
 #include "tools/players/play.h"
 #include "tools/players/room_plan.h"
@@ -60,9 +62,23 @@ std::string screenName() {
 }
 
 // A node on screen by name, or by names each found below the one before
-// ("settingPanel/panelButtons[3]").
+// ("settingPanel/panelButtons[3]"). Asked for every frame, while the
+// scene's shape stands still through most frames: what was found holds
+// until the shape changes (engine/scene_changes.h).
 Node* find(const std::string& path) {
+    static struct {
+        const Node* screen = nullptr;
+        uint64_t shape = 0;
+        std::map<std::string, Node*> nodes;
+    } found;
     Node* at = settledScreen();
+    if (at != found.screen || eng::shapeChanges() != found.shape) {
+        found.screen = at;
+        found.shape = eng::shapeChanges();
+        found.nodes.clear();
+    }
+    auto [known, fresh] = found.nodes.try_emplace(path, nullptr);
+    if (!fresh) return known->second;
     std::size_t from = 0;
     while (at != nullptr) {
         const std::size_t slash = path.find('/', from);
@@ -70,6 +86,7 @@ Node* find(const std::string& path) {
         if (slash == std::string::npos) break;
         from = slash + 1;
     }
+    known->second = at;
     return at;
 }
 

@@ -144,6 +144,7 @@
       }
       at += size;
     }
+    pictures.fromPack(pack, bytes);
   }
 
   // The pictures at twice the size (2x/) come only to a screen dense enough
@@ -185,6 +186,145 @@
     // A picture of a moment is the same however fast the files came.
     if (options.hold !== null) await twinsComing;
   }
+
+  // ---- pictures, decoded by the browser ----
+
+  // The browser decodes a picture off the page's thread (createImageBitmap)
+  // when the renderer first asks for it, and the renderer uploads it band by
+  // band once it is decoded (engine/web/gl_renderer.cpp); where the browser
+  // cannot, the engine decodes it itself. The pixels are the file's own:
+  // neither premultiplied nor colour-managed, as the engine decodes them.
+  const kDecode = { premultiplyAlpha: 'none', colorSpaceConversion: 'none' };
+  const Picture = { Coming: 0, Ready: 1, ByEngine: 2, NoFile: 3 };
+  // A decoded picture nobody asks for is let go after a while (it is
+  // decoded again if it ever is).
+  const kKeepDecodedMs = 20000;
+  const pictures = {
+    decoding: new Map(), // path -> { bitmap, failed, done: Promise, at }
+    start(path, blob) {
+      const entry = { bitmap: null, failed: false, done: null, at: 0 };
+      entry.done = createImageBitmap(blob, kDecode).then(
+        (bitmap) => {
+          if (this.decoding.get(path) !== entry) return bitmap.close();
+          entry.bitmap = bitmap;
+          entry.at = performance.now();
+          this.sweepSoon();
+        },
+        () => {
+          entry.failed = true;
+        },
+      );
+      this.decoding.set(path, entry);
+      return entry;
+    },
+    // Pictures of packs that arrived, in order, waiting for their decoding
+    // to start: a few between frames, since making each one's blob takes the
+    // page's thread a moment, those the renderer asked for first.
+    queued: new Map(), // path -> its bytes
+    wanted: new Set(),
+    fromPack(pack, bytes) {
+      if (typeof createImageBitmap !== 'function') return;
+      let at = 0;
+      for (const [name, size] of pack.files) {
+        const path = kAssets + name;
+        if (name.endsWith('.png') && !this.decoding.has(path)) this.queued.set(path, bytes.subarray(at, at + size));
+        at += size;
+      }
+      this.pumpSoon();
+    },
+    pumping: false,
+    pumpSoon() {
+      if (this.pumping || this.queued.size === 0) return;
+      this.pumping = true;
+      setTimeout(() => {
+        this.pumping = false;
+        const until = performance.now() + 3;
+        for (const path of [...this.wanted, ...this.queued.keys()]) {
+          this.decode(path);
+          if (performance.now() > until) break;
+        }
+        this.pumpSoon();
+      }, 0);
+    },
+    decode(path) {
+      const entry = this.decoding.get(path);
+      if (entry) return entry;
+      let bytes = this.queued.get(path);
+      this.queued.delete(path);
+      this.wanted.delete(path);
+      try {
+        if (!bytes) bytes = engine.FS.readFile(path);
+      } catch (error) {
+        return null;
+      }
+      return this.start(path, new Blob([bytes], { type: 'image/png' }));
+    },
+    sweeping: null,
+    sweepSoon() {
+      // A picture of a moment keeps them: it must find each one decoded.
+      if (this.sweeping || options.hold !== null) return;
+      this.sweeping = setTimeout(() => {
+        this.sweeping = null;
+        const now = performance.now();
+        for (const [path, entry] of this.decoding)
+          if (entry.bitmap && now - entry.at > kKeepDecodedMs) this.done(path);
+        if ([...this.decoding.values()].some((e) => e.bitmap)) this.sweepSoon();
+      }, kKeepDecodedMs / 2);
+    },
+    decodedAll() {
+      for (const path of [...this.queued.keys()]) this.decode(path);
+      return Promise.all([...this.decoding.values()].map((e) => e.done));
+    },
+    pending() {
+      return this.queued.size > 0 || [...this.decoding.values()].some((e) => !e.bitmap && !e.failed);
+    },
+    // What the renderer hears: Picture, and the size once decoded.
+    state(path, widthAt, heightAt) {
+      if (typeof createImageBitmap !== 'function') return Picture.ByEngine;
+      if (this.queued.has(path)) {
+        this.wanted.add(path);
+        return Picture.Coming;
+      }
+      const entry = this.decode(path);
+      if (!entry) return Picture.NoFile;
+      if (entry.failed) return Picture.ByEngine;
+      if (!entry.bitmap) return Picture.Coming;
+      engine.HEAP32[widthAt >> 2] = entry.bitmap.width;
+      engine.HEAP32[heightAt >> 2] = entry.bitmap.height;
+      return Picture.Ready;
+    },
+    // Into the texture bound now: the rows from `from` on, `count` of them
+    // (WebGL 2 takes a band of a picture; WebGL 1 takes it whole, at once).
+    rows(path, gl, from, count) {
+      const entry = this.decoding.get(path);
+      const bitmap = entry && entry.bitmap;
+      if (!bitmap) return -1;
+      const banded = typeof WebGL2RenderingContext !== 'undefined' && gl instanceof WebGL2RenderingContext;
+      gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
+      if (!banded || (from === 0 && count >= bitmap.height)) {
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+        return bitmap.height - from;
+      }
+      if (from === 0) gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, bitmap.width, bitmap.height, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+      const n = Math.min(count, bitmap.height - from);
+      gl.pixelStorei(gl.UNPACK_SKIP_ROWS, from);
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, from, bitmap.width, n, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+      gl.pixelStorei(gl.UNPACK_SKIP_ROWS, 0);
+      return n;
+    },
+    // The renderer has it (or decoded it itself): the decoded copy goes.
+    done(path) {
+      const entry = this.decoding.get(path);
+      if (entry && entry.bitmap) entry.bitmap.close();
+      this.decoding.delete(path);
+    },
+    // Once a pack's pictures are decoded (the title's, for its first picture).
+    decoded(pack) {
+      if (!pack) return Promise.resolve();
+      const paths = pack.files.map(([name]) => kAssets + name).filter((path) => this.queued.has(path) || this.decoding.has(path));
+      return Promise.all(paths.map((path) => this.decode(path).done));
+    },
+  };
 
   // ---- sound ----
 
@@ -591,6 +731,8 @@
     owed -= steps;
     if (steps > most) steps = most;
     if (options.hold !== null) {
+      // Every picture decoded by the browser before a frame may draw it.
+      if (pictures.pending()) return;
       // As fast as the frames go, up to the moment asked for; then the
       // picture holds still, though the page's own events (a restored
       // context, a resize) still reach it and redraw it.
@@ -637,6 +779,11 @@
   page.hasFile = (name) => present.has(name);
   page.engineMemory = () => (engine ? engine.HEAPU8.length : 0);
   page.pictureBytes = () => (engine ? engine.ccall('roomclean_picture_bytes', 'number', [], []) : 0);
+  // Pictures uploaded as the browser decoded them, and as the engine did.
+  page.pictureUploads = () => {
+    const count = (fromBrowser) => (engine ? engine.ccall('roomclean_pictures_uploaded', 'number', ['number'], [fromBrowser]) : 0);
+    return { browser: count(1), engine: count(0) };
+  };
   // What the engine's frames cost, screen by screen (bench/web/figures.mjs).
   page.costs = () => {
     const text = engine.ccall('roomclean_costs', 'number', [], []);
@@ -666,6 +813,10 @@
       return true;
     },
     loadGroup,
+    pictures,
+    // A picture of a moment (?frames) has every picture in full, at its
+    // density, whatever the clock says.
+    exactPictures: options.hold !== null,
   };
 
   // ---- start ----
@@ -828,6 +979,9 @@
     // in, touches wait, and so does the game's own player.
     holdInput = missing(group('menus').pack);
     if (holdInput) queue.push([Kind.HoldInput, 1, 0, 0]);
+    // The title's pictures decoded by the browser, all at once, for the
+    // first picture (for a picture of a moment, all it has).
+    await (options.hold !== null ? pictures.decodedAll() : pictures.decoded(titlePack));
     await runFrame(0); // the first picture
     loading.hidden = true;
     page.firstFrameAt = performance.now();

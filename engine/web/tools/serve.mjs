@@ -30,8 +30,10 @@ const kTypes = {
 const kCompressed = new Set(['.png', '.mp3', '.pack']);
 
 // What answers each request for the site's files (the browser tests put it
-// behind a server of their own).
-export function siteHandler(site) {
+// behind a server of their own). { compress: false } sends every file as it
+// is stored, as the plainest static server does (the loading benchmark
+// measures the site so).
+export function siteHandler(site, { compress = true } = {}) {
   const root = path.resolve(site);
   return (request, response) => {
     let pathname;
@@ -67,7 +69,7 @@ export function siteHandler(site) {
         'X-Content-Type-Options': 'nosniff',
       };
       if (path.basename(file) === 'sw.js') headers['Service-Worker-Allowed'] = '/';
-      const gzip = !kCompressed.has(ext) && /\bgzip\b/.test(request.headers['accept-encoding'] || '');
+      const gzip = compress && !kCompressed.has(ext) && /\bgzip\b/.test(request.headers['accept-encoding'] || '');
       if (gzip) {
         body = zlib.gzipSync(body);
         headers['Content-Encoding'] = 'gzip';
@@ -80,8 +82,8 @@ export function siteHandler(site) {
   };
 }
 
-export function serve(site, port = 8080, host = '127.0.0.1') {
-  const server = http.createServer(siteHandler(site));
+export function serve(site, port = 8080, host = '127.0.0.1', options = {}) {
+  const server = http.createServer(siteHandler(site, options));
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => resolve(server));
