@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/game_hooks.h"
 #include "engine/engine.h"
+#include "engine/render/rasterizer.h"
 #include "engine/render/renderer.h"
 #include "engine/run/launcher.h"
 #include "engine/run/recording.h"
@@ -682,6 +684,52 @@ TEST_F(RenderTest, DecodedPixelsAreGivenBackOnceDrawnAndDecodedAgainWhenNeeded) 
 // Our drawing on the processor and SDL's own renderer, given the same
 // frames of the game's screens, agree nearly everywhere: only edges, where
 // the two sample the pictures a little differently, may differ.
+// Pixels are blended four at a time where a row has four more to go, one at
+// a time at its end: each way gives the same pixel. Drawn whole, and drawn
+// one column at a time (every pixel a row's end), a picture of every kind of
+// texel comes out the same, in every blend, upright, stretched, turned and
+// sheared (by steps that fixed point holds exactly, so that both ways
+// sample the same texels).
+TEST(Rasterizer, FourPixelsAtATimeBlendAsOneAtATime) {
+    constexpr int kSide = 24;
+    std::vector<uint8_t> rgba(kSide * kSide * 4);
+    uint32_t random = 99;
+    for (uint8_t& c : rgba) {
+        random = random * 1664525u + 1013904223u;
+        c = static_cast<uint8_t>(random >> 24);
+    }
+    for (int i = 0; i < kSide * kSide; i += 3)
+        rgba[4 * i + 3] = i % 2 ? 0 : 255;  // clear and opaque texels too
+    const render::Picture picture = render::makePicture(rgba.data(), kSide, kSide);
+    struct Case {
+        const char* what;
+        Transform toPixels;
+        Rgba tint;
+        Blend blend;
+    } cases[] = {
+        {"upright, over", Transform::translation(5, 7), {}, Blend::Normal},
+        {"doubled, tinted over", {2, 0, 0, 2, 3, 2}, {200, 90, 40, 150}, Blend::Normal},
+        {"halved and turned, tinted over", {0, 0.5f, -0.5f, 0, 40, 4}, {90, 250, 180, 200}, Blend::Normal},
+        {"upright, additive", Transform::translation(5, 7), {}, Blend::Additive},
+        {"sheared, tinted additive", {1, 0.5f, 0, 1, 20, 3}, {255, 120, 60, 90}, Blend::Additive},
+    };
+    constexpr int kW = 64, kH = 48;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint32_t> whole(kW * kH), columns(kW * kH);
+        for (int i = 0; i < kW * kH; ++i) whole[i] = columns[i] = 0xFF000000u | (i * 2654435761u >> 8);
+        const render::PixelTarget a{whole.data(), kW, kH, kW}, b{columns.data(), kW, kH, kW};
+        const Size size{kSide, kSide};
+        render::drawPicture(a, {0, 0, kW, kH}, picture, c.toPixels, size, 1, c.tint, c.blend);
+        for (int x = 0; x < kW; ++x)
+            render::drawPicture(b, {x, 0, x + 1, kH}, picture, c.toPixels, size, 1, c.tint, c.blend);
+        long drawn = 0;
+        for (int i = 0; i < kW * kH; ++i) drawn += whole[i] != (0xFF000000u | (i * 2654435761u >> 8));
+        EXPECT_GT(drawn, 40);  // the smallest, halved, covers 12 x 12
+        EXPECT_EQ(whole, columns);
+    }
+}
+
 TEST(RenderLook, TheGameScreensLookAsSdlDrawsThem) {
     struct Screen {
         const char* what;

@@ -1,6 +1,7 @@
 #include "engine/render/rasterizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -45,6 +46,7 @@ uint32_t premultiplied(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
 // Four pixels at a time through the compiler's vector types (SSE2 on
 // x86-64, NEON on ARM), worked on as two pairs with a 16-bit lane per
 // channel: the same arithmetic as the one-pixel forms above, lane by lane.
+static_assert(std::endian::native == std::endian::little, "0xAARRGGBB is B, G, R, A in memory");
 using Quad = uint8_t __attribute__((vector_size(16)));   // four pixels, B G R A each
 using Pair = uint16_t __attribute__((vector_size(16)));  // two of them, a lane a channel
 using Half = uint8_t __attribute__((vector_size(8)));
