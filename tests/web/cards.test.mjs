@@ -149,8 +149,9 @@ test('a card dims the game behind it, and the game is drawn whole again once it 
 
 // The reward earned by the title's video button waits in the settings: the
 // room selection's watch button finds it there, and the stand-in host plays
-// no second video for it.
-test("the title's reward video opens the locked rooms, and the room selection plays no second one", async () => {
+// no second video for it. (The host's doing, the same in every engine: one
+// engine tells.)
+test("the title's reward video opens the locked rooms, and the room selection plays no second one", { engines: ['chromium'] }, async () => {
   const context = await newContext('phone');
   try {
     const game = await context.openGame('seed=1&trace&speed=4');

@@ -52,6 +52,13 @@ export function missingFor(name) {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const started = []; // the processes started here, ended by closeEngines()
+const folders = []; // and the folders made for them
+// Whatever way the tests end, no display, sound server or driver outlives them.
+process.on('exit', () => {
+  for (const child of started) if (child.exitCode === null) child.kill();
+  for (const dir of folders) fs.rmSync(dir, { recursive: true, force: true });
+});
+for (const signal of ['SIGINT', 'SIGTERM']) process.once(signal, () => process.exit(128 + (signal === 'SIGINT' ? 2 : 15)));
 
 function start(command, args, env = {}) {
   const child = spawn(command, args, { env: { ...process.env, ...env }, stdio: ['ignore', 'ignore', 'pipe'] });
@@ -98,6 +105,7 @@ let pulse = null;
 async function theSoundServer() {
   if (pulse) return pulse;
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'roomclean-pulse-'));
+  folders.push(dir);
   const socket = path.join(dir, 'native');
   start('pulseaudio', ['-n', '--daemonize=no', '--exit-idle-time=-1', '--disable-shm=true', '--load=module-null-sink',
     `--load=module-native-protocol-unix socket=${socket} auth-anonymous=1`], { HOME: dir, XDG_RUNTIME_DIR: dir });

@@ -13,8 +13,8 @@
 //                  unless asked for, so that the view keeps the device's size.
 //     .init(fn, arg)      fn(arg) runs in every page of the context before
 //                         the game does (as a browser's init script would)
-//     .openGame(query)    the game at ?query, after a page of another site's
-//                         (so that the browser's Back has somewhere to leave to)
+//     .openGame(query)    the game at ?query, after another page (so that
+//                         the browser's Back has somewhere to leave to)
 //     .offline(bool)      the context's server stops (or starts) answering
 //     .close()
 //   a game (openGame's):
@@ -32,12 +32,16 @@
 //                         the browser's own in Chromium; touchScript() plays
 //                         a harness script's touches
 //     .key(name), .back(), .reload(), .screenshot(), .resize({width, height})
+//   and below: touchScript (a harness script's touches on the page),
+//   nativeTrace (the native harness's trace), listedRooms, scriptSections,
+//   whatHappened, freeze, setVisibility, decodePNG.
 //
 // WebDriver classic cannot read the console, so the context's server puts a
 // keeper of the console into the page (for the tests only: the site is
-// untouched). WebKit's driver sends its touches as a mouse, so touch()
-// dispatches touches the page makes (WebKit's document.createTouch) there
-// and in Firefox; they are no gesture, taps that must be one use tap().
+// untouched). WebKit's driver sends its touches as a mouse, so touches that
+// must be touch events are made by the page (WebKit's document.createTouch)
+// there and in Firefox, and by touchScript in every engine; they are no
+// gesture: taps that must be one use tap().
 //
 // The site, the node harness and the native harness come from run.mjs's
 // options (bash scripts/web.sh test passes them).

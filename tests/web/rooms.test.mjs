@@ -15,8 +15,11 @@ const catalogue = JSON.parse(fs.readFileSync(path.join(paths.site, 'files.json')
 // The voices the settings panel praises a clean room with, one at random.
 const kPraise = ['excellent.mp3', 'great.mp3', 'fantastic.mp3', 'very_nice.mp3', 'well_done.mp3', 'awesome.mp3', 'correct.mp3'];
 
+// Which files a room opens is the game's, the same in every engine: one
+// engine tells (each engine plays each room picked first by touch in
+// touch.test.mjs).
 for (const room of catalogue.rooms) {
-  test(`room ${room.number} (${room.name}) picked first in a fresh profile has all its files`, async () => {
+  test(`room ${room.number} (${room.name}) picked first in a fresh profile has all its files`, { engines: ['chromium'] }, async () => {
     // A dense phone: the 2x twins come too.
     const context = await newContext('phone');
     try {

@@ -124,5 +124,6 @@ if (process.env.ROOMCLEAN_ENGINE) {
     console.log(n.padEnd(width) + cells.join(''));
   }
   console.log('time'.padEnd(width) + engines.map((e) => '  ' + (times[e].toFixed(0) + ' s').padEnd(8)).join(''));
+  if (!paths.out) fs.rmSync(out, { recursive: true, force: true });
   process.exit(failed ? 1 : 0);
 }
