@@ -221,12 +221,18 @@ int childGrowth(const std::string& room) {
 }
 
 // The window program's own start, stopped by a player that reports the
-// first frame once it has been stepped, drawn and presented.
+// first frame once it has been stepped, drawn and presented. The player is
+// asked at the start of each turn of the window's loop; the first turn ends
+// without waiting for the second frame's time, so the figure is the frame
+// shown, not the frame's slot.
 int childFirstFrame(int64_t spawnedAt, const std::string& settings) {
     eng::GameHooks hooks = gameHooks();
     hooks.autoplay = [spawnedAt](const eng::LaunchOptions&) -> eng::FramePlayer {
         return [spawnedAt, calls = 0](std::vector<eng::PlayerInput>&) mutable {
-            if (++calls < 2) return eng::kKeepPlaying;
+            if (++calls < 2) {
+                eng::Director::instance().setAnimationInterval(1e-9);
+                return eng::kKeepPlaying;
+            }
             std::printf("%.3f\n", static_cast<double>(monotonicNs() - spawnedAt) / 1e6);
             std::fflush(stdout);
             return 0;
@@ -424,6 +430,10 @@ void windowStart(const std::vector<std::string>& env) {
 }
 
 // A display for the window figures: the one we have, or an Xvfb of our own.
+// Ours never resets: an X server left by its last client starts afresh,
+// and the next client waits about 30 ms for it, which a desktop (whose
+// window manager stays) never does; one cold start after another would
+// each pay for it.
 class Display {
 public:
     Display() {
@@ -436,7 +446,7 @@ public:
             if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
             std::string display = ":" + std::to_string(n);
             std::vector<std::string> args{"Xvfb",         display,     "-screen", "0",
-                                          "1280x1024x24", "-nolisten", "tcp"};
+                                          "1280x1024x24", "-nolisten", "tcp",     "-noreset"};
             std::vector<char*> argv;
             for (std::string& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
