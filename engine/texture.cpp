@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "engine/files.h"
 #include "engine/scene_changes.h"
@@ -55,7 +56,7 @@ uint32_t bigEndian(const uint8_t* p) {
 // Walks the chunks: signature, IHDR first, every length inside the file,
 // every checksum right, IDAT present, IEND last. Returns what is wrong, or
 // an empty string.
-std::string checkPNG(const std::vector<uint8_t>& bytes, int& w, int& h) {
+std::string checkPNG(std::span<const uint8_t> bytes, int& w, int& h) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return "not a PNG file";
     std::size_t at = 8;
@@ -88,7 +89,7 @@ struct PngHeader {
 };
 
 // The header of bytes that checkPNG passed: IHDR is the first chunk.
-PngHeader headerOf(const std::vector<uint8_t>& bytes) {
+PngHeader headerOf(std::span<const uint8_t> bytes) {
     PngHeader h;
     if (bytes.size() < 8 + 8 + 13) return h;
     const uint8_t* ihdr = &bytes[16];
@@ -135,6 +136,16 @@ std::size_t decodingPeakBytes(const PngHeader& h) {
     return static_cast<std::size_t>(std::min<uint64_t>(peak, SIZE_MAX));
 }
 
+// What keeps PNG bytes from being decoded, judged from their chunks and
+// their size alone: an empty string when nothing does.
+std::string whyUndecodable(std::span<const uint8_t> bytes, int& w, int& h) {
+    const std::string problem = checkPNG(bytes, w, h);
+    if (!problem.empty()) return "not a readable PNG (" + problem + ")";
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
+        return "image of " + std::to_string(w) + " x " + std::to_string(h) + " refused";
+    return "";
+}
+
 // The file's bytes after its chunks were checked, with its size; empty and
 // `problem` set when it cannot be had ("" problem and no bytes: no file).
 std::vector<uint8_t> readPNG(const std::string& path, int& w, int& h, std::string& problem) {
@@ -146,15 +157,8 @@ std::vector<uint8_t> readPNG(const std::string& path, int& w, int& h, std::strin
     }
     const auto* begin = reinterpret_cast<const uint8_t*>(file.bytes.data());
     std::vector<uint8_t> bytes(begin, begin + file.bytes.size());
-    problem = checkPNG(bytes, w, h);
-    if (!problem.empty()) {
-        problem = "not a readable PNG (" + problem + ")";
-        return {};
-    }
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
-        problem = "image of " + std::to_string(w) + " x " + std::to_string(h) + " refused";
-        return {};
-    }
+    problem = whyUndecodable(bytes, w, h);
+    if (!problem.empty()) return {};
     return bytes;
 }
 
@@ -188,26 +192,48 @@ std::string twinPath(const std::string& path) {
     return path.substr(0, at) + "2x/" + path.substr(at);
 }
 
-// Whether decoding these bytes stays within the picture budget: its pixels
-// within what is left of it, and what the decoder holds on the way within
-// the whole of it. Asked before the decoder sees a byte, so a small file
-// that claims a huge or deep picture never costs more than its header.
-bool fitsTheBudget(const Texture& texture, const std::vector<uint8_t>& bytes, int w, int h,
-                   std::string& why) {
-    TextureCache& cache = TextureCache::instance();
-    const std::string budget =
-        " the budget of decoded pictures (" + std::to_string(cache.pixelBudget() >> 20) + " MB)";
+std::string budgetText() {
+    return " the budget of decoded pictures (" +
+           std::to_string(TextureCache::instance().pixelBudget() >> 20) + " MB)";
+}
+
+// Whether what the decoder holds on the way to the pixels of these checked
+// bytes stays within the whole picture budget; asked before the decoder
+// sees a byte, so a small file that claims a huge or deep picture never
+// costs more than its header.
+bool decodingFits(std::span<const uint8_t> bytes, int w, int h, std::string& why) {
     const std::size_t peak = decodingPeakBytes(headerOf(bytes));
-    if (peak > cache.pixelBudget()) {
-        why = "decoding its " + std::to_string(w) + " x " + std::to_string(h) + " pixels would take " +
-              std::to_string(peak >> 20) + " MB at once, past" + budget;
-        return false;
-    }
-    if (!cache.takeBudget(texture, static_cast<std::size_t>(w) * h * 4)) {
-        why = "no room for its " + std::to_string(w) + " x " + std::to_string(h) + " pixels within" + budget;
+    if (peak <= TextureCache::instance().pixelBudget()) return true;
+    why = "decoding its " + std::to_string(w) + " x " + std::to_string(h) + " pixels would take " +
+          std::to_string(peak >> 20) + " MB at once, past" + budgetText();
+    return false;
+}
+
+// Whether decoding these bytes stays within the picture budget: what the
+// decoder holds on the way, and its pixels within what is left of it.
+bool fitsTheBudget(const Texture& texture, std::span<const uint8_t> bytes, int w, int h, std::string& why) {
+    if (!decodingFits(bytes, w, h, why)) return false;
+    if (!TextureCache::instance().takeBudget(texture, static_cast<std::size_t>(w) * h * 4)) {
+        why = "no room for its " + std::to_string(w) + " x " + std::to_string(h) + " pixels within" +
+              budgetText();
         return false;
     }
     return true;
+}
+
+// Checked PNG bytes of exactly w x h into RGBA; false (and `why`) if not.
+bool decodeRGBA(std::span<const uint8_t> bytes, int w, int h, std::vector<uint8_t>& rgba, std::string& why) {
+    int gotW = 0, gotH = 0, channels = 0;
+    stbi_uc* data =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &gotW, &gotH, &channels, 4);
+    const bool ok = data != nullptr && gotW == w && gotH == h;
+    if (ok)
+        rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
+    else
+        why =
+            std::string("picture does not decode (") + (data ? "size changed" : stbi_failure_reason()) + ")";
+    stbi_image_free(data);
+    return ok;
 }
 
 // Decodes PNG bytes of exactly w x h into RGBA, within the picture budget;
@@ -215,22 +241,13 @@ bool fitsTheBudget(const Texture& texture, const std::vector<uint8_t>& bytes, in
 bool decodePNG(const Texture& texture, const std::vector<uint8_t>& bytes, int w, int h,
                std::vector<uint8_t>& rgba, bool& opaque, std::string& why) {
     if (!fitsTheBudget(texture, bytes, w, h, why)) return false;
-    TextureCache& cache = TextureCache::instance();
-    int gotW = 0, gotH = 0, channels = 0;
-    stbi_uc* data =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &gotW, &gotH, &channels, 4);
-    const bool ok = data != nullptr && gotW == w && gotH == h;
-    if (ok) {
-        rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
-        opaque = true;
-        for (std::size_t i = 3; i < rgba.size() && opaque; i += 4) opaque = rgba[i] == 255;
-    } else {
-        why =
-            std::string("picture does not decode (") + (data ? "size changed" : stbi_failure_reason()) + ")";
-        cache.takeBudget(texture, 0);
+    if (!decodeRGBA(bytes, w, h, rgba, why)) {
+        TextureCache::instance().takeBudget(texture, 0);
+        return false;
     }
-    stbi_image_free(data);
-    return ok;
+    opaque = true;
+    for (std::size_t i = 3; i < rgba.size() && opaque; i += 4) opaque = rgba[i] == 255;
+    return true;
 }
 
 }  // namespace
@@ -283,6 +300,14 @@ std::string Texture::pixelFile() const {
 }
 
 int Texture::densityNow() const { return TextureCache::instance().density() == 2 && !noTwin ? 2 : 1; }
+
+std::vector<uint8_t> decodePicture(std::span<const uint8_t> png, int& width, int& height, std::string& why) {
+    std::vector<uint8_t> rgba;
+    width = height = 0;
+    why = whyUndecodable(png, width, height);
+    if (why.empty() && decodingFits(png, width, height, why)) decodeRGBA(png, width, height, rgba, why);
+    return rgba;
+}
 
 TextureCache& TextureCache::instance() {
     static TextureCache cache;

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,12 @@ struct Texture {
     mutable bool opaque = false;
     mutable std::size_t budgeted = 0;  // pixel bytes of the budget it holds
 };
+
+// A picture that is no file of the cache (the window's icon, compiled into
+// the program): its PNG bytes to RGBA pixels, rows from the top, checked
+// as the cache's files are and decoded only within the picture budget.
+// Empty, and `why`, when they do not decode.
+std::vector<uint8_t> decodePicture(std::span<const uint8_t> png, int& width, int& height, std::string& why);
 
 class TextureCache {
 public:

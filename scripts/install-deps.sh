@@ -14,7 +14,7 @@ set -euo pipefail
 # Building and playing: a compiler, CMake and the libraries the game links.
 play_packages=(
   g++ cmake make pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-mixer-dev
   libpugixml-dev libstb-dev libspng-dev
 )
 # Packing the .deb: CPack finds its dependencies with dpkg-shlibdeps and file;
@@ -22,7 +22,7 @@ play_packages=(
 package_packages=(dpkg-dev file help2man lintian)
 # On top, for the native tests and the benchmarks. A new test's package goes here.
 test_packages=(
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libsdl2-image-dev
   xvfb xdotool x11-utils
   openjdk-17-jdk-headless
   desktop-file-utils appstream

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/build_config.h"
 #include "app/rooms.h"
 #include "engine/run/json_lines.h"
 #include "engine/run/script.h"
@@ -357,24 +358,47 @@ TEST(HarnessTrace, ScreenshotsArePNGsAndAFailureIsLoggedAndFailsTheRunAtItsEnd) 
     EXPECT_NE(harness::lastFlags(run.trace), nullptr);
 }
 
+// What the dynamic loader says a run of `program` loaded (it names every
+// library, in loaded.<process id> files of the folder).
+std::string librariesLoaded(const harness::TempDir& dir, const std::vector<std::string>& args,
+                            const std::string& program, harness::Run& run) {
+    run = harness::runArgs(args, "", program,
+                           {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + dir.file("loaded").string()});
+    std::string loaded;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename().string().rfind("loaded.", 0) == 0)
+            loaded += harness::detail::slurp(entry.path());
+    return loaded;
+}
+
 // The harness is the game's program without its window: it loads nothing of
-// SDL, its sound or its image libraries, not even to write a picture (the
-// dynamic loader names every library it loads).
+// SDL, its sound or its image libraries, not even to write a picture.
 TEST(HarnessStart, LoadsNoWindowSoundOrImageLibrary) {
     harness::TempDir dir;
     const std::filesystem::path script = dir.file("script.txt"), shot = dir.file("shot.png");
     harness::detail::spit(script, "frames 2\nscreenshot " + shot.string() + "\n");
-    const harness::Run run =
-        harness::runArgs({"--headless", "--script", script.string()}, "", harness::binary(),
-                         {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + dir.file("loaded").string()});
+    harness::Run run;
+    const std::string loaded =
+        librariesLoaded(dir, {"--headless", "--script", script.string()}, harness::binary(), run);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(harness::pngSize(shot), std::make_pair(1024, 768));
-    std::string loaded;  // in loaded.<process id>
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        if (entry.path().filename().string().rfind("loaded.", 0) == 0)
-            loaded += harness::detail::slurp(entry.path());
     ASSERT_NE(loaded.find("file=libstdc++"), std::string::npos) << "the loader said nothing";
     for (const char* library : {"libSDL2", "libasound", "libpulse", "libX11", "libpng", "libjpeg"})
+        EXPECT_EQ(loaded.find(std::string("file=") + library), std::string::npos) << library << " loaded";
+}
+
+// The window program decodes its icon as it decodes the game's pictures:
+// SDL's image library and the decoders it brings are not loaded at its
+// start.
+TEST(WindowProgramStart, LoadsSDLButNoImageLibrary) {
+    harness::TempDir dir;
+    const std::string window =
+        (std::filesystem::path(harness::binary()).parent_path() / ROOMCLEAN_WINDOW_PROGRAM).string();
+    harness::Run run;
+    const std::string loaded = librariesLoaded(dir, {"--version"}, window, run);
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_NE(loaded.find("file=libSDL2-2.0"), std::string::npos) << "not the window program";
+    for (const char* library : {"libSDL2_image", "libjpeg", "libtiff", "libwebp"})
         EXPECT_EQ(loaded.find(std::string("file=") + library), std::string::npos) << library << " loaded";
 }
 

@@ -21,7 +21,6 @@
 #include "engine/sdl/face.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +54,7 @@
 #include "engine/sdl/window_screen.h"
 #include "engine/services.h"
 #include "engine/settings.h"
+#include "engine/texture.h"
 #include "engine/trace.h"
 
 // The leak checker of a sanitizer build asks the program what to leave out
@@ -135,11 +135,17 @@ Desktop* current = nullptr;
 
 // ---- its devices and its window ----
 
+// Decoded as the game's pictures are: no image library of SDL's to load.
 void setIcon(SDL_Window* window, std::span<const unsigned char> png) {
     if (png.empty()) return;
-    SDL_Surface* icon = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
+    int w = 0, h = 0;
+    std::string why;
+    std::vector<uint8_t> rgba = decodePicture(png, w, h, why);
+    SDL_Surface* icon = rgba.empty() ? nullptr
+                                     : SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, 4 * w,
+                                                                          SDL_PIXELFORMAT_RGBA32);
     if (icon == nullptr) {
-        log("desktop", std::string("the window's icon is no picture: ") + IMG_GetError());
+        log("desktop", "the window's icon is no picture: " + (rgba.empty() ? why : SDL_GetError()));
         return;
     }
     SDL_SetWindowIcon(window, icon);
