@@ -242,13 +242,18 @@ bool onADisplay() {
 // StartupWMClass) whatever this program's file is called. A session without
 // a message bus gets none started for SDL (a dbus-launch at every start):
 // SDL's screen-saver and input-method calls do without one there anyway.
+// The game takes no typed text, so the X input method SDL opens reads an
+// empty table of compose sequences instead of the locale's thousands of
+// lines (some 8 ms of every start).
 bool startVideo(const std::string& name) {
     std::vector<const char*> set;
+    const auto unlessSet = [&set](const char* key, const char* value) {
+        if (std::getenv(key) == nullptr && setenv(key, value, 0) == 0) set.push_back(key);
+    };
     for (const char* key : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"})
-        if (std::getenv(key) == nullptr && setenv(key, name.c_str(), 0) == 0) set.push_back(key);
-    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr &&
-        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0) == 0)
-        set.push_back("DBUS_SESSION_BUS_ADDRESS");
+        unlessSet(key, name.c_str());
+    unlessSet("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    unlessSet("XCOMPOSEFILE", "/dev/null");
     const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     // Read at the start; the programs the game opens (a browser) see none of it.
     for (const char* key : set) unsetenv(key);
