@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // How the browser build loads, one or more sites side by side in one run:
 //   node bench/web/loading.mjs [--site DIR]... [--runs N] [--entries N] [--json FILE]
+// (--entries 0: the first frame only)
 // (after bash scripts/web.sh build; it uses the browser tests' packages).
 // With two sites (say the one before a change and the one after) every
 // figure is measured for each in turn, so a busy machine weighs on both.
@@ -36,7 +37,8 @@ const values = (name) => args.flatMap((a, i) => (a === '--' + name && i + 1 < ar
 const number = (name, fallback) => (values(name).length > 0 ? Math.max(1, Number(values(name)[0]) || fallback) : fallback);
 const sites = (values('site').length > 0 ? values('site') : [path.join(root, 'build-web/site')]).map((s) => path.resolve(s));
 const runs = number('runs', 5);
-const entries = number('entries', 1);
+// --entries 0: the first frame alone.
+const entries = values('entries').length > 0 ? Math.max(0, Math.floor(Number(values('entries')[0])) || 0) : 1;
 for (const site of sites)
   if (!fs.existsSync(path.join(site, 'index.html'))) {
     console.error(`no site in ${site} (bash scripts/web.sh build)`);

@@ -4,9 +4,19 @@ import assert from 'node:assert/strict';
 
 import { decodePNG, newContext, test, traceLines } from './fixture.mjs';
 
-for (const device of ['phone', 'tablet']) {
-  test(`the page loads to the title on a ${device}`, async () => {
+// The page, the engine and the list of files come gzipped and the page
+// unpacks them; a browser that cannot (no DecompressionStream) takes them
+// as they are.
+const loads = [
+  { device: 'phone', name: '' },
+  { device: 'tablet', name: '' },
+  { device: 'phone', name: ', in a browser that cannot unpack gzip', unpacked: true },
+];
+
+for (const { device, name, unpacked } of loads) {
+  test(`the page loads to the title on a ${device}${name}`, async () => {
     const context = await newContext(device);
+    if (unpacked) context.init(() => delete window.DecompressionStream);
     try {
       const game = await context.openGame('trace&seed=1');
       await game.waitFor(() => window.roomclean.status === 'playing' && window.roomclean.framesStepped > 60);
@@ -26,6 +36,9 @@ for (const device of ['phone', 'tablet']) {
       for (let y = 10; y < shot.height; y += 37)
         for (let x = 10; x < shot.width; x += 41) if (shot.at(x, y).some((v) => v > 40)) ++lit;
       assert.ok(lit > 100, `only ${lit} samples are lit`);
+      const fetched = await game.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.slice(1)));
+      for (const file of ['page.js', 'roomclean.js', 'roomclean.wasm', 'files.json'])
+        assert.ok(fetched.includes(unpacked ? file : file + '.gz'), `${file} ${unpacked ? 'as it is' : 'gzipped'}: ${fetched.join(' ')}`);
       assert.deepEqual(game.errors, []);
     } finally {
       await context.close();

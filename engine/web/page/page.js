@@ -110,6 +110,34 @@
     throw lastError;
   }
 
+  // The engine and the list of files come gzipped, since a plain static
+  // server sends every file as it is stored: the page unpacks them as they
+  // arrive (a server or browser that unpacked one already is told by its
+  // first bytes). A browser that cannot unpack gets them as they are.
+  const kPacked = typeof DecompressionStream === 'function';
+  const packed = (name) => (kPacked ? name + '.gz' : name);
+  const isGzip = (bytes) => bytes.length >= 2 && bytes[0] === 0x1f && bytes[1] === 0x8b;
+  async function unpack(bytes) {
+    if (!isGzip(bytes)) return bytes;
+    return new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
+  }
+  async function unpackStream(body) {
+    const reader = body.getReader();
+    const head = await reader.read();
+    const whole = new ReadableStream({
+      start(controller) {
+        if (head.done) controller.close();
+        else controller.enqueue(head.value);
+      },
+      async pull(controller) {
+        const { done, value } = await reader.read();
+        if (done) controller.close();
+        else controller.enqueue(value);
+      },
+    });
+    return !head.done && isGzip(head.value) ? whole.pipeThrough(new DecompressionStream('gzip')) : whole;
+  }
+
   function store(name, bytes) {
     if (!engine) {
       waiting.push([name, bytes]);
@@ -854,7 +882,7 @@
       .then(() => navigator.serviceWorker.ready)
       .then((registration) => {
         // The twins only for a screen that shows them.
-        const ask = () => registration.active && registration.active.postMessage({ cache: 'everything', twins: dense });
+        const ask = () => registration.active && registration.active.postMessage({ cache: 'everything', twins: dense, packed: kPacked });
         navigator.serviceWorker.addEventListener('message', (e) => {
           if (e.data === 'cached-everything') page.offlineReady = true;
         });
@@ -894,17 +922,17 @@
     }
     measure();
     showLoading(0);
-    catalogue = JSON.parse(new TextDecoder().decode(await fetchBytes('files.json')));
+    catalogue = JSON.parse(new TextDecoder().decode(await unpack(await fetchBytes(packed('files.json')))));
     const frame = launchFrame();
     dense = page.dense = Math.max(frame.width / 1024, frame.height / 768) >= 1.5;
     const titlePack = group('title').pack;
-    const engineTotal = catalogue.engineBytes || 1;
+    const engineTotal = (kPacked ? catalogue.packedEngineBytes : catalogue.engineBytes) || 1;
     let engineReceived = 0;
     let menusReceived = 0;
     const progress = () => showLoading((engineReceived + menusReceived) / (engineTotal + (titlePack ? titlePack.bytes : 0)));
     // The engine compiles as it arrives; the game starts once the title's
     // files are in as well.
-    const wasm = fetch('roomclean.wasm').then((response) => {
+    const wasm = fetch(packed('roomclean.wasm')).then(async (response) => {
       if (!response.ok || !response.body) throw new Error('roomclean.wasm: ' + response.status);
       const reader = response.body.getReader();
       const counted = new ReadableStream({
@@ -919,19 +947,25 @@
           controller.enqueue(value);
         },
       });
-      return new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+      return new Response(await unpackStream(counted), { headers: { 'Content-Type': 'application/wasm' } });
     });
-    const glue = new Promise((resolve, reject) => {
-      const tag = document.createElement('script');
-      tag.src = 'roomclean.js';
-      tag.onload = resolve;
-      tag.onerror = () => reject(new Error('roomclean.js did not load'));
-      document.head.appendChild(tag);
-    });
+    const glue = (kPacked ? fetchBytes(packed('roomclean.js')).then(unpack) : Promise.resolve(null)).then(
+      (text) =>
+        new Promise((resolve, reject) => {
+          const tag = document.createElement('script');
+          tag.src = text ? URL.createObjectURL(new Blob([text], { type: 'text/javascript' })) : 'roomclean.js';
+          tag.onload = resolve;
+          tag.onerror = () => reject(new Error('roomclean.js did not load'));
+          document.head.appendChild(tag);
+        }),
+    );
     let title = loadPack(titlePack, (n) => {
       menusReceived += n;
       progress();
     });
+    // The title's pictures start decoding the moment they are in, beside
+    // the engine's start.
+    const titleDecoded = title.then(() => pictures.decoded(titlePack));
     // A picture of a moment (?frames) is the same picture however fast the
     // files came: everything the menus show is in before the first frame.
     if (options.hold !== null) {
@@ -981,7 +1015,7 @@
     if (holdInput) queue.push([Kind.HoldInput, 1, 0, 0]);
     // The title's pictures decoded by the browser, all at once, for the
     // first picture (for a picture of a moment, all it has).
-    await (options.hold !== null ? pictures.decodedAll() : pictures.decoded(titlePack));
+    await (options.hold !== null ? pictures.decodedAll() : titleDecoded);
     await runFrame(0); // the first picture
     loading.hidden = true;
     page.firstFrameAt = performance.now();

@@ -8,8 +8,11 @@
 
 const kVersion = '@VERSION@';
 const kCache = 'roomclean-' + kVersion;
-const kShell = ['./', 'index.html', 'page.js', 'page.css', 'roomclean.js', 'roomclean.wasm', 'files.json',
-  'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png'];
+// The engine and the list of files as the page fetches them: gzipped, or
+// (a browser that cannot unpack them) as they are.
+const kShell = ['./', 'index.html', 'page.js.gz', 'page.css', 'roomclean.js.gz', 'roomclean.wasm.gz', 'files.json',
+  'files.json.gz', 'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png'];
+const kUnpacked = ['page.js', 'roomclean.js', 'roomclean.wasm'];
 
 // Behind the page's own requests, where the browser ranks requests.
 const behind = (url) => fetch(url, { priority: 'low', cache: 'no-cache' });
@@ -63,14 +66,14 @@ self.addEventListener('fetch', (event) => {
   );
 });
 
-async function cacheEverything(twins) {
+async function cacheEverything(twins, packed) {
   const cache = await caches.open(kCache);
   const listed = await ((await cache.match('files.json')) || (await fetch('files.json'))).json();
   const packs = Object.values(listed.groups).flatMap((g) => [g.pack, twins ? g.twins : null]).filter((p) => p);
-  for (const pack of packs) {
-    if (await cache.match(pack.url)) continue;
+  for (const url of [...(packed ? [] : kUnpacked), ...packs.map((p) => p.url)]) {
+    if (await cache.match(url)) continue;
     try {
-      await keep(cache, pack.url);
+      await keep(cache, url);
     } catch (error) {
       // Offline already: what is cached stays, the rest comes another time.
     }
@@ -79,5 +82,5 @@ async function cacheEverything(twins) {
 
 self.addEventListener('message', (event) => {
   if (!event.data || event.data.cache !== 'everything') return;
-  event.waitUntil(cacheEverything(event.data.twins).then(() => event.source && event.source.postMessage('cached-everything')));
+  event.waitUntil(cacheEverything(event.data.twins, event.data.packed !== false).then(() => event.source && event.source.postMessage('cached-everything')));
 });

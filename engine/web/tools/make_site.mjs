@@ -29,6 +29,7 @@ import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -209,7 +210,17 @@ for (const [group, files] of Object.entries(groups(assets, roomList))) {
 }
 for (const room of roomList) catalogue.groups[room.name].needs = ['rooms'];
 checkGroups(catalogue, assets, roomList);
+// The engine and the list of files gzipped as well, for the page to unpack
+// (a plain static server compresses nothing).
+const gzip = (file) => {
+  const packed = zlib.gzipSync(fs.readFileSync(path.join(site, file)), { level: 9 });
+  fs.writeFileSync(path.join(site, file + '.gz'), packed);
+  return packed.length;
+};
+for (const file of ['roomclean.js', 'page.js']) gzip(file);
+catalogue.packedEngineBytes = gzip('roomclean.wasm');
 fs.writeFileSync(path.join(site, 'files.json'), JSON.stringify(catalogue));
+gzip('files.json');
 
 // The version changes whenever any file of the site does.
 const hash = createHash('sha256');

@@ -25,9 +25,10 @@ const kTypes = {
   '.mp3': 'audio/mpeg',
   '.plist': 'application/xml',
   '.txt': 'text/plain; charset=utf-8',
+  '.gz': 'application/gzip',
 };
 // Already compressed (packs hold the game's pictures and sounds): sent as they are.
-const kCompressed = new Set(['.png', '.mp3', '.pack']);
+const kCompressed = new Set(['.png', '.mp3', '.pack', '.gz']);
 
 // What answers each request for the site's files (the browser tests put it
 // behind a server of their own). { compress: false } sends every file as it
