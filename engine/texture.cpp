@@ -347,6 +347,6 @@ void TextureCache::lookForTwinsAgain() {
         if (tex) tex->noTwin = false;
 }
 
-int TextureCache::densityFor(float pixelsPerPoint) { return pixelsPerPoint >= 1.5f ? 2 : 1; }
+int TextureCache::densityFor(float pixelsPerPoint) { return pixelsPerPoint >= 1.25f ? 2 : 1; }
 
 }  // namespace eng

@@ -8,8 +8,8 @@
 // window) decodes them again.
 //
 // Densities: a picture may have a twin with twice its pixels in a "2x"
-// folder beside it ("2x/panel.png" for "panel.png"). On a screen with about
-// two pixels per point (the view sets the cache's density) the twin's pixels
+// folder beside it ("2x/panel.png" for "panel.png"). On a screen with 1.25
+// pixels per point or more (the view sets the cache's density) the twin's pixels
 // are the ones decoded and drawn. A picture's size in points is always its
 // own, 1x, size, so sprites, boxes, hit tests and traces are the same at
 // either density; a missing twin is no fault (the 1x pixels are drawn), a
@@ -111,7 +111,8 @@ public:
     void setDensity(int pixelsPerPoint);
     int density() const { return density_; }
     // The density for a screen showing this many pixels per design point:
-    // the nearest of the two there are.
+    // the twins from 1.25 up, where they look closer to the art than the 1x
+    // pictures stretched (bench/twin_density.mjs measures it).
     static int densityFor(float pixelsPerPoint);
     // Twins that were missing may have arrived since (a face whose files
     // come over the network): pictures drawn at 1x for want of one look for

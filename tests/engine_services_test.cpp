@@ -369,13 +369,16 @@ TEST_F(ServicesTest, PicturesWhoseDecodingWouldGoPastTheBudgetAreRefusedBeforeDe
 
 // ---- picture densities ----
 
-TEST(PictureDensity, TheNearestOfOneAndTwoForTheScreensPixelsPerPoint) {
+// The twins look closer to the art from just above one pixel a point
+// (bench/twin_density.mjs); they are taken from 1.25 up, where they are
+// three times closer, such as a 667 x 375 phone at 2x (1334 x 750).
+TEST(PictureDensity, TwinsFromAQuarterMorePixelsThanPointsUp) {
     struct Case {
         Size frame;
         int density;
     } cases[] = {
-        {{1024, 768}, 1},  {{800, 600}, 1},   {{1136, 640}, 1},  {{1366, 768}, 1},
-        {{1535, 1000}, 1}, {{1536, 768}, 2},  {{1920, 1080}, 2}, {{2048, 1536}, 2},
+        {{1024, 768}, 1},  {{800, 600}, 1},   {{1136, 640}, 1},  {{1279, 768}, 1},  {{1280, 720}, 2},
+        {{1334, 750}, 2},  {{1366, 768}, 2},  {{1535, 1000}, 2}, {{1920, 1080}, 2}, {{2048, 1536}, 2},
         {{4096, 3072}, 2}, {{1080, 1920}, 2},  // a portrait frame is stretched most along its height
     };
     for (const Case& c : cases) {

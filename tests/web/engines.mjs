@@ -226,33 +226,41 @@ async function webkitEngine() {
     name: 'webkit',
     async newPage(device) {
       // One driver, one MiniBrowser and a fresh profile a page; the device's
-      // pixel ratio is GTK's scale.
-      const port = await freePort();
-      const driver = start('WebKitWebDriver', ['--port=' + port], { DISPLAY: screen, GDK_SCALE: String(device.scale) });
-      const base = `http://127.0.0.1:${port}`;
+      // pixel ratio is GTK's scale. A browser that does not come up within a
+      // minute (it happened once on a machine under heavy load) is left for
+      // another driver and browser, twice at most.
+      let driver = null;
+      let base = '';
       let session = '';
-      const call = async (method, where, body) => {
+      const call = async (method, where, body, timeout) => {
         const response = await fetch(base + session + where, {
           method,
           headers: { 'Content-Type': 'application/json' },
           body: method === 'POST' ? JSON.stringify(body || {}) : undefined,
+          signal: timeout ? AbortSignal.timeout(timeout) : undefined,
         });
         const answer = await response.json();
         if (answer.value && answer.value.error) throw new Error(`WebDriver ${where}: ${answer.value.error}: ${answer.value.message}`);
         return answer.value;
       };
       let created = null;
-      for (let i = 0; i < 100 && !created; ++i) {
-        try {
-          created = await call('POST', '/session', {
-            capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: kMiniBrowser, args: ['--automation'] } } },
-          });
-        } catch (error) {
-          if (driver.exitCode !== null) throw new Error('WebKitWebDriver stopped: ' + driver.said());
-          await sleep(100);
+      for (let attempt = 0; attempt < 3 && !created; ++attempt) {
+        if (driver) driver.kill();
+        const port = await freePort();
+        driver = start('WebKitWebDriver', ['--port=' + port], { DISPLAY: screen, GDK_SCALE: String(device.scale) });
+        base = `http://127.0.0.1:${port}`;
+        for (let i = 0; i < 100 && !created; ++i) {
+          try {
+            created = await call('POST', '/session', {
+              capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: kMiniBrowser, args: ['--automation'] } } },
+            }, 60000);
+          } catch (error) {
+            if (driver.exitCode !== null || error.name === 'TimeoutError') break;
+            await sleep(100); // not listening yet
+          }
         }
       }
-      if (!created) throw new Error('WebKitWebDriver did not answer: ' + driver.said());
+      if (!created) throw new Error('WebKitWebDriver gave no browser: ' + driver.said());
       session = '/session/' + created.sessionId;
       // No script of the tests waits longer in the page (frames() gives up
       // after a minute), so a script that never answers is told in time.

@@ -176,7 +176,7 @@
   }
 
   // The pictures at twice the size (2x/) come only to a screen dense enough
-  // to show them, as the engine picks them (two pixels a point or more), and
+  // to show them, as the engine picks them (1.25 pixels a point or more), and
   // after the pictures themselves: the screen shows at once, sharpening when
   // the twins are in.
   let dense = false;
@@ -924,7 +924,8 @@
     showLoading(0);
     catalogue = JSON.parse(new TextDecoder().decode(await unpack(await fetchBytes(packed('files.json')))));
     const frame = launchFrame();
-    dense = page.dense = Math.max(frame.width / 1024, frame.height / 768) >= 1.5;
+    // As the engine picks them (TextureCache::densityFor).
+    dense = page.dense = Math.max(frame.width / 1024, frame.height / 768) >= 1.25;
     const titlePack = group('title').pack;
     const engineTotal = (kPacked ? catalogue.packedEngineBytes : catalogue.engineBytes) || 1;
     let engineReceived = 0;
